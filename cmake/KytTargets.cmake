@@ -1,0 +1,51 @@
+# Helpers every module uses to declare its tests, fuzz targets and benchmarks.
+
+# kyt_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# A GoogleTest executable whose cases are registered with ctest one by one. Tests that need
+# a window carry the label "gui"; scripts/test runs them under Xvfb.
+function(kyt_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(KYT_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# kyt_add_fuzzer(<name> SOURCE <file> [LIBS ...] [REGRESSIONS <dir>])
+# <file> defines LLVMFuzzerTestOneInput. In the fuzz configuration it becomes a libFuzzer
+# binary that scripts/fuzz runs; in every other build the inputs kept in <dir> (ones that once
+# crashed) replay through it as an ordinary test.
+function(kyt_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "SOURCE;REGRESSIONS" "LIBS" ${ARGN})
+  if(KYT_FUZZ)
+    add_executable(${name} ${ARG_SOURCE})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY KYT_FUZZERS $<TARGET_FILE:${name}>)
+    return()
+  endif()
+  if(NOT ARG_REGRESSIONS)
+    return()
+  endif()
+  add_executable(${name}_replay ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+  add_test(NAME ${name}_replay
+           COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_REGRESSIONS})
+endfunction()
+
+# kyt_add_benchmark(<name> SOURCES ... [LIBS ...])
+# Benchmarks are always built (release or not) and never run by ctest.
+function(kyt_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(KYT_FUZZ)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,110 @@
+// MORVO over malloc/realloc/free. The tracking table lives beside the blocks (a map from
+// address to origin), so blocks carry no header and stay interchangeable with malloc's.
+#include "morvo.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+struct Origin {
+  size_t size;
+  std::string file;
+  int line;
+};
+
+class Tracker {
+ public:
+  static Tracker* Instance() {
+    // Decided once, at the first call: tracking cannot be switched mid-run.
+    static Tracker* tracker = Create();
+    return tracker;
+  }
+
+  void Allocated(void* block, size_t size, const char* file, int line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_[Key(block)] = Origin{size, file ? file : "?", line};
+  }
+
+  // Forgets the block at `address`; false when MORVO did not hand it out.
+  bool Released(uintptr_t address) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_.erase(address) != 0;
+  }
+
+  static uintptr_t Key(const void* block) { return reinterpret_cast<uintptr_t>(block); }
+
+  void ReportUnknownFree(void* block, const char* file, int line) {
+    Write("morvo: free of unknown block %p at %s:%d\n", block, file ? file : "?", line);
+  }
+
+  void ReportHeld() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [address, origin] : held_) {
+      Write("morvo: block %#zx of %zu bytes allocated at %s:%d is still held\n", size_t{address},
+            origin.size, origin.file.c_str(), origin.line);
+    }
+  }
+
+ private:
+  explicit Tracker(std::string log_path) : log_path_(std::move(log_path)) {}
+
+  static Tracker* Create() {
+    const char* setting = std::getenv("MORVO_TRACK");
+    if (setting == nullptr || *setting == '\0') return nullptr;
+    std::string path = std::strchr(setting, '/') ? setting : "";
+    // Never freed: the report at exit runs after static destructors may have run.
+    auto* tracker = new Tracker(path);
+    std::atexit([] { Instance()->ReportHeld(); });
+    return tracker;
+  }
+
+  template <typename... Args>
+  void Write(const char* format, Args... args) {
+    FILE* out = log_path_.empty() ? stderr : std::fopen(log_path_.c_str(), "a");
+    if (out == nullptr) return;
+    std::fprintf(out, format, args...);
+    if (out != stderr) std::fclose(out);
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<uintptr_t, Origin> held_;  // by block address
+  std::string log_path_;  // empty: standard error
+};
+
+}  // namespace
+
+extern "C" void* morvo_alloc(size_t size, const char* file, int line) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block != nullptr) {
+    if (Tracker* tracker = Tracker::Instance()) tracker->Allocated(block, size, file, line);
+  }
+  return block;
+}
+
+extern "C" void* morvo_realloc(void* block, size_t size, const char* file, int line) {
+  if (block == nullptr) return morvo_alloc(size, file, line);
+  Tracker* tracker = Tracker::Instance();
+  uintptr_t old_address = Tracker::Key(block);
+  void* grown = std::realloc(block, size == 0 ? 1 : size);
+  if (grown == nullptr) return nullptr;
+  if (tracker != nullptr) {
+    tracker->Released(old_address);
+    tracker->Allocated(grown, size, file, line);
+  }
+  return grown;
+}
+
+extern "C" void morvo_free(void* block, const char* file, int line) {
+  if (block == nullptr) return;
+  Tracker* tracker = Tracker::Instance();
+  if (tracker != nullptr && !tracker->Released(Tracker::Key(block))) {
+    tracker->ReportUnknownFree(block, file, line);
+  }
+  std::free(block);
+}
