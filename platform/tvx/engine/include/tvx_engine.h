@@ -1,0 +1,126 @@
+// The Tarvex7 engine: a database of our own over SQLite that answers every statement the
+// system sends as a Tarvex7 database would. The client library (libtvx72) is its only caller
+// in the program; the admin command and tests use it directly.
+//
+// A database is a directory holding one SQLite file and the engine's catalog. Sessions log on
+// with a user and password, prepare statements in Tarvex7 SQL, execute them and fetch rows.
+// Every failure is an EngineError with a Tarvex7 code and a text "TVX-%05d: ...".
+#ifndef TVX_ENGINE_H
+#define TVX_ENGINE_H
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvx::engine {
+
+// Codes the callers rely on; the engine gives others as Tarvex7 does.
+enum ErrorCode : int {
+  kNoMoreRows = 1403,
+  kNullFetched = 1405,
+  kNoSuchItem = 1007,
+  kLogonDenied = 1017,
+  kNoSuchTable = 942,
+  kNoLocalDatabase = 9301,
+};
+
+class EngineError : public std::runtime_error {
+ public:
+  // `text` is the whole message, "TVX-%05d: ..."; `position` is the 0-based offset into the
+  // statement of a syntax error, or -1.
+  EngineError(int code, const std::string& text, int position = -1)
+      : std::runtime_error(text), code_(code), position_(position) {}
+  int code() const { return code_; }
+  int position() const { return position_; }
+
+ private:
+  int code_;
+  int position_;
+};
+
+// Tarvex7 type codes as a describe reports them to KYT.
+enum TypeCode : int {
+  kVarchar2 = 1,
+  kNumber = 2,
+  kLong = 8,
+  kRowid = 11,
+  kDate = 12,
+  kRaw = 23,
+  kLongRaw = 24,
+  kChar = 96,
+};
+
+struct ColumnDesc {
+  std::string name;  // as the select list names it (upper case unless quoted)
+  int type = kVarchar2;
+  int size = 0;       // bytes: declared length for text, 22 NUMBER, 7 DATE, 18 ROWID
+  int precision = 0;  // NUMBER: 0 when unconstrained
+  int scale = 0;
+  bool nullable = true;
+};
+
+struct DateValue {
+  int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+// One fetched value. NUMBER values travel as canonical decimal text ("-2.9", "100",
+// "1.5E+40"), DATE values in `date`, text, LONG, ROWID and RAW in `bytes`.
+struct Value {
+  enum class Kind { kNull, kText, kNumber, kDate, kBinary };
+  Kind kind = Kind::kNull;
+  std::string bytes;  // text, decimal number text, LONG/RAW bytes
+  DateValue date;
+  bool is_null() const { return kind == Kind::kNull; }
+};
+
+class Session;
+
+// Statements of one session. Prepare parses (syntax and name errors surface there);
+// Execute runs; a query is then read with Fetch.
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  virtual bool IsQuery() const = 0;
+  // REQUIRES: IsQuery(). The select list after prepare.
+  virtual const std::vector<ColumnDesc>& Columns() const = 0;
+  virtual void Execute() = 0;
+  // REQUIRES: Execute() was called. Fills `row` with one value per column; false at the end.
+  virtual bool Fetch(std::vector<Value>& row) = 0;
+  // Rows fetched so far for a query, rows changed for DML.
+  virtual uint64_t RowsProcessed() const = 0;
+};
+
+class Session {
+ public:
+  virtual ~Session() = default;
+  // Parses `sql` in this session's rights. Throws EngineError (syntax errors with a position).
+  virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
+  virtual std::string UserName() const = 0;  // as stored in the catalog
+  virtual void Commit() = 0;
+};
+
+// Log-on to a database named by a connect string: "" is the local database ($TVX_LOCAL, else
+// the user's data directory), anything else an alias of the alias file or a database
+// directory. Throws EngineError: 9301 when the local database does not exist, 1017 for a
+// wrong user or password, and the codes of a user without CREATE SESSION.
+std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
+                               std::string_view password);
+
+struct CreateOptions {
+  std::string sys_password;
+  std::string system_password;
+  // The operating-system user who may log on to a local database with an empty user name
+  // and password, or as "internal"; empty for none.
+  std::string os_user;
+};
+
+// Creates a new database in `directory` (which must not hold one) with SYS, SYSTEM, the
+// predefined roles, tablespaces and the dictionary. Throws EngineError.
+void CreateDatabase(const std::string& directory, const CreateOptions& options);
+
+}  // namespace tvx::engine
+
+#endif
