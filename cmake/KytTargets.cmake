@@ -1,15 +1,17 @@
 # Helpers every module uses to declare its tests, fuzz targets and benchmarks.
 
-# kyt_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...])
-# A GoogleTest executable whose cases are registered with ctest one by one. Tests that need
-# a window carry the label "gui"; scripts/test runs them under Xvfb.
+# kyt_add_gtest(<name> SOURCES ... [LIBS ...] [INCLUDES ...] [LABELS ...])
+# A GoogleTest executable whose cases are registered with ctest one by one; INCLUDES are
+# private include folders (a module's internal headers). Tests that need a window carry the
+# label "gui"; scripts/test runs them under Xvfb. The fuzz configuration builds no tests.
 function(kyt_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;INCLUDES;LABELS" ${ARGN})
   if(KYT_FUZZ)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

@@ -1,0 +1,12 @@
+// Quoting of names written into the dump's DDL.
+#include "ddlquote.h"
+
+std::string exu_quote_name(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    out.push_back(c);
+    if (c == '"') out.push_back('"');
+  }
+  return out;
+}

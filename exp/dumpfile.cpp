@@ -1,0 +1,209 @@
+// The dump-file writer: creating the file, the header, and the stream cut into records.
+#include "dumpfile.h"
+
+#include "ddlquote.h"
+#include "exuenv.h"
+#include "exuerr.h"
+#include "gdate.h"
+#include "morvo.h"
+#include "pelin.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kWriteFailed = 2;     // EXP-00002
+constexpr int kNoMemory = 20;       // EXP-00020
+constexpr int kNoCharset = 33;      // EXP-00033
+
+// Writes one whole record; false when the system took fewer bytes.
+bool write_record(const unsigned char* record, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = write(exuenv.efile, record + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void append_or_fail(const void* buf, std::size_t size) {
+  if (exuwrt(buf, size) < 0) exuerr(kWriteFailed, EXU_FATAL);
+}
+
+const char* mode_name(uint8_t mode) {
+  switch (mode) {
+    case 0: return "ENTIRE";
+    case 1: return "USERS";
+    default: return "TABLES";
+  }
+}
+
+}  // namespace
+
+int exucre(const char* fname) {
+  int fd = open(fname, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd == 0) {
+    // Descriptor 0 would read as "no dump file open": move it.
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    fd = moved;
+  }
+  if (fd < 0) return -1;
+  exuenv.efile = fd;
+  return fd;
+}
+
+void exuwrh() {
+  const uint16_t charset = lxhcsn(exuenv.handle, exuenv.gloptr);
+  if (charset == 0) exuerr(kNoCharset, EXU_FATAL);
+
+  char date[100];
+  gdate(date);
+  char header[EXU_HDRLEN + 1];
+  std::snprintf(header, sizeof header, "%*.24s", static_cast<int>(EXU_HDRLEN), date);
+
+  char version[32];
+  std::snprintf(version, sizeof version, "EXPORT:V%02u.%02u.%02u", (EXU_VERSION >> 24) & 0xFF,
+                (EXU_VERSION >> 20) & 0x0F, (EXU_VERSION >> 12) & 0xFF);
+  const char* label_version = exuenv.exptyp != 0 ? "MLS:V00.00.00" : "";
+  // A dictionary user name has at most 30 characters; holding to that keeps the text (at
+  // most 83 bytes with its NUL) clear of the date at byte 104.
+  char text[EXU_HDRDATE - 3];
+  const int n = std::snprintf(text, sizeof text, "%s\n%c%.30s\n%c%s\n%u\n%u%s\n", version,
+                              exuenv.isDBA ? 'D' : 'U', exuenv.uname, exuenv.raw ? 'R' : 'F',
+                              mode_name(exuenv.mode), static_cast<unsigned>(exuenv.reclen),
+                              static_cast<unsigned>(exuenv.exptyp) % 10, label_version);
+  header[0] = 0x03;
+  header[1] = static_cast<char>(charset >> 8);
+  header[2] = static_cast<char>(charset & 0xFF);
+  std::memcpy(header + 3, text, static_cast<std::size_t>(n) + 1);
+  append_or_fail(header, EXU_HDRLEN);
+}
+
+int exuwrt(const void* buf, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(buf);
+  std::size_t left = size;
+  while (left > 0) {
+    const std::size_t room = exuenv.reclen - exuenv.blkpos;
+    const std::size_t take = left < room ? left : room;
+    std::memcpy(exuenv.blkbuf + exuenv.blkpos, bytes, take);
+    exuenv.blkpos += static_cast<uint32_t>(take);
+    bytes += take;
+    left -= take;
+    if (exuenv.blkpos == exuenv.reclen) {
+      exuenv.blkpos = 0;
+      if (!write_record(exuenv.blkbuf, exuenv.reclen)) {
+        exuenv.ioerror = 1;
+        return -1;
+      }
+    }
+  }
+  return static_cast<int>(size);
+}
+
+void exuwri(unsigned i) {
+  const unsigned char bytes[2] = {static_cast<unsigned char>(i & 0xFF),
+                                  static_cast<unsigned char>((i >> 8) & 0xFF)};
+  append_or_fail(bytes, sizeof bytes);
+}
+
+void exuwrl(long i) {
+  switch (i) {
+    case EXU_WRL_ENDROWS: exuwri(EXU_ENDROWS); return;
+    case EXU_WRL_NULLCOL: exuwri(EXU_NULLCOL); return;
+    case EXU_WRL_PIECES: exuwri(EXU_PIECES); return;
+    default: break;
+  }
+  if (i <= EXU_MAXSHORT) {
+    exuwri(static_cast<unsigned>(i));
+    return;
+  }
+  const auto length = static_cast<unsigned long>(i);
+  exuwri(EXU_BIGLEN);
+  exuwri(static_cast<unsigned>(length & 0xFFFF));
+  exuwri(static_cast<unsigned>((length >> 16) & 0xFFFF));
+}
+
+void exuput(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(exuenv.putbuf, EXU_PUTBUFSZ, fmt, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(again);
+    exuerr(kWriteFailed, EXU_FATAL);
+    return;
+  }
+  const auto length = static_cast<std::size_t>(n);
+  if (length < EXU_PUTBUFSZ) {
+    va_end(again);
+    if (length > 0) append_or_fail(exuenv.putbuf, length);
+    return;
+  }
+  // Longer than the buffer: format it whole into a block of its own.
+  auto* big = static_cast<char*>(morvo_alloc(length + 1, __FILE__, __LINE__));
+  if (big == nullptr) {
+    va_end(again);
+    exuerr(kNoMemory, EXU_FATAL, static_cast<unsigned long>(length + 1));
+    return;
+  }
+  std::vsnprintf(big, length + 1, fmt, again);
+  va_end(again);
+  const int written = exuwrt(big, length);
+  morvo_free(big, __FILE__, __LINE__);
+  if (written < 0) exuerr(kWriteFailed, EXU_FATAL);
+}
+
+void exufls() {
+  if (exuenv.blkpos == 0 || exuenv.ioerror) {
+    exuenv.blkpos = 0;
+    return;
+  }
+  std::memset(exuenv.blkbuf + exuenv.blkpos, 0, exuenv.reclen - exuenv.blkpos);
+  exuenv.blkpos = 0;
+  if (!write_record(exuenv.blkbuf, exuenv.reclen)) {
+    exuenv.ioerror = 1;
+    close(exuenv.efile);
+    exuenv.efile = 0;
+    exuerr(kWriteFailed, EXU_FATAL);
+  }
+}
+
+void exuwin(const char* table, const exuinscol* cols, std::size_t count) {
+  std::string names;
+  std::string values;
+  for (std::size_t c = 0; c < count; ++c) {
+    const char* sep = c == 0 ? "" : ", ";
+    names += sep;
+    names += "\"" + exu_quote_name(cols[c].name) + "\"";
+    values += sep;
+    values += ":" + std::to_string(c + 1);
+  }
+  exuput("\nINSERT INTO \"%s\" (%s) VALUES (%s)\n", exu_quote_name(table).c_str(),
+         names.c_str(), values.c_str());
+  exuwri(static_cast<unsigned>(count));
+  for (std::size_t c = 0; c < count; ++c) {
+    const int type = cols[c].type;
+    if (type == 105 || type == 106) {
+      exuwri(106);
+      exuwri(256);
+    } else if (type == 69) {
+      exuwri(69);
+      exuwri(20);
+    } else {
+      exuwri(static_cast<unsigned>(type));
+      exuwri(cols[c].length);
+    }
+  }
+}

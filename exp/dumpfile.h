@@ -1,0 +1,90 @@
+// The dump file and its writer.
+//
+// The file is one byte stream: a 128-byte header, text records (SQL statements, each
+// beginning with "\n") and binary values, ended by "\nEXIT\n". The stream goes through the
+// record buffer `exuenv.blkbuf` and is written in whole records of `exuenv.reclen` bytes;
+// the last record is padded with zero bytes, so the file length is a multiple of the
+// record length and an item may span a record boundary. This is a file format read by the
+// import: the layouts and codes below cannot change.
+//
+// Every writer below except exucre and exuwrt reports a failed write as EXP-00002, fatal
+// (see exuerr.h).
+#ifndef EXP_DUMPFILE_H
+#define EXP_DUMPFILE_H
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- Sizes ----
+inline constexpr std::size_t EXU_HDRLEN = 128;     // header bytes
+inline constexpr std::size_t EXU_HDRDATE = 104;    // the date text: bytes 104 to 127
+inline constexpr std::size_t EXU_PUTBUFSZ = 16384; // statement buffer
+inline constexpr uint16_t EXU_RECLEN = 2048;       // record length of the library
+
+// ---- Column length codes (exuwrl) ----
+inline constexpr long EXU_MAXSHORT = 65529;     // longest length written as one 16-bit value
+inline constexpr uint16_t EXU_BIGLEN = 0xFFFA;  // then the low and the high 16 bits
+inline constexpr uint16_t EXU_PIECES = 0xFFFD;  // pieces of unknown total length follow
+inline constexpr uint16_t EXU_NULLCOL = 0xFFFE; // null column, no data
+inline constexpr uint16_t EXU_ENDROWS = 0xFFFF; // end of a table's rows
+// exuwrl's arguments for the codes.
+inline constexpr long EXU_WRL_ENDROWS = -1;
+inline constexpr long EXU_WRL_NULLCOL = -2;
+inline constexpr long EXU_WRL_PIECES = -3;
+
+// The version word of the export, and the version texts of the header.
+inline constexpr uint32_t EXU_VERSION = 0x07202300;
+
+// ---- The file ----
+
+// Creates `fname` new (refused when it exists, also as a link), read and write, for the
+// owner only (0600). Stores the descriptor in `exuenv.efile` and returns it; -1 on failure.
+int exucre(const char* fname);
+
+// Writes the header: byte 0x03, the character-set id of `exuenv.handle` (high byte first),
+// the text "EXPORT:V07.02.02\n" 'D' or 'U' (isDBA), the user, "\n", 'R' or 'F' (raw), the
+// mode name, "\n", the record length, "\n", exptyp and its label version, "\n", a NUL,
+// blanks, and the date (gdate) ending at byte 127. A character-set id of 0 is EXP-00033,
+// fatal. REQUIRES: nothing written yet.
+void exuwrh();
+
+// ---- The stream ----
+
+// Appends `size` bytes; returns `size`, or -1 when a record write failed (then
+// `exuenv.ioerror` is set).
+int exuwrt(const void* buf, std::size_t size);
+
+// Appends a 16-bit value, low byte first.
+void exuwri(unsigned i);
+
+// Appends a column length: 0 to 65529 as one value; 65530 and more as EXU_BIGLEN, the low
+// and the high 16 bits; EXU_WRL_ENDROWS, EXU_WRL_NULLCOL and EXU_WRL_PIECES as their codes.
+// REQUIRES: i is one of the codes or a length below 2^32.
+void exuwrl(long i);
+
+// Formats a statement (printf rules) into the statement buffer and appends it; an empty
+// text appends nothing. A statement longer than the buffer is formatted into a block of
+// its size (EXP-00020, fatal, when there is no memory) and appended whole.
+void exuput(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Pads the current record with zero bytes and writes it, unless it is empty or a write has
+// failed before; the position starts at 0 again. A failed write sets `ioerror`, closes the
+// file (efile = 0) and is EXP-00002, fatal.
+void exufls();
+
+// ---- Table data ----
+
+// One column as the INSERT record describes it.
+struct exuinscol {
+  const char* name;
+  int type;         // database type code
+  unsigned length;  // declared length
+};
+
+// Writes the INSERT record of a table's rows: "\nINSERT INTO \"T\" (\"A\", \"B\") VALUES
+// (:1, :2)\n" (double quotes inside names doubled), the column count, and per column its
+// type and width: security labels (105, 106) as 106 and 256, ROWID (69) as 69 and 20,
+// any other column as its type and declared length.
+void exuwin(const char* table, const exuinscol* cols, std::size_t count);
+
+#endif

@@ -1,0 +1,58 @@
+// String copies and comparisons in the handle's single-byte character set.
+#include "pelin.h"
+
+#include <cstring>
+
+namespace {
+
+size_t bounded_copy(char* dst, size_t dstsz, const char* src, const unsigned char* map,
+                    lxglo* glo) {
+  int32_t status = LXS_OK;
+  size_t len = 0;
+  if (dstsz == 0) {
+    status = LXS_BUFFULL;
+  } else {
+    while (src[len] != '\0' && len < dstsz - 1) {
+      const auto c = static_cast<unsigned char>(src[len]);
+      dst[len] = static_cast<char>(map != nullptr ? map[c] : c);
+      ++len;
+    }
+    if (src[len] != '\0') status = LXS_BUFFULL;
+    dst[len] = '\0';
+  }
+  if (glo != nullptr) glo->lxglostat = status;
+  return len;
+}
+
+int compare(const char* a, const char* b, size_t n, lxglo* glo) {
+  if (glo != nullptr) glo->lxglostat = LXS_OK;
+  for (size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == '\0') break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+size_t lxncop(char* dst, size_t dstsz, const char* src, const lxhnd*, lxglo* glo) {
+  return bounded_copy(dst, dstsz, src, nullptr, glo);
+}
+
+size_t lxncpu(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo* glo) {
+  return bounded_copy(dst, dstsz, src, hnd != nullptr ? hnd->lxhndup : nullptr, glo);
+}
+
+int lxscmp(const char* a, const char* b, const lxhnd*, lxglo* glo) {
+  return compare(a, b, static_cast<size_t>(-1), glo);
+}
+
+int lxhsncmp(const char* a, const char* b, size_t n, const lxhnd*, lxglo* glo) {
+  return compare(a, b, n, glo);
+}
+
+}  // extern "C"
