@@ -109,17 +109,49 @@ class Session {
 std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
                                std::string_view password);
 
+// How costly the password verifiers of a database are to compute. kMinimum is for
+// throw-away databases (tests), where many log-ons must stay fast.
+enum class PasswordHashCost { kInteractive, kMinimum };
+
 struct CreateOptions {
   std::string sys_password;
   std::string system_password;
   // The operating-system user who may log on to a local database with an empty user name
   // and password, or as "internal"; empty for none.
   std::string os_user;
+  // The database's name in the domain (global_name, db_domain); derived from the directory's
+  // name and the domain when empty.
+  std::string global_name;
+  std::string domain = "NET";
+  PasswordHashCost hash_cost = PasswordHashCost::kInteractive;
 };
 
 // Creates a new database in `directory` (which must not hold one) with SYS, SYSTEM, the
 // predefined roles, tablespaces and the dictionary. Throws EngineError.
 void CreateDatabase(const std::string& directory, const CreateOptions& options);
+
+// Where the local database lives: $TVX_LOCAL, else $XDG_DATA_HOME/tvx/local, else
+// ~/.local/share/tvx/local.
+std::string LocalDatabaseDirectory();
+
+// The alias file maps connect strings to database directories, one "NAME = directory" a
+// line ("#" starts a comment); names compare without regard to case. Its path is
+// $TVX_ALIASES, else $XDG_CONFIG_HOME/tvx/aliases, else ~/.config/tvx/aliases.
+struct Alias {
+  std::string name;
+  std::string directory;
+};
+std::string AliasFilePath();
+std::vector<Alias> ReadAliases();
+// Writes the whole file anew (through a temporary file and a rename). Throws EngineError.
+void WriteAliases(const std::vector<Alias>& aliases);
+
+// The name of the operating-system user running this process.
+std::string CurrentOsUser();
+
+// Runs a script of statements ended by ";" on lines of their own or at line ends (a block
+// BEGIN ... END; is one statement); "--" comments are skipped. Throws the first EngineError.
+void RunScript(Session& session, std::string_view script);
 
 }  // namespace tvx::engine
 

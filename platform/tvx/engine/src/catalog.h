@@ -1,0 +1,91 @@
+// The engine's catalog: the SQLite tables (tvx_*) that hold users, roles, grants, system
+// privileges, objects with ids, columns with Tarvex7 types, constraints, indexes, synonyms,
+// database links, snapshots, tablespaces and comments, and the reads and writes of them that
+// the statement executors share. The dictionary views (dictionary.h) answer from these
+// tables. A user table's rows live in the SQLite table PhysicalName(obj_id).
+#ifndef TVX_ENGINE_CATALOG_H
+#define TVX_ENGINE_CATALOG_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sqlite_db.h"
+#include "tvx_engine.h"
+
+namespace tvx::engine {
+
+// The version of the catalog layout kept in tvx_meta; a database of another version is
+// refused rather than misread.
+constexpr const char* kCatalogVersion = "1";
+
+// Object namespaces: tables, views, snapshots and synonyms share one per owner; indexes
+// have their own.
+enum Namespace : int { kTableSpace = 1, kIndexSpace = 4 };
+
+struct ColumnInfo {
+  std::string name;
+  std::string data_type;  // CHAR VARCHAR2 NUMBER DATE LONG "LONG RAW" RAW ROWID
+  int length = 0;         // as all_tab_columns reports it
+  int precision = -1;     // -1: null
+  int scale = -1;
+  bool nullable = true;
+  std::string default_text;  // as typed, empty when none
+};
+
+struct ObjectInfo {
+  int64_t id = 0;
+  std::string owner;
+  std::string name;
+  std::string type;  // TABLE VIEW INDEX SYNONYM SNAPSHOT
+};
+
+struct LinkInfo {
+  std::string owner;  // "PUBLIC" for a public link
+  std::string name;
+  std::string username;  // empty: the current user's account
+  std::string secret;    // the password in its protected form (secrets.h); empty: none
+  std::string host;      // connect string; empty: that of the public link of the same name
+};
+
+// The Tarvex7 type code (tvx_engine.h) of a catalog data type.
+int TypeCodeOf(const std::string& data_type);
+// The length all_tab_columns reports for a type declared with `length` (-1 when none).
+int DictionaryLength(const std::string& data_type, int length);
+// The SQLite declared type of a column, which gives it the right affinity.
+const char* StorageType(const std::string& data_type);
+
+std::string PhysicalName(int64_t obj_id);
+
+namespace catalog {
+
+// Creates the catalog tables in an empty database.
+void CreateSchema(Db& db);
+
+std::string Meta(Db& db, const std::string& key);
+void SetMeta(Db& db, const std::string& key, const std::string& value);
+
+std::optional<ObjectInfo> FindObject(Db& db, const std::string& owner, const std::string& name,
+                                     int name_space = kTableSpace);
+std::optional<ObjectInfo> ObjectById(Db& db, int64_t id);
+// Adds an object and returns its id; the caller has checked that the name is free.
+int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
+                  const std::string& type, const std::string& tablespace);
+// Removes the object's catalog rows (columns, comments, grants, its own row).
+void RemoveObject(Db& db, int64_t id);
+
+std::vector<ColumnInfo> Columns(Db& db, int64_t obj_id);
+void SetColumns(Db& db, int64_t obj_id, const std::vector<ColumnInfo>& columns);
+
+bool UserExists(Db& db, const std::string& name);
+bool RoleExists(Db& db, const std::string& name);
+// The tablespace a user's new tables go to.
+std::string DefaultTablespace(Db& db, const std::string& user);
+
+std::optional<LinkInfo> FindLink(Db& db, const std::string& owner, const std::string& name);
+
+}  // namespace catalog
+}  // namespace tvx::engine
+
+#endif

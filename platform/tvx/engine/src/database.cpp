@@ -1,0 +1,263 @@
+// Creating a database (catalog, predefined roles and their privileges, SYS and SYSTEM, the
+// local administrator's account, tablespaces, parameters) and finding databases: the local
+// database's directory and the alias file.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "catalog.h"
+#include "errors.h"
+#include "functions.h"
+#include "secrets.h"
+#include "session_context.h"
+
+namespace tvx::engine {
+namespace {
+
+const std::vector<std::string>& SystemPrivileges() {
+  static const std::vector<std::string> p = {
+      "ALTER SYSTEM", "CREATE SESSION", "ALTER SESSION", "RESTRICTED SESSION",
+      "CREATE TABLESPACE", "ALTER TABLESPACE", "DROP TABLESPACE", "UNLIMITED TABLESPACE",
+      "CREATE USER", "BECOME USER", "ALTER USER", "DROP USER", "CREATE ROLE", "ALTER ANY ROLE",
+      "DROP ANY ROLE", "GRANT ANY ROLE", "GRANT ANY PRIVILEGE", "CREATE TABLE",
+      "CREATE ANY TABLE", "ALTER ANY TABLE", "BACKUP ANY TABLE", "DROP ANY TABLE",
+      "LOCK ANY TABLE", "COMMENT ANY TABLE", "SELECT ANY TABLE", "INSERT ANY TABLE",
+      "UPDATE ANY TABLE", "DELETE ANY TABLE", "CREATE ANY INDEX", "ALTER ANY INDEX",
+      "DROP ANY INDEX", "CREATE SYNONYM", "CREATE ANY SYNONYM", "DROP ANY SYNONYM",
+      "CREATE PUBLIC SYNONYM", "DROP PUBLIC SYNONYM", "CREATE VIEW", "CREATE ANY VIEW",
+      "DROP ANY VIEW", "CREATE SEQUENCE", "CREATE ANY SEQUENCE", "SELECT ANY SEQUENCE",
+      "CREATE DATABASE LINK", "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK",
+      "CREATE PROCEDURE", "CREATE ANY PROCEDURE", "EXECUTE ANY PROCEDURE", "CREATE TRIGGER",
+      "CREATE CLUSTER", "CREATE SNAPSHOT", "CREATE ANY SNAPSHOT", "ALTER ANY SNAPSHOT",
+      "DROP ANY SNAPSHOT", "ALTER DATABASE"};
+  return p;
+}
+
+struct RoleDef {
+  const char* name;
+  std::vector<std::string> privileges;
+};
+
+const std::vector<RoleDef>& PredefinedRoles() {
+  static const std::vector<RoleDef> roles = {
+      {"CONNECT", {"CREATE SESSION", "ALTER SESSION", "CREATE TABLE", "CREATE VIEW", "CREATE SYNONYM",
+                   "CREATE DATABASE LINK", "CREATE SEQUENCE", "CREATE CLUSTER"}},
+      {"RESOURCE", {"CREATE TABLE", "CREATE SEQUENCE", "CREATE PROCEDURE", "CREATE TRIGGER", "CREATE CLUSTER"}},
+      {"DBA", SystemPrivileges()},
+      {"EXP_FULL_DATABASE", {"SELECT ANY TABLE", "BACKUP ANY TABLE", "EXECUTE ANY PROCEDURE"}},
+      {"IMP_FULL_DATABASE",
+       {"CREATE ANY TABLE", "ALTER ANY TABLE", "DROP ANY TABLE", "INSERT ANY TABLE", "CREATE ANY INDEX",
+        "CREATE ANY VIEW", "CREATE ANY SYNONYM", "CREATE PUBLIC SYNONYM", "CREATE USER", "ALTER USER",
+        "CREATE ROLE", "GRANT ANY ROLE", "CREATE PUBLIC DATABASE LINK", "CREATE ANY SNAPSHOT",
+        "COMMENT ANY TABLE", "SELECT ANY TABLE", "EXECUTE ANY PROCEDURE"}},
+  };
+  return roles;
+}
+
+struct TablespaceDef {
+  const char* name;
+  int64_t bytes;
+  const char* contents;
+};
+
+constexpr TablespaceDef kTablespaces[] = {
+    {"SYSTEM", 20 * 1024 * 1024, "PERMANENT"},
+    {"USER_DATA", 10 * 1024 * 1024, "PERMANENT"},
+    {"ROLLBACK_DATA", 5 * 1024 * 1024, "PERMANENT"},
+    {"TEMPORARY_DATA", 5 * 1024 * 1024, "TEMPORARY"},
+};
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The database name: the directory's name in upper case, letters, digits and "_", at most 8.
+std::string DbName(const std::string& directory) {
+  std::string base = std::filesystem::path(directory).filename().string();
+  if (base.empty()) base = std::filesystem::path(directory).parent_path().filename().string();
+  std::string out;
+  for (char c : base) {
+    if (out.size() == 8) break;
+    out += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+  }
+  if (out.empty() || !std::isalpha(static_cast<unsigned char>(out[0]))) out = "TVX" + out.substr(0, 5);
+  return out;
+}
+
+std::string HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  struct passwd* pw = getpwuid(geteuid());
+  return pw && pw->pw_dir ? pw->pw_dir : ".";
+}
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : fallback;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+void Populate(Db& db, const std::string& directory, const CreateOptions& o, VerifierCost cost) {
+  catalog::CreateSchema(db);
+  std::string db_name = DbName(directory);
+  std::string domain = Upper(o.domain);
+  std::string global = o.global_name.empty() ? (domain.empty() ? db_name : db_name + "." + domain) : Upper(o.global_name);
+  catalog::SetMeta(db, "catalog_version", kCatalogVersion);
+  catalog::SetMeta(db, "db_name", db_name);
+  catalog::SetMeta(db, "db_domain", domain);
+  catalog::SetMeta(db, "global_name", global);
+  catalog::SetMeta(db, "os_user", o.os_user);
+  catalog::SetMeta(db, "hash_cost", cost == VerifierCost::kMinimum ? "minimum" : "interactive");
+  int64_t n = 1;
+  for (const std::string& p : SystemPrivileges())
+    db.Prepare("INSERT INTO tvx_privilege_map(privilege, name) VALUES(?1, ?2)").Bind(1, -n++).Bind(2, p).Run();
+  for (const TablespaceDef& t : kTablespaces)
+    db.Prepare("INSERT INTO tvx_tablespaces(name, bytes, status, contents) VALUES(?1, ?2, 'ONLINE', ?3)")
+        .Bind(1, t.name).Bind(2, t.bytes).Bind(3, t.contents).Run();
+  for (const RoleDef& r : PredefinedRoles()) {
+    db.Prepare("INSERT INTO tvx_roles(name, auth) VALUES(?1, 'NONE')").Bind(1, r.name).Run();
+    bool admin = std::string(r.name) == "DBA";
+    for (const std::string& p : r.privileges)
+      db.Prepare("INSERT INTO tvx_sys_privs(grantee, privilege, admin_option) VALUES(?1, ?2, ?3)")
+          .Bind(1, r.name).Bind(2, p).Bind(3, admin ? "YES" : "NO").Run();
+  }
+  for (const char* r : {"EXP_FULL_DATABASE", "IMP_FULL_DATABASE"})
+    db.Prepare("INSERT INTO tvx_role_grants(grantee, granted_role, admin_option) VALUES('DBA', ?1, 'NO')").Bind(1, r).Run();
+  auto add_user = [&](const std::string& name, const std::string* password) {
+    SqlStmt s = db.Prepare(
+        "INSERT INTO tvx_users(name, verifier, external, default_ts, temp_ts, created) "
+        "VALUES(?1, ?2, ?3, 'SYSTEM', 'SYSTEM', tvx_sysdate())");
+    s.Bind(1, name);
+    if (password) {
+      s.Bind(2, MakeVerifier(*password, cost));
+    } else {
+      s.BindNull(2);
+    }
+    s.Bind(3, static_cast<int64_t>(password ? 0 : 1)).Run();
+    for (const char* role : {"CONNECT", "RESOURCE", "DBA"})
+      db.Prepare("INSERT INTO tvx_role_grants(grantee, granted_role, admin_option) VALUES(?1, ?2, 'YES')")
+          .Bind(1, name).Bind(2, role).Run();
+  };
+  add_user("SYS", &o.sys_password);
+  add_user("SYSTEM", &o.system_password);
+  std::string os_account = Upper(o.os_user);
+  if (!os_account.empty() && os_account != "SYS" && os_account != "SYSTEM") add_user(os_account, nullptr);
+  struct Param {
+    const char* name;
+    int type;  // 1 boolean, 2 text, 3 integer
+    std::string value;
+    const char* isdefault;
+  };
+  const Param params[] = {
+      {"db_name", 2, db_name, "FALSE"},
+      {"db_domain", 2, domain, domain.empty() ? "TRUE" : "FALSE"},
+      {"global_names", 1, "FALSE", "TRUE"},
+      {"db_block_size", 3, "2048", "TRUE"},
+      {"compatible", 2, "7.2.0", "TRUE"},
+      {"open_links", 3, "4", "TRUE"},
+      {"nls_date_format", 2, "DD-MON-YY", "TRUE"},
+      {"control_files", 2, directory + "/" + kDatabaseFile, "FALSE"},
+  };
+  n = 1;
+  for (const Param& p : params)
+    db.Prepare("INSERT INTO tvx_parameters(num, name, type, value, isdefault) VALUES(?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, n++).Bind(2, p.name).Bind(3, static_cast<int64_t>(p.type)).Bind(4, p.value).Bind(5, p.isdefault).Run();
+}
+
+}  // namespace
+
+void CreateDatabase(const std::string& directory, const CreateOptions& options) {
+  if (options.sys_password.empty() || options.system_password.empty()) Fail(kMissingPassword);
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) Fail(kEngineFailure, "cannot create the database directory");
+  ::chmod(directory.c_str(), 0700);
+  std::string path = directory + "/" + kDatabaseFile;
+  if (std::filesystem::exists(path)) Fail(kDatabaseExists);
+  VerifierCost cost = options.hash_cost == PasswordHashCost::kMinimum ? VerifierCost::kMinimum : VerifierCost::kInteractive;
+  try {
+    Db db(path, true);
+    db.Exec("PRAGMA journal_mode = WAL");
+    Rights none;
+    RegisterFunctions(db.raw(), &none);
+    db.Exec("BEGIN");
+    Populate(db, directory, options, cost);
+    db.Exec("COMMIT");
+  } catch (...) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+    throw;
+  }
+}
+
+std::string LocalDatabaseDirectory() {
+  const char* local = std::getenv("TVX_LOCAL");
+  if (local && *local) return local;
+  return EnvOr("XDG_DATA_HOME", HomeDir() + "/.local/share") + "/tvx/local";
+}
+
+std::string AliasFilePath() {
+  const char* file = std::getenv("TVX_ALIASES");
+  if (file && *file) return file;
+  return EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config") + "/tvx/aliases";
+}
+
+std::vector<Alias> ReadAliases() {
+  std::vector<Alias> out;
+  std::ifstream in(AliasFilePath());
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    Alias a{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+    if (!a.name.empty() && !a.directory.empty()) out.push_back(std::move(a));
+  }
+  return out;
+}
+
+void WriteAliases(const std::vector<Alias>& aliases) {
+  std::string path = AliasFilePath();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::ostringstream text;
+  text << "# Tarvex7 connect strings: NAME = database directory\n";
+  for (const Alias& a : aliases) {
+    if (a.name.find_first_of("=#\n") != std::string::npos || a.directory.find('\n') != std::string::npos)
+      Fail(kEngineFailure, "an alias name may not hold '=', '#' or a line end");
+    text << a.name << " = " << a.directory << "\n";
+  }
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << text.str();
+    out.flush();
+    if (!out) Fail(kEngineFailure, "cannot write the alias file");
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    Fail(kEngineFailure, "cannot write the alias file");
+  }
+}
+
+std::string CurrentOsUser() {
+  struct passwd* pw = getpwuid(geteuid());
+  if (pw && pw->pw_name) return pw->pw_name;
+  return EnvOr("USER", "");
+}
+
+}  // namespace tvx::engine

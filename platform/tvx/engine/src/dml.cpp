@@ -1,0 +1,162 @@
+// INSERT, UPDATE and DELETE on user tables. Values enter through the translation, with the
+// column defaults for columns left out; after the change the table's NOT NULL and CHECK
+// constraints are tested and a violation undoes the statement.
+#include <algorithm>
+
+#include "catalog.h"
+#include "errors.h"
+#include "parser.h"
+#include "resolve.h"
+#include "session_context.h"
+
+namespace tvx::engine {
+namespace {
+
+using namespace ast;
+
+ObjectInfo TargetTable(SessionContext& ctx, const ObjectName& name, const char* privilege) {
+  Target t = ResolveTable(*ctx.db, ctx.user, name);
+  if (t.kind != Target::Kind::kObject || t.object.type != "TABLE") Fail(kNoSuchTable, {}, name.pos);
+  const ObjectInfo& o = t.object;
+  if (!ctx.rights.HasOn(o.id, o.owner, privilege) && !ctx.rights.Has(std::string(privilege) + " ANY TABLE"))
+    Fail(ctx.rights.Sees(o.id, o.owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable, {}, name.pos);
+  return o;
+}
+
+Relation RelationOf(const std::vector<ColumnInfo>& cols) {
+  Relation r;
+  for (const ColumnInfo& c : cols) {
+    TypeInfo t;
+    t.type = TypeCodeOf(c.data_type);
+    r.columns.push_back({c.name, t});
+  }
+  return r;
+}
+
+// A value for a column: text given to a DATE or NUMBER column is converted as Tarvex7 does.
+std::string Converted(const std::string& sql, const TypeInfo& from, const ColumnInfo& to) {
+  int t = TypeCodeOf(to.data_type);
+  if (t == kDate && from.type != kDate) return "tvx_to_date(" + sql + ")";
+  if (t == kNumber && from.type != kNumber) return "tvx_to_number(" + sql + ")";
+  return sql;
+}
+
+void CheckConstraints(SessionContext& ctx, const ObjectInfo& o, const std::vector<ColumnInfo>& cols) {
+  SqlStmt s = ctx.db->Prepare("SELECT name, search_condition FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C'");
+  s.Bind(1, o.id);
+  std::vector<std::pair<std::string, std::string>> checks;
+  while (s.Step()) checks.emplace_back(s.Text(0), s.Text(1));
+  for (const ColumnInfo& c : cols)
+    if (!c.nullable) checks.emplace_back("", "\"" + c.name + "\" IS NOT NULL");
+  Translator tr = ctx.MakeTranslator(o.owner);
+  for (const auto& [name, cond] : checks) {
+    auto q = ParseQuery("SELECT 1 FROM DUAL WHERE " + cond);
+    TypeInfo ti;
+    std::string where = tr.Expression(*q->where, RelationOf(cols), "T", &ti);
+    SqlStmt count = ctx.db->Prepare(tr.Prefix() + "SELECT count(*) FROM " + SqlIdent(PhysicalName(o.id)) +
+                                    " AS " + SqlIdent("T") + " WHERE NOT (" + where + ")");
+    count.Step();
+    if (count.Int(0) == 0) continue;
+    if (name.empty() || cond.find(" IS NOT NULL") != std::string::npos) {
+      std::string col = cond.substr(1, cond.find('"', 1) - 1);
+      Fail(kCannotInsertNull, "\"" + o.owner + "\".\"" + o.name + "\".\"" + col + "\"");
+    }
+    Fail(kCheckFailed, o.owner + "." + name);
+  }
+}
+
+uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
+  ObjectInfo o = TargetTable(ctx, s.table, "INSERT");
+  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
+  std::vector<const ColumnInfo*> targets;
+  if (s.columns.empty()) {
+    for (const ColumnInfo& c : cols) targets.push_back(&c);
+  } else {
+    for (const Name& n : s.columns) {
+      auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return c.name == n.text; });
+      if (it == cols.end()) Fail(kInvalidColumn, {}, n.pos);
+      if (std::find(targets.begin(), targets.end(), &*it) != targets.end()) Fail(kDuplicateColumn, {}, n.pos);
+      targets.push_back(&*it);
+    }
+  }
+  Translator tr = ctx.MakeTranslator(ctx.user);
+  std::string names, select;
+  if (s.query) {
+    Translated q = tr.Query(*s.query);
+    if (q.columns.size() != targets.size()) Fail(q.columns.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
+    for (const ColumnInfo* c : targets) names += (names.empty() ? "" : ", ") + ColumnIdent(c->name);
+    ctx.db->Exec("INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names + ") " + q.sql);
+  } else {
+    if (s.values.size() != targets.size()) Fail(s.values.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
+    for (size_t i = 0; i < targets.size(); ++i) {
+      TypeInfo t;
+      std::string v = tr.Constant(*s.values[i], &t);
+      names += (names.empty() ? "" : ", ") + ColumnIdent(targets[i]->name);
+      select += (select.empty() ? "" : ", ") + Converted(v, t, *targets[i]);
+    }
+    for (const ColumnInfo& c : cols) {
+      if (c.default_text.empty() || std::find(targets.begin(), targets.end(), &c) != targets.end()) continue;
+      auto q = ParseQuery("SELECT " + c.default_text + " FROM DUAL");
+      TypeInfo t;
+      std::string v = tr.Constant(*q->items[0].expr, &t);
+      names += ", " + ColumnIdent(c.name);
+      select += ", " + Converted(v, t, c);
+    }
+    ctx.db->Exec(tr.Prefix() + "INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names + ") SELECT " + select);
+  }
+  uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
+  CheckConstraints(ctx, o, cols);
+  return n;
+}
+
+uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
+  ObjectInfo o = TargetTable(ctx, s.table, "UPDATE");
+  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
+  Relation rel = RelationOf(cols);
+  std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
+  Translator tr = ctx.MakeTranslator(ctx.user);
+  std::string sets;
+  for (const auto& [col, expr] : s.sets) {
+    auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return c.name == col.text; });
+    if (it == cols.end()) Fail(kInvalidColumn, {}, col.pos);
+    TypeInfo t;
+    std::string v = tr.Expression(*expr, rel, alias, &t);
+    sets += (sets.empty() ? "" : ", ") + ColumnIdent(col.text) + " = " + Converted(v, t, *it);
+  }
+  std::string where;
+  if (s.where) {
+    TypeInfo t;
+    where = " WHERE " + tr.Expression(*s.where, rel, alias, &t);
+  }
+  ctx.db->Exec(tr.Prefix() + "UPDATE " + SqlIdent(PhysicalName(o.id)) + " AS " + SqlIdent(alias) + " SET " + sets + where);
+  uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
+  CheckConstraints(ctx, o, cols);
+  return n;
+}
+
+uint64_t Delete(SessionContext& ctx, const DeleteStmt& s) {
+  ObjectInfo o = TargetTable(ctx, s.table, "DELETE");
+  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
+  std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
+  Translator tr = ctx.MakeTranslator(ctx.user);
+  std::string where;
+  if (s.where) {
+    TypeInfo t;
+    where = " WHERE " + tr.Expression(*s.where, RelationOf(cols), alias, &t);
+  }
+  ctx.db->Exec(tr.Prefix() + "DELETE FROM " + SqlIdent(PhysicalName(o.id)) + " AS " + SqlIdent(alias) + where);
+  return static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
+}
+
+}  // namespace
+
+uint64_t ExecDml(SessionContext& ctx, const Stmt& stmt) {
+  switch (stmt.kind) {
+    case StmtKind::kInsert: return Insert(ctx, static_cast<const InsertStmt&>(stmt));
+    case StmtKind::kUpdate: return Update(ctx, static_cast<const UpdateStmt&>(stmt));
+    case StmtKind::kDelete: return Delete(ctx, static_cast<const DeleteStmt&>(stmt));
+    default: Fail(kInvalidStatement);
+  }
+}
+
+}  // namespace tvx::engine

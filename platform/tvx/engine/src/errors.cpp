@@ -1,0 +1,137 @@
+// Texts of the Tarvex7 error codes that the engine raises.
+#include "errors.h"
+
+#include <cstdio>
+
+namespace tvx::engine {
+namespace {
+
+struct Message {
+  int code;
+  const char* text;  // "%s" marks where the argument goes
+};
+
+constexpr Message kMessages[] = {
+    {kEngineFailure, "internal error in the engine: %s"},
+    {kSynonymLoop, "looping chain of synonyms"},
+    {kOneLong, "a table may contain only one column of type LONG"},
+    {kColumnCount, "invalid number of column names specified"},
+    {kMandatoryColumn, "table must be empty to add mandatory (NOT NULL) column"},
+    {kCheckViolated, "cannot enable - check constraint violated"},
+    {kNullsFound, "cannot enable - null values found"},
+    {kKeyReferenced, "this unique/primary key is referenced by some foreign keys"},
+    {kNoPrimaryKey, "cannot drop nonexistent primary key"},
+    {kIndexEnforces, "cannot drop index used for enforcement of unique/primary key"},
+    {kPrecisionRange, "numeric precision specifier is out of range (1 to 38)"},
+    {kAlreadyNotNull, "column to be modified to NOT NULL is already NOT NULL"},
+    {kAlreadyNull, "column to be modified to NULL cannot be modified to NULL"},
+    {kInvalidLength, "specified length too long for its datatype"},
+    {kCheckFailed, "check constraint (%s) violated"},
+    {kNoSuchTablespace, "tablespace '%s' does not exist"},
+    {kNoSuchGrantee, "user or role '%s' does not exist"},
+    {kNotGrantedByYou, "cannot REVOKE privileges you did not grant"},
+    {kSetColumnsDiffer, "query block has incorrect number of result columns"},
+    {kBadOrderBy, "ORDER BY item must be the number of a SELECT-list expression"},
+    {kWrongArguments, "invalid number of arguments"},
+    {kNotEnoughArguments, "not enough arguments for function"},
+    {kInvalidStatement, "invalid SQL statement"},
+    {kInvalidDatatype, "invalid datatype"},
+    {kInvalidAlter, "invalid ALTER command"},
+    {kInvalidAlterOption, "invalid ALTER TABLE option"},
+    {kInvalidDrop, "invalid DROP option"},
+    {kInvalidPrivilege, "missing or invalid privilege"},
+    {kInvalidUserName, "missing or invalid username(s)"},
+    {kMissingValues, "missing VALUES keyword"},
+    {kMissingUserName, "missing user or role name"},
+    {kInvalidRelational, "invalid relational operator"},
+    {kNotGroupBy, "not a GROUP BY expression"},
+    {kGroupNotAllowed, "group function is not allowed here"},
+    {kBadDateFormat, "date format not recognized"},
+    {kInvalidCreate, "invalid CREATE command"},
+    {kInvalidTableName, "invalid table name"},
+    {kInvalidColumn, "invalid column name"},
+    {kMissingKeyword, "missing keyword"},
+    {kMissingLeftParen, "missing left parenthesis"},
+    {kMissingRightParen, "missing right parenthesis"},
+    {kInvalidCharacter, "invalid character"},
+    {kTooManyValues, "too many values"},
+    {kMissingComma, "missing comma"},
+    {kAmbiguousColumn, "column ambiguously defined"},
+    {kUnexpectedEnd, "unexpected end of SQL command"},
+    {kMissingOption, "missing or invalid option"},
+    {kFromNotFound, "FROM keyword not found where expected"},
+    {kNotProperlyEnded, "SQL command not properly ended"},
+    {kMissingExpression, "missing expression"},
+    {kNotSingleGroup, "not a single-group group function"},
+    {kNoSuchTable, "table or view does not exist"},
+    {kNotEnoughValues, "not enough values"},
+    {kNameInUse, "name is already used by an existing object"},
+    {kDuplicateColumn, "duplicate column name"},
+    {kIdentifierTooLong, "identifier is too long"},
+    {kMissingPassword, "missing or invalid password(s)"},
+    {kNoSuchItem, "variable not in select list"},
+    {kLogonDenied, "invalid username/password; logon denied"},
+    {kInsufficientPrivileges, "insufficient privileges"},
+    {kNoCreateSession, "user %s lacks CREATE SESSION privilege; logon denied"},
+    {kDatabaseExists, "database already mounted"},
+    {kCannotInsertNull, "cannot insert NULL into (%s)"},
+    {kNoMoreRows, "no data found"},
+    {kNullFetched, "fetched column value is NULL"},
+    {kNoSuchIndex, "specified index does not exist"},
+    {kColumnExists, "column being added already exists in table"},
+    {kNoPublicSynonym, "public synonym to be dropped does not exist"},
+    {kNoPrivateSynonym, "private synonym to be dropped does not exist"},
+    {kInvalidNumber, "invalid number"},
+    {kZeroLengthIdentifier, "illegal zero-length identifier"},
+    {kUnterminatedString, "quoted string not properly terminated"},
+    {kNoSuchUser, "user '%s' does not exist"},
+    {kNoSuchRole, "role '%s' does not exist"},
+    {kUserNameConflict, "user name '%s' conflicts with another user or role name"},
+    {kRoleNameConflict, "role name '%s' conflicts with another user or role name"},
+    {kCascadeNeeded, "CASCADE must be specified to drop '%s'"},
+    {kCircularRole, "circular role grant detected"},
+    {kRoleNotGranted, "role '%s' not granted or does not exist"},
+    {kPrivilegeNotGranted, "system privileges not granted to '%s'"},
+    {kLinkExists, "duplicate database link name"},
+    {kNoSuchLink, "connection description for remote database not found"},
+    {kLinkNotFound, "database link not found"},
+    {kOnePrimaryKey, "table can have only one primary key"},
+    {kConstraintNameInUse, "name already used by an existing constraint"},
+    {kNoMatchingKey, "no matching unique or primary key for this column-list"},
+    {kNoSuchConstraint, "cannot drop constraint  - nonexistent constraint"},
+    {kReferencedKeys, "unique/primary keys in table referenced by foreign keys"},
+    {kBlockError, "line 1, column 7: %s"},
+    {kNoSuchSnapshot, "snapshot %s does not exist"},
+    {kUnresolvedConnect, "could not resolve the connect string"},
+    {kNoLocalDatabase, "No local host is found."},
+};
+
+}  // namespace
+
+std::string ErrorText(int code, std::string_view arg) {
+  const char* text = "unknown error";
+  for (const Message& m : kMessages) {
+    if (m.code == code) {
+      text = m.text;
+      break;
+    }
+  }
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "TVX-%05d: ", code);
+  std::string out = prefix;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      out += arg;
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+void Fail(int code, std::string_view arg, int position) {
+  throw EngineError(code, ErrorText(code, arg), position);
+}
+
+}  // namespace tvx::engine

@@ -1,0 +1,543 @@
+// The tvx_* SQL functions registered on the engine's SQLite connections (see functions.h).
+#include "functions.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "errors.h"
+#include "rights.h"
+
+namespace tvx::engine {
+namespace {
+
+const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+
+// Days from 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+double DateToDays(const DateValue& d) {
+  return static_cast<double>(DaysFromCivil(d.year, d.month, d.day)) +
+         (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
+}
+
+DateValue DaysToDate(double days) {
+  double whole = std::floor(days);
+  int64_t secs = std::llround((days - whole) * 86400.0);
+  int64_t z = static_cast<int64_t>(whole);
+  if (secs >= 86400) {
+    secs -= 86400;
+    ++z;
+  }
+  DateValue d;
+  CivilFromDays(z, d.year, d.month, d.day);
+  d.hour = static_cast<int>(secs / 3600);
+  d.minute = static_cast<int>(secs / 60 % 60);
+  d.second = static_cast<int>(secs % 60);
+  return d;
+}
+
+std::string CaseLike(const std::string& word, std::string_view pattern) {
+  // "MON" gives "JAN", "Mon" gives "Jan", "mon" gives "jan".
+  std::string out = word;
+  bool upper0 = !pattern.empty() && std::isupper(static_cast<unsigned char>(pattern[0]));
+  bool upper1 = pattern.size() > 1 && std::isupper(static_cast<unsigned char>(pattern[1]));
+  for (size_t i = 0; i < out.size(); ++i) {
+    bool up = i == 0 ? upper0 : upper1;
+    out[i] = static_cast<char>(up ? std::toupper(static_cast<unsigned char>(out[i]))
+                                  : std::tolower(static_cast<unsigned char>(out[i])));
+  }
+  return out;
+}
+
+bool StartsWithNoCase(std::string_view s, size_t at, std::string_view word) {
+  if (s.size() - at < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
+  return true;
+}
+
+std::string TwoDigits(int v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d", v);
+  return b;
+}
+
+// Parses `text` by the date format `fmt` (to_date); false when it does not fit.
+bool ParseDate(const std::string& text, const std::string& fmt_in, DateValue& out) {
+  std::string fmt = fmt_in.empty() ? "DD-MON-YY" : fmt_in;
+  time_t now = std::time(nullptr);
+  struct tm lt;
+  localtime_r(&now, &lt);
+  DateValue d;
+  d.year = lt.tm_year + 1900;
+  d.month = lt.tm_mon + 1;
+  d.day = 1;
+  bool pm = false, has_ampm = false;
+  size_t t = 0;
+  auto number = [&](size_t max_digits, int& v) {
+    while (t < text.size() && text[t] == ' ') ++t;
+    size_t start = t;
+    v = 0;
+    while (t < text.size() && t - start < max_digits && std::isdigit(static_cast<unsigned char>(text[t])))
+      v = v * 10 + (text[t++] - '0');
+    return t > start;
+  };
+  for (size_t f = 0; f < fmt.size();) {
+    if (StartsWithNoCase(fmt, f, "YYYY")) {
+      if (!number(4, d.year)) return false;
+      f += 4;
+    } else if (StartsWithNoCase(fmt, f, "YY") || StartsWithNoCase(fmt, f, "RR")) {
+      int y;
+      if (!number(2, y)) return false;
+      bool rr = std::toupper(static_cast<unsigned char>(fmt[f])) == 'R';
+      d.year = rr ? (y < 50 ? 2000 + y : 1900 + y) : (lt.tm_year + 1900) / 100 * 100 + y;
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "MONTH") || StartsWithNoCase(fmt, f, "MON")) {
+      bool full = StartsWithNoCase(fmt, f, "MONTH");
+      bool found = false;
+      for (int i = 0; i < 12 && !found; ++i) {
+        std::string_view name = kMonths[i];
+        if (full && StartsWithNoCase(text, t, name)) {
+          t += name.size();
+          d.month = i + 1;
+          found = true;
+        } else if (StartsWithNoCase(text, t, name.substr(0, 3))) {
+          t += 3;
+          d.month = i + 1;
+          found = true;
+        }
+      }
+      if (!found) return false;
+      f += full ? 5 : 3;
+    } else if (StartsWithNoCase(fmt, f, "MM")) {
+      if (!number(2, d.month)) return false;
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "MI")) {
+      if (!number(2, d.minute)) return false;
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "DD")) {
+      if (!number(2, d.day)) return false;
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "HH24")) {
+      if (!number(2, d.hour)) return false;
+      f += 4;
+    } else if (StartsWithNoCase(fmt, f, "HH12") || StartsWithNoCase(fmt, f, "HH")) {
+      if (!number(2, d.hour)) return false;
+      f += StartsWithNoCase(fmt, f, "HH12") ? 4 : 2;
+    } else if (StartsWithNoCase(fmt, f, "SS")) {
+      if (!number(2, d.second)) return false;
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "AM") || StartsWithNoCase(fmt, f, "PM")) {
+      has_ampm = true;
+      pm = StartsWithNoCase(text, t, "PM");
+      t += 2;
+      f += 2;
+    } else {
+      if (t < text.size()) ++t;
+      ++f;
+    }
+  }
+  if (has_ampm) d.hour = d.hour % 12 + (pm ? 12 : 0);
+  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 ||
+      d.second > 59)
+    return false;
+  out = d;
+  return true;
+}
+
+// Number format models: 9, 0, ".", ",", "$" and a leading "FM".
+std::string FormatNumber(double v, const std::string& fmt_in) {
+  std::string fmt = fmt_in;
+  bool fm = StartsWithNoCase(fmt, 0, "FM");
+  if (fm) fmt = fmt.substr(2);
+  bool dollar = fmt.find('$') != std::string::npos;
+  std::string digits_fmt;
+  for (char c : fmt)
+    if (c != '$') digits_fmt += c;
+  size_t dot = digits_fmt.find_first_of(".Dd");
+  size_t decimals = 0;
+  if (dot != std::string::npos)
+    for (size_t i = dot + 1; i < digits_fmt.size(); ++i)
+      if (digits_fmt[i] == '9' || digits_fmt[i] == '0') ++decimals;
+  std::string int_fmt = digits_fmt.substr(0, dot);
+  size_t int_slots = 0;
+  for (char c : int_fmt)
+    if (c == '9' || c == '0') ++int_slots;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(decimals), std::fabs(v));
+  std::string s = buf;
+  std::string ip = s.substr(0, s.find('.'));
+  std::string fp = s.find('.') == std::string::npos ? "" : s.substr(s.find('.') + 1);
+  if (ip == "0" && int_fmt.find('0') == std::string::npos) ip.clear();
+  if (ip.size() > int_slots) return std::string(fmt.size() + 1, '#');
+  // Lay the integer digits into the model from the right.
+  std::string out;
+  int di = static_cast<int>(ip.size()) - 1;
+  bool leading_zero = false;
+  for (int i = static_cast<int>(int_fmt.size()) - 1; i >= 0; --i) {
+    char c = int_fmt[static_cast<size_t>(i)];
+    if (c == '9' || c == '0') {
+      if (di >= 0) {
+        out.insert(out.begin(), ip[static_cast<size_t>(di--)]);
+      } else if (c == '0' || leading_zero) {
+        out.insert(out.begin(), '0');
+        leading_zero = true;
+      } else {
+        out.insert(out.begin(), ' ');
+      }
+    } else if (c == ',' || c == 'G' || c == 'g') {
+      out.insert(out.begin(), di >= 0 || leading_zero ? ',' : ' ');
+    }
+  }
+  if (dot != std::string::npos) out += "." + fp;
+  size_t first = out.find_first_not_of(' ');
+  std::string sign = v < 0 ? "-" : (fm ? "" : " ");
+  std::string body = first == std::string::npos ? "" : out.substr(first);
+  std::string pad = first == std::string::npos ? out : out.substr(0, first);
+  if (dollar) body = "$" + body;
+  return fm ? sign + body : pad + sign + body;
+}
+
+double ValueNumber(sqlite3_value* v, bool& ok) {
+  ok = true;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(v);
+    default: {
+      const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      char* end = nullptr;
+      double d = t ? std::strtod(t, &end) : 0;
+      while (end && *end == ' ') ++end;
+      ok = t && end != t && *end == '\0';
+      return d;
+    }
+  }
+}
+
+std::string ValueText(sqlite3_value* v) {
+  const unsigned char* t = sqlite3_value_text(v);
+  return t ? std::string(reinterpret_cast<const char*>(t),
+                         static_cast<size_t>(sqlite3_value_bytes(v)))
+           : std::string();
+}
+
+void ResultText(sqlite3_context* ctx, const std::string& s) {
+  if (s.empty()) {
+    sqlite3_result_null(ctx);  // Tarvex7 has no empty text: it is null
+  } else {
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+}
+
+void ResultError(sqlite3_context* ctx, int code) {
+  std::string text = ErrorText(code);
+  sqlite3_result_error(ctx, text.c_str(), -1);
+}
+
+const Rights* RightsOf(sqlite3_context* ctx) {
+  return static_cast<const Rights*>(sqlite3_user_data(ctx));
+}
+
+bool AnyNull(int argc, sqlite3_value** argv, int upto) {
+  for (int i = 0; i < argc && i < upto; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+  return false;
+}
+
+void FnUser(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, RightsOf(ctx)->user()); }
+
+void FnSees(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_result_int(ctx, RightsOf(ctx)->Sees(sqlite3_value_int64(argv[0]), ValueText(argv[1])));
+}
+
+void FnIsMe(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_result_int(ctx, RightsOf(ctx)->IsMe(ValueText(argv[0])));
+}
+
+void FnHolds(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_result_int(ctx, RightsOf(ctx)->HoldsRole(ValueText(argv[0])));
+}
+
+void FnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+  time_t now = std::time(nullptr);
+  struct tm lt;
+  localtime_r(&now, &lt);
+  DateValue d{lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec};
+  ResultText(ctx, StoredDate(d));
+}
+
+void FnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
+  DateValue d;
+  bool ok;
+  double n = ValueNumber(argv[1], ok);
+  if (!ParseStoredDate(ValueText(argv[0]), d) || !ok) return ResultError(ctx, kInvalidNumber);
+  ResultText(ctx, StoredDate(DaysToDate(DateToDays(d) + n)));
+}
+
+void FnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
+  DateValue a, b;
+  if (!ParseStoredDate(ValueText(argv[0]), a) || !ParseStoredDate(ValueText(argv[1]), b))
+    return ResultError(ctx, kInvalidNumber);
+  sqlite3_result_double(ctx, DateToDays(a) - DateToDays(b));
+}
+
+// tvx_to_char(value, kind, [format]): kind 'N' number, 'D' date, anything else text.
+void FnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  std::string kind = ValueText(argv[1]);
+  std::string fmt = argc > 2 ? ValueText(argv[2]) : std::string();
+  if (kind == "D") {
+    DateValue d;
+    if (!ParseStoredDate(ValueText(argv[0]), d)) return ResultText(ctx, ValueText(argv[0]));
+    return ResultText(ctx, FormatDate(d, fmt));
+  }
+  if (kind == "N") {
+    if (fmt.empty()) return ResultText(ctx, NumberTextOf(argv[0]));
+    bool ok;
+    double v = ValueNumber(argv[0], ok);
+    if (!ok) return ResultError(ctx, kInvalidNumber);
+    return ResultText(ctx, FormatNumber(v, fmt));
+  }
+  ResultText(ctx, ValueText(argv[0]));
+}
+
+void FnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+  bool ok;
+  double v = ValueNumber(argv[0], ok);
+  if (!ok) return ResultError(ctx, kInvalidNumber);
+  if (v == std::floor(v) && std::fabs(v) < 9e15) {
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+  } else {
+    sqlite3_result_double(ctx, v);
+  }
+}
+
+void FnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  DateValue d;
+  std::string text = ValueText(argv[0]);
+  if (ParseStoredDate(text, d) && argc < 2) return ResultText(ctx, StoredDate(d));
+  if (!ParseDate(text, argc > 1 ? ValueText(argv[1]) : std::string(), d))
+    return ResultError(ctx, kBadDateFormat);
+  ResultText(ctx, StoredDate(d));
+}
+
+void FnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv, argc)) return sqlite3_result_null(ctx);
+  DateValue d;
+  if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && ParseStoredDate(ValueText(argv[0]), d)) {
+    d.hour = d.minute = d.second = 0;
+    return ResultText(ctx, StoredDate(d));
+  }
+  bool ok;
+  double v = ValueNumber(argv[0], ok);
+  if (!ok) return ResultError(ctx, kInvalidNumber);
+  double places = argc > 1 ? sqlite3_value_double(argv[1]) : 0;
+  double f = std::pow(10.0, places);
+  double r = std::trunc(v * f) / f;
+  if (places <= 0 && std::fabs(r) < 9e15) return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
+  sqlite3_result_double(ctx, r);
+}
+
+void FnMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
+  bool ok1, ok2;
+  double a = ValueNumber(argv[0], ok1), b = ValueNumber(argv[1], ok2);
+  if (!ok1 || !ok2) return ResultError(ctx, kInvalidNumber);
+  double r = b == 0 ? a : std::fmod(a, b);
+  if (r == std::floor(r) && std::fabs(r) < 9e15) return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
+  sqlite3_result_double(ctx, r);
+}
+
+// tvx_pad(text, length, fill, left)
+void FnPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
+  std::string s = ValueText(argv[0]);
+  int64_t n = sqlite3_value_int64(argv[1]);
+  std::string fill = sqlite3_value_type(argv[2]) == SQLITE_NULL ? " " : ValueText(argv[2]);
+  bool left = sqlite3_value_int(argv[3]) != 0;
+  if (n <= 0 || fill.empty()) return sqlite3_result_null(ctx);
+  size_t len = static_cast<size_t>(n);
+  if (s.size() >= len) return ResultText(ctx, s.substr(0, len));
+  std::string pad;
+  while (pad.size() < len - s.size()) pad += fill;
+  pad.resize(len - s.size());
+  ResultText(ctx, left ? pad + s : s + pad);
+}
+
+struct FunctionEntry {
+  const char* name;
+  int args;
+  void (*fn)(sqlite3_context*, int, sqlite3_value**);
+  bool deterministic;
+};
+
+constexpr FunctionEntry kFunctions[] = {
+    {"tvx_user", 0, FnUser, false},         {"tvx_sees", 2, FnSees, false},
+    {"tvx_is_me", 1, FnIsMe, false},        {"tvx_holds", 1, FnHolds, false},
+    {"tvx_sysdate", 0, FnSysdate, false},   {"tvx_date_add", 2, FnDateAdd, true},
+    {"tvx_date_diff", 2, FnDateDiff, true}, {"tvx_to_char", 2, FnToChar, true},
+    {"tvx_to_char", 3, FnToChar, true},     {"tvx_to_number", 1, FnToNumber, true},
+    {"tvx_to_date", 1, FnToDate, true},     {"tvx_to_date", 2, FnToDate, true},
+    {"tvx_trunc", 1, FnTrunc, true},        {"tvx_trunc", 2, FnTrunc, true},
+    {"tvx_mod", 2, FnMod, true},            {"tvx_pad", 4, FnPad, true},
+};
+
+}  // namespace
+
+std::string NumberText(sqlite3_int64 value) { return std::to_string(value); }
+
+std::string NumberText(double value) {
+  if (value == std::floor(value) && std::fabs(value) < 1e15)
+    return std::to_string(static_cast<long long>(value));
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15G", value);
+  std::string s = buf;
+  size_t e = s.find('E');
+  std::string mant = e == std::string::npos ? s : s.substr(0, e);
+  std::string exp = e == std::string::npos ? "" : s.substr(e);
+  if (mant.find('.') != std::string::npos) {
+    while (!mant.empty() && mant.back() == '0') mant.pop_back();
+    if (!mant.empty() && mant.back() == '.') mant.pop_back();
+  }
+  if (mant.rfind("0.", 0) == 0) mant = mant.substr(1);
+  if (mant.rfind("-0.", 0) == 0) mant = "-" + mant.substr(2);
+  if (!exp.empty()) {
+    // "E+040" style from printf becomes "E+40".
+    char sign = exp.size() > 1 ? exp[1] : '+';
+    std::string digits = exp.substr(2);
+    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
+    exp = std::string("E") + sign + digits;
+  }
+  return mant + exp;
+}
+
+std::string NumberTextOf(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      return NumberText(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+      return NumberText(sqlite3_value_double(value));
+    default:
+      return ValueText(value);
+  }
+}
+
+bool ParseStoredDate(const std::string& text, DateValue& d) {
+  if (text.size() != 19) return false;
+  int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &d.year, &d.month, &d.day, &d.hour,
+                      &d.minute, &d.second);
+  return n == 6 && text[4] == '-' && text[7] == '-';
+}
+
+std::string StoredDate(const DateValue& d) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                d.minute, d.second);
+  return buf;
+}
+
+std::string FormatDate(const DateValue& d, const std::string& fmt_in) {
+  std::string fmt = fmt_in.empty() ? "DD-MON-YY" : fmt_in;
+  std::string out;
+  int weekday = static_cast<int>((DaysFromCivil(d.year, d.month, d.day) % 7 + 11) % 7);
+  for (size_t f = 0; f < fmt.size();) {
+    std::string_view rest(fmt.c_str() + f);
+    if (fmt[f] == '"') {
+      size_t close = fmt.find('"', f + 1);
+      if (close == std::string::npos) close = fmt.size();
+      out += fmt.substr(f + 1, close - f - 1);
+      f = close + 1;
+    } else if (StartsWithNoCase(fmt, f, "YYYY")) {
+      char b[8];
+      std::snprintf(b, sizeof b, "%04d", d.year);
+      out += b;
+      f += 4;
+    } else if (StartsWithNoCase(fmt, f, "YY") || StartsWithNoCase(fmt, f, "RR")) {
+      out += TwoDigits(d.year % 100);
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "MONTH")) {
+      std::string name = CaseLike(kMonths[d.month - 1], rest);
+      name.resize(9, ' ');
+      out += name;
+      f += 5;
+    } else if (StartsWithNoCase(fmt, f, "MON")) {
+      out += CaseLike(std::string(kMonths[d.month - 1]).substr(0, 3), rest);
+      f += 3;
+    } else if (StartsWithNoCase(fmt, f, "MM")) {
+      out += TwoDigits(d.month);
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "MI")) {
+      out += TwoDigits(d.minute);
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "DAY")) {
+      std::string name = CaseLike(kDays[weekday], rest);
+      name.resize(9, ' ');
+      out += name;
+      f += 3;
+    } else if (StartsWithNoCase(fmt, f, "DY")) {
+      out += CaseLike(std::string(kDays[weekday]).substr(0, 3), rest);
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "DD")) {
+      out += TwoDigits(d.day);
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "HH24")) {
+      out += TwoDigits(d.hour);
+      f += 4;
+    } else if (StartsWithNoCase(fmt, f, "HH12") || StartsWithNoCase(fmt, f, "HH")) {
+      out += TwoDigits(d.hour % 12 == 0 ? 12 : d.hour % 12);
+      f += StartsWithNoCase(fmt, f, "HH12") ? 4 : 2;
+    } else if (StartsWithNoCase(fmt, f, "SS")) {
+      out += TwoDigits(d.second);
+      f += 2;
+    } else if (StartsWithNoCase(fmt, f, "AM") || StartsWithNoCase(fmt, f, "PM")) {
+      out += CaseLike(d.hour < 12 ? "AM" : "PM", rest);
+      f += 2;
+    } else {
+      out += fmt[f++];
+    }
+  }
+  return out;
+}
+
+void RegisterFunctions(sqlite3* db, const Rights* rights) {
+  for (const FunctionEntry& f : kFunctions) {
+    int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    sqlite3_create_function_v2(db, f.name, f.args, flags, const_cast<Rights*>(rights), f.fn,
+                               nullptr, nullptr, nullptr);
+  }
+}
+
+}  // namespace tvx::engine

@@ -1,0 +1,276 @@
+// Sessions and statements: log-on with its rules, the statement life cycle (parse and
+// translate at Prepare, run at Execute, rows at Fetch) and the conversion of SQLite values
+// to the Tarvex7 values of tvx_engine.h.
+#include <sys/stat.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "catalog.h"
+#include "errors.h"
+#include "functions.h"
+#include "parser.h"
+#include "session_context.h"
+
+namespace tvx::engine {
+
+Translator SessionContext::MakeTranslator(const std::string& schema) {
+  return Translator(*db, rights, schema, [this](const std::string& link, const std::vector<std::string>& parts) {
+    return ReadRemote(*this, link, parts);
+  });
+}
+
+void SessionContext::DropTemporaries() {
+  for (const std::string& t : temp_tables) {
+    try {
+      db->Exec("DROP TABLE IF EXISTS temp." + SqlIdent(t));
+    } catch (const EngineError&) {
+      // A table still read by an open statement goes with the connection.
+    }
+  }
+  temp_tables.clear();
+}
+
+std::string OwnerOf(const SessionContext& ctx, const ast::ObjectName& name) {
+  return name.has_owner() ? name.parts[0].text : ctx.user;
+}
+
+std::string NameForm(const std::string& name) {
+  bool simple = !name.empty() && std::isupper(static_cast<unsigned char>(name[0]));
+  for (char c : name)
+    simple = simple && (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+                        c == '_' || c == '$' || c == '#');
+  return simple ? name : SqlIdent(name);
+}
+
+namespace {
+
+class StatementImpl : public Statement {
+ public:
+  StatementImpl(SessionContext& ctx, ast::StmtPtr stmt) : ctx_(ctx), stmt_(std::move(stmt)) {
+    if (stmt_->kind == ast::StmtKind::kSelect) {
+      Translator tr = ctx_.MakeTranslator(ctx_.user);
+      translated_ = tr.Query(*static_cast<const ast::SelectStmt&>(*stmt_).query);
+      temps_.swap(ctx_.temp_tables);
+      for (const OutColumn& c : translated_.columns) {
+        ColumnDesc d;
+        d.name = c.name;
+        d.type = c.type.type;
+        d.size = c.type.size;
+        d.precision = c.type.precision;
+        d.scale = c.type.scale;
+        d.nullable = c.type.nullable;
+        columns_.push_back(std::move(d));
+      }
+    }
+  }
+  ~StatementImpl() override {
+    query_.reset();
+    ctx_.temp_tables.swap(temps_);
+    ctx_.DropTemporaries();
+  }
+
+  bool IsQuery() const override { return stmt_->kind == ast::StmtKind::kSelect; }
+  const std::vector<ColumnDesc>& Columns() const override { return columns_; }
+
+  void Execute() override {
+    rows_ = 0;
+    if (IsQuery()) {
+      query_ = std::make_unique<SqlStmt>(ctx_.db->raw(), translated_.sql);
+      return;
+    }
+    ctx_.Refresh();
+    try {
+      Transaction tx(*ctx_.db);
+      switch (stmt_->kind) {
+        case ast::StmtKind::kInsert:
+        case ast::StmtKind::kUpdate:
+        case ast::StmtKind::kDelete:
+          rows_ = ExecDml(ctx_, *stmt_);
+          break;
+        case ast::StmtKind::kCommit:
+        case ast::StmtKind::kRollback:
+          break;
+        case ast::StmtKind::kCreateUser:
+        case ast::StmtKind::kAlterUser:
+        case ast::StmtKind::kDropUser:
+        case ast::StmtKind::kCreateRole:
+        case ast::StmtKind::kAlterRole:
+        case ast::StmtKind::kDropRole:
+        case ast::StmtKind::kGrant:
+        case ast::StmtKind::kRevoke:
+          ExecSecurity(ctx_, *stmt_);
+          break;
+        case ast::StmtKind::kCreateLink:
+        case ast::StmtKind::kDropLink:
+        case ast::StmtKind::kCreateSnapshot:
+        case ast::StmtKind::kDropSnapshot:
+        case ast::StmtKind::kBlock:
+          ExecDistributed(ctx_, *stmt_);
+          break;
+        default:
+          ExecTableDdl(ctx_, *stmt_);
+      }
+      tx.Commit();
+    } catch (...) {
+      ctx_.DropTemporaries();
+      ctx_.Refresh();
+      throw;
+    }
+    ctx_.DropTemporaries();
+    ctx_.Refresh();
+  }
+
+  bool Fetch(std::vector<Value>& row) override {
+    if (!query_) return false;
+    int rc = sqlite3_step(query_->raw());
+    if (rc == SQLITE_DONE) {
+      query_.reset();
+      return false;
+    }
+    if (rc != SQLITE_ROW) {
+      std::string msg = sqlite3_errmsg(ctx_.db->raw());
+      query_.reset();
+      // Functions raise Tarvex7 errors as their own text; keep their code.
+      if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9) Fail(std::stoi(msg.substr(4, 5)));
+      Fail(kEngineFailure, msg);
+    }
+    row.assign(columns_.size(), Value{});
+    sqlite3_stmt* st = query_->raw();
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      int col = static_cast<int>(i);
+      Value& v = row[i];
+      int stype = sqlite3_column_type(st, col);
+      if (stype == SQLITE_NULL) continue;
+      int type = columns_[i].type;
+      if (type == kNumber && (stype == SQLITE_INTEGER || stype == SQLITE_FLOAT)) {
+        v.kind = Value::Kind::kNumber;
+        v.bytes = NumberTextOf(sqlite3_column_value(st, col));
+        continue;
+      }
+      if (type == kRaw || type == kLongRaw || stype == SQLITE_BLOB) {
+        const void* b = sqlite3_column_blob(st, col);
+        v.kind = Value::Kind::kBinary;
+        v.bytes.assign(static_cast<const char*>(b ? b : ""), static_cast<size_t>(sqlite3_column_bytes(st, col)));
+        continue;
+      }
+      std::string text = stype == SQLITE_FLOAT || stype == SQLITE_INTEGER
+                             ? NumberTextOf(sqlite3_column_value(st, col))
+                             : std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                           static_cast<size_t>(sqlite3_column_bytes(st, col)));
+      if (text.empty()) continue;  // Tarvex7 has no empty text
+      if (type == kDate && ParseStoredDate(text, v.date)) {
+        v.kind = Value::Kind::kDate;
+        continue;
+      }
+      v.kind = type == kNumber ? Value::Kind::kNumber : Value::Kind::kText;
+      v.bytes = std::move(text);
+    }
+    ++rows_;
+    return true;
+  }
+
+  uint64_t RowsProcessed() const override { return rows_; }
+
+ private:
+  SessionContext& ctx_;
+  ast::StmtPtr stmt_;
+  Translated translated_;
+  std::vector<ColumnDesc> columns_;
+  std::unique_ptr<SqlStmt> query_;
+  std::vector<std::string> temps_;
+  uint64_t rows_ = 0;
+};
+
+class SessionImpl : public Session {
+ public:
+  explicit SessionImpl(std::unique_ptr<SessionContext> ctx) : ctx_(std::move(ctx)) {}
+  ~SessionImpl() override {
+    if (!ctx_->password.empty()) {
+      std::fill(ctx_->password.begin(), ctx_->password.end(), '\0');
+    }
+  }
+
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override {
+    ast::StmtPtr stmt = Parse(sql);
+    ctx_->Refresh();
+    return std::make_unique<StatementImpl>(*ctx_, std::move(stmt));
+  }
+  std::string UserName() const override { return ctx_->user; }
+  void Commit() override {}
+
+ private:
+  std::unique_ptr<SessionContext> ctx_;
+};
+
+bool HasDatabase(const std::string& dir) {
+  struct stat st;
+  return !dir.empty() && ::stat((dir + "/" + kDatabaseFile).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A log-on name: "quoted" keeps its case, anything else folds to upper case.
+std::string LogonName(std::string_view user) {
+  if (user.size() >= 2 && user.front() == '"' && user.back() == '"')
+    return std::string(user.substr(1, user.size() - 2));
+  return Upper(std::string(user));
+}
+
+}  // namespace
+
+std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
+                               std::string_view password) {
+  std::string connect(connect_string);
+  bool local = connect.empty();
+  std::string dir;
+  if (local) {
+    dir = LocalDatabaseDirectory();
+    if (!HasDatabase(dir)) Fail(kNoLocalDatabase);
+  } else {
+    for (const Alias& a : ReadAliases())
+      if (SameNoCase(a.name, connect)) dir = a.directory;
+    if (dir.empty() && HasDatabase(connect)) dir = connect;
+    if (!HasDatabase(dir)) Fail(kUnresolvedConnect);
+  }
+  auto ctx = std::make_unique<SessionContext>();
+  ctx->directory = dir;
+  ctx->db = std::make_unique<Db>(dir + "/" + kDatabaseFile, false);
+  RegisterFunctions(ctx->db->raw(), &ctx->rights);
+  ctx->db->Exec("PRAGMA case_sensitive_like = ON; PRAGMA legacy_alter_table = ON;");
+  if (catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion) Fail(kEngineFailure, "not a database of this engine");
+  ctx->cost = catalog::Meta(*ctx->db, "hash_cost") == "minimum" ? VerifierCost::kMinimum : VerifierCost::kInteractive;
+  std::string os_user = catalog::Meta(*ctx->db, "os_user");
+  bool os_match = local && !os_user.empty() && CurrentOsUser() == os_user;
+  std::string name = LogonName(user);
+  if (name.empty()) {
+    // The operating-system user who created the local database, through its own account.
+    if (!os_match || !password.empty()) Fail(kLogonDenied);
+    ctx->user = Upper(os_user);
+    if (!catalog::UserExists(*ctx->db, ctx->user)) Fail(kLogonDenied);
+  } else if (name == "INTERNAL" && local) {
+    if (!os_match) Fail(kLogonDenied);
+    ctx->user = "SYS";
+    ctx->internal = true;
+  } else {
+    auto verifier = ctx->db->QueryText("SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0", name);
+    if (!verifier || !CheckVerifier(*verifier, std::string(password))) Fail(kLogonDenied);
+    ctx->user = name;
+    ctx->password = std::string(password);
+  }
+  ctx->Refresh();
+  if (!ctx->rights.Has("CREATE SESSION")) Fail(kNoCreateSession, ctx->user);
+  return std::make_unique<SessionImpl>(std::move(ctx));
+}
+
+}  // namespace tvx::engine

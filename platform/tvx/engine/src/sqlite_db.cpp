@@ -1,0 +1,136 @@
+// SQLite connection and statement owners (see sqlite_db.h).
+#include "sqlite_db.h"
+
+#include "errors.h"
+
+namespace tvx::engine {
+namespace {
+
+[[noreturn]] void SqliteFail(sqlite3* db) { Fail(kEngineFailure, sqlite3_errmsg(db)); }
+
+}  // namespace
+
+SqlStmt::SqlStmt(sqlite3* db, std::string_view sql) : db_(db) {
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
+      SQLITE_OK)
+    SqliteFail(db);
+}
+
+SqlStmt::~SqlStmt() {
+  if (stmt_) sqlite3_finalize(stmt_);
+}
+
+SqlStmt& SqlStmt::Bind(int index, std::string_view text) {
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  return *this;
+}
+
+SqlStmt& SqlStmt::Bind(int index, int64_t value) {
+  sqlite3_bind_int64(stmt_, index, value);
+  return *this;
+}
+
+SqlStmt& SqlStmt::BindNull(int index) {
+  sqlite3_bind_null(stmt_, index);
+  return *this;
+}
+
+bool SqlStmt::Step() {
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  SqliteFail(db_);
+}
+
+void SqlStmt::Run() {
+  while (Step()) {
+  }
+}
+
+std::string SqlStmt::Text(int col) const {
+  const unsigned char* p = sqlite3_column_text(stmt_, col);
+  if (!p) return {};
+  return std::string(reinterpret_cast<const char*>(p),
+                     static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+}
+
+int64_t SqlStmt::Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+
+bool SqlStmt::IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+
+Db::Db(const std::string& path, bool create) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (create) flags |= SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open database";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    Fail(kEngineFailure, msg);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_extended_result_codes(db_, 0);
+}
+
+Db::~Db() { sqlite3_close_v2(db_); }
+
+void Db::Exec(std::string_view sql) {
+  std::string text(sql);
+  char* err = nullptr;
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "error";
+    sqlite3_free(err);
+    Fail(kEngineFailure, msg);
+  }
+}
+
+std::optional<std::string> Db::QueryText(std::string_view sql, std::string_view arg) {
+  SqlStmt s = Prepare(sql);
+  s.Bind(1, arg);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
+}
+
+Transaction::Transaction(Db& db) : db_(db) { db_.Exec("SAVEPOINT tvx_statement"); }
+
+Transaction::~Transaction() {
+  if (!done_) {
+    sqlite3_exec(db_.raw(), "ROLLBACK TO tvx_statement; RELEASE tvx_statement", nullptr,
+                 nullptr, nullptr);
+  }
+}
+
+void Transaction::Commit() {
+  db_.Exec("RELEASE tvx_statement");
+  done_ = true;
+}
+
+std::string SqlQuote(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+std::string SqlIdent(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string ColumnIdent(std::string_view name) {
+  std::string escaped;
+  for (char c : name) {
+    if (c >= 'a' && c <= 'z') escaped += '\x01';
+    escaped += c;
+  }
+  return SqlIdent(escaped);
+}
+
+}  // namespace tvx::engine

@@ -1,0 +1,636 @@
+// Translation of Tarvex7 SQL onto SQLite (see translate.h).
+#include "translate.h"
+
+#include <cctype>
+#include <set>
+
+#include "catalog.h"
+#include "dictionary.h"
+#include "errors.h"
+#include "parser.h"
+#include "resolve.h"
+#include "rights.h"
+#include "sqlite_db.h"
+
+namespace tvx::engine {
+namespace {
+
+constexpr int kMaxViewDepth = 32;
+
+TypeInfo NumberType() { return TypeInfo{kNumber, 22, 0, 0, true}; }
+TypeInfo TextType(int size) { return TypeInfo{kVarchar2, size, 0, 0, true}; }
+TypeInfo DateType() { return TypeInfo{kDate, 7, 0, 0, true}; }
+
+TypeInfo TypeOfColumn(const ColumnInfo& c) {
+  TypeInfo t;
+  t.type = TypeCodeOf(c.data_type);
+  t.nullable = c.nullable;
+  switch (t.type) {
+    case kNumber:
+      t.size = 22;
+      t.precision = c.precision < 0 ? 0 : c.precision;
+      t.scale = c.scale < 0 ? 0 : c.scale;
+      break;
+    case kDate:
+      t.size = 7;
+      break;
+    case kLong:
+    case kLongRaw:
+      t.size = 0;
+      break;
+    case kRowid:
+      t.size = 18;
+      break;
+    default:
+      t.size = c.length;
+  }
+  return t;
+}
+
+}  // namespace
+
+std::string ItemName(const std::string& text) {
+  std::string out;
+  char quote = 0;
+  for (char c : text) {
+    if (quote) {
+      if (c == quote) quote = 0;
+      if (c != '"') out += c;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      if (c == '\'') out += c;
+      continue;
+    }
+    if (std::isspace(static_cast<unsigned char>(c))) continue;
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out.substr(0, 30);
+}
+
+Translator::Translator(Db& db, const Rights& rights, std::string schema, RemoteReader remote)
+    : db_(db), rights_(rights), schema_(std::move(schema)), remote_(std::move(remote)) {}
+
+std::string Translator::Prefix() const {
+  if (cte_order_.empty()) return {};
+  std::string out = "WITH ";
+  for (size_t i = 0; i < cte_order_.size(); ++i) {
+    if (i) out += ", ";
+    out += ctes_.at(cte_order_[i]);
+  }
+  return out + " ";
+}
+
+Translated Translator::Query(const ast::Select& select) {
+  Translated t;
+  std::string body = Select(select, nullptr, &t.columns);
+  t.sql = Prefix() + body;
+  return t;
+}
+
+std::string Translator::AddCte(const std::string& name, const std::vector<OutColumn>& cols,
+                               const std::string& sql) {
+  std::string quoted = SqlIdent(name);
+  if (!ctes_.count(name)) {
+    std::string def = quoted + "(";
+    for (size_t i = 0; i < cols.size(); ++i) {
+      if (i) def += ", ";
+      def += ColumnIdent(cols[i].name);
+    }
+    def += ") AS (" + sql + ")";
+    ctes_[name] = def;
+    cte_order_.push_back(name);
+  }
+  return quoted;
+}
+
+Relation Translator::ViewRelation(int64_t obj_id, const std::string& owner) {
+  if (depth_ >= kMaxViewDepth) Fail(kNoSuchTable);
+  std::string key = "v" + std::to_string(obj_id);
+  std::vector<ColumnInfo> cols = catalog::Columns(db_, obj_id);
+  Relation r;
+  if (ctes_.count(key)) {
+    r.from_sql = SqlIdent(key);
+    for (const ColumnInfo& c : cols) r.columns.push_back({c.name, TypeOfColumn(c)});
+    return r;
+  }
+  std::string text = db_.QueryText("SELECT text FROM tvx_views WHERE obj_id = ?1",
+                                   std::to_string(obj_id)).value_or("");
+  auto query = ParseQuery(text);
+  std::string saved_schema = schema_;
+  bool saved_check = check_rights_;
+  schema_ = owner;
+  check_rights_ = false;
+  ++depth_;
+  std::vector<OutColumn> out;
+  std::string sql;
+  try {
+    sql = Select(*query, nullptr, &out);
+  } catch (...) {
+    schema_ = saved_schema;
+    check_rights_ = saved_check;
+    --depth_;
+    throw;
+  }
+  schema_ = saved_schema;
+  check_rights_ = saved_check;
+  --depth_;
+  for (size_t i = 0; i < out.size() && i < cols.size(); ++i) out[i].name = cols[i].name;
+  r.from_sql = AddCte(key, out, sql);
+  r.columns = out;
+  return r;
+}
+
+Relation Translator::Table(const ast::ObjectName& name, std::string* owner, std::string* object) {
+  Target t = ResolveTable(db_, schema_, name);
+  Relation r;
+  switch (t.kind) {
+    case Target::Kind::kRemote:
+      *owner = t.remote_parts.size() > 1 ? t.remote_parts[0] : "";
+      *object = t.remote_parts.back();
+      return remote_(t.link, t.remote_parts);
+    case Target::Kind::kDictionary: {
+      if (check_rights_ && t.dict->dba_only && !rights_.ReadsDbaViews()) Fail(kNoSuchTable);
+      *owner = "SYS";
+      *object = t.dict->name;
+      for (const DictColumn& c : t.dict->columns)
+        r.columns.push_back({c.name, TypeInfo{c.type, c.size, 0, 0, true}});
+      r.from_sql = AddCte(std::string("d_") + t.dict->name, r.columns, t.dict->sql);
+      return r;
+    }
+    case Target::Kind::kObject:
+      break;
+  }
+  const ObjectInfo& o = t.object;
+  if (check_rights_ && !rights_.HasOn(o.id, o.owner, "SELECT") && !rights_.Has("SELECT ANY TABLE"))
+    Fail(kNoSuchTable);
+  *owner = o.owner;
+  *object = o.name;
+  if (o.type == "VIEW") return ViewRelation(o.id, o.owner);
+  r.from_sql = SqlIdent(PhysicalName(o.id));
+  for (const ColumnInfo& c : catalog::Columns(db_, o.id)) r.columns.push_back({c.name, TypeOfColumn(c)});
+  return r;
+}
+
+std::string Translator::Select(const ast::Select& s, const Scope* parent,
+                               std::vector<OutColumn>* out) {
+  Scope first_scope;
+  std::string sql = SimpleSelect(s, parent, out, &first_scope);
+  for (const ast::Select* part = &s; part->next; part = part->next.get()) {
+    std::vector<OutColumn> more;
+    std::string op = part->set_op == "MINUS" ? "EXCEPT" : part->set_op;
+    std::string next_sql = SimpleSelect(*part->next, parent, &more, nullptr);
+    if (more.size() != out->size()) Fail(kSetColumnsDiffer);
+    sql += " " + op + " " + next_sql;
+  }
+  if (!s.order_by.empty()) {
+    sql += " ORDER BY ";
+    for (size_t i = 0; i < s.order_by.size(); ++i) {
+      const ast::OrderItem& item = s.order_by[i];
+      if (i) sql += ", ";
+      const ast::Expr& e = *item.expr;
+      bool done = false;
+      if (e.kind == ast::Expr::Kind::kNumber) {
+        size_t pos = std::stoul(e.text.substr(0, 9));
+        if (pos < 1 || pos > out->size()) Fail(kBadOrderBy, {}, e.pos);
+        sql += e.text;
+        done = true;
+      } else if (e.kind == ast::Expr::Kind::kColumn && e.names.size() == 1) {
+        for (const OutColumn& c : *out) {
+          if (c.name == e.names[0].text) {
+            sql += ColumnIdent(c.name);
+            done = true;
+            break;
+          }
+        }
+      }
+      if (!done) {
+        if (s.next) Fail(kBadOrderBy, {}, e.pos);
+        TypeInfo t;
+        sql += Expr(e, first_scope, &t);
+      }
+      if (item.desc) sql += " DESC";
+    }
+  }
+  return sql;
+}
+
+std::string Translator::SimpleSelect(const ast::Select& s, const Scope* parent,
+                                     std::vector<OutColumn>* out, Scope* scope_out) {
+  Scope scope;
+  scope.parent = parent;
+  std::string from;
+  for (const ast::FromItem& f : s.from) {
+    Source src;
+    src.sql_alias = NewAlias();
+    Relation rel;
+    if (f.sub) {
+      std::vector<OutColumn> cols;
+      rel.from_sql = "(" + Select(*f.sub, parent, &cols) + ")";
+      rel.columns = cols;
+    } else {
+      std::string owner, object;
+      rel = Table(f.table, &owner, &object);
+      src.alias = f.table.object().text;
+      src.owner = f.table.has_owner() ? f.table.parts[0].text : owner;
+      src.link = f.table.link;
+    }
+    if (!f.alias.text.empty()) {
+      src.alias = f.alias.text;
+      src.has_alias = true;
+    }
+    src.columns = rel.columns;
+    if (!from.empty()) from += ", ";
+    from += rel.from_sql + " AS " + src.sql_alias;
+    scope.sources.push_back(std::move(src));
+  }
+  std::string items;
+  auto add_item = [&](const std::string& sql, const std::string& name, const TypeInfo& t) {
+    if (!items.empty()) items += ", ";
+    items += sql + " AS " + ColumnIdent(name);
+    out->push_back({name, t});
+  };
+  for (const ast::SelectItem& item : s.items) {
+    const ast::Expr& e = *item.expr;
+    if (e.kind == ast::Expr::Kind::kStar) {
+      bool matched = false;
+      for (const Source& src : scope.sources) {
+        if (!e.names.empty()) {
+          const std::string& q = e.names.back().text;
+          bool hit = src.alias == q && (e.names.size() == 1 || (!src.has_alias && src.owner == e.names[0].text));
+          if (!hit) continue;
+        }
+        matched = true;
+        for (const OutColumn& c : src.columns)
+          add_item(src.sql_alias + "." + ColumnIdent(c.name), c.name, c.type);
+      }
+      if (!matched) Fail(kInvalidColumn, {}, e.pos);
+      continue;
+    }
+    TypeInfo t;
+    std::string sql = Expr(e, scope, &t);
+    std::string name;
+    if (!item.alias.text.empty()) {
+      name = item.alias.text;
+    } else if (e.kind == ast::Expr::Kind::kColumn) {
+      name = e.names.back().text;
+    } else {
+      name = ItemName(item.source_text);
+    }
+    add_item(sql, name, t);
+  }
+  std::string sql = std::string("SELECT ") + (s.distinct ? "DISTINCT " : "") + items + " FROM " + from;
+  if (s.where) {
+    TypeInfo t;
+    sql += " WHERE " + Expr(*s.where, scope, &t);
+  }
+  if (!s.group_by.empty()) {
+    sql += " GROUP BY ";
+    for (size_t i = 0; i < s.group_by.size(); ++i) {
+      TypeInfo t;
+      if (i) sql += ", ";
+      sql += Expr(*s.group_by[i], scope, &t);
+    }
+  }
+  if (s.having) {
+    TypeInfo t;
+    sql += " HAVING " + Expr(*s.having, scope, &t);
+  }
+  if (scope_out) *scope_out = std::move(scope);
+  return sql;
+}
+
+std::string Translator::Column(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
+  const std::vector<ast::Name>& n = e.names;
+  const std::string& col = n.back().text;
+  for (const Scope* sc = &scope; sc; sc = sc->parent) {
+    const Source* found = nullptr;
+    const OutColumn* found_col = nullptr;
+    for (const Source& src : sc->sources) {
+      if (n.size() >= 2) {
+        const std::string& q = n[n.size() - 2].text;
+        if (src.alias != q) continue;
+        if (n.size() == 3 && (src.has_alias || src.owner != n[0].text)) continue;
+      }
+      if (!e.text.empty() && src.link != e.text) continue;
+      for (const OutColumn& c : src.columns) {
+        if (c.name == col) {
+          if (found) Fail(kAmbiguousColumn, {}, e.pos);
+          found = &src;
+          found_col = &c;
+        }
+      }
+    }
+    if (found) {
+      *type = found_col->type;
+      return found->sql_alias + "." + ColumnIdent(col);
+    }
+  }
+  Fail(kInvalidColumn, {}, e.pos);
+}
+
+std::string Translator::Binary(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
+  TypeInfo lt, rt;
+  std::string l = Expr(*e.args[0], scope, &lt);
+  std::string r = Expr(*e.args[1], scope, &rt);
+  const std::string& op = e.text;
+  if (op == "AND" || op == "OR") {
+    *type = NumberType();
+    return "(" + l + " " + op + " " + r + ")";
+  }
+  if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+    // A text literal compared with a date is read in the default date format.
+    if (lt.type == kDate && e.args[1]->kind == ast::Expr::Kind::kString) r = "tvx_to_date(" + r + ")";
+    if (rt.type == kDate && e.args[0]->kind == ast::Expr::Kind::kString) l = "tvx_to_date(" + l + ")";
+    *type = NumberType();
+    return "(" + l + " " + op + " " + r + ")";
+  }
+  if (op == "||") {
+    *type = TextType(lt.size + rt.size);
+    auto text = [](const std::string& s, const TypeInfo& t) {
+      if (t.type == kNumber) return "tvx_to_char(" + s + ", 'N')";
+      if (t.type == kDate) return "tvx_to_char(" + s + ", 'D')";
+      return s;
+    };
+    return "nullif(coalesce(" + text(l, lt) + ", '') || coalesce(" + text(r, rt) + ", ''), '')";
+  }
+  if (op == "+" || op == "-") {
+    if (lt.type == kDate && rt.type == kDate && op == "-") {
+      *type = NumberType();
+      return "tvx_date_diff(" + l + ", " + r + ")";
+    }
+    if (lt.type == kDate) {
+      *type = DateType();
+      return "tvx_date_add(" + l + ", " + (op == "-" ? "-(" + r + ")" : r) + ")";
+    }
+    if (rt.type == kDate && op == "+") {
+      *type = DateType();
+      return "tvx_date_add(" + r + ", " + l + ")";
+    }
+    *type = NumberType();
+    return "(" + l + " " + op + " " + r + ")";
+  }
+  if (op == "*") {
+    *type = NumberType();
+    return "(" + l + " * " + r + ")";
+  }
+  *type = NumberType();
+  // Tarvex7 divides exactly: never SQLite's integer division.
+  return "(CAST(" + l + " AS REAL) / " + r + ")";
+}
+
+std::string Translator::Function(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
+  const std::string& f = e.text;
+  std::vector<std::string> a;
+  std::vector<TypeInfo> t;
+  for (const auto& arg : e.args) {
+    TypeInfo ti;
+    a.push_back(Expr(*arg, scope, &ti));
+    t.push_back(ti);
+  }
+  auto need = [&](size_t lo, size_t hi) {
+    if (a.size() < lo || a.size() > hi) Fail(kWrongArguments, {}, e.pos);
+  };
+  auto list = [&](size_t from) {
+    std::string s;
+    for (size_t i = from; i < a.size(); ++i) s += (i > from ? ", " : "") + a[i];
+    return s;
+  };
+  if (f == "COUNT") {
+    *type = NumberType();
+    if (e.star_arg) return "count(*)";
+    need(1, 1);
+    return std::string("count(") + (e.distinct ? "DISTINCT " : "") + a[0] + ")";
+  }
+  if (f == "SUM" || f == "AVG" || f == "MIN" || f == "MAX") {
+    need(1, 1);
+    *type = (f == "MIN" || f == "MAX") ? t[0] : NumberType();
+    std::string fn = f == "SUM" ? "sum" : f == "AVG" ? "avg" : f == "MIN" ? "min" : "max";
+    return fn + "(" + (e.distinct ? "DISTINCT " : "") + a[0] + ")";
+  }
+  if (f == "TO_CHAR") {
+    need(1, 2);
+    const char* kind = t[0].type == kNumber ? "'N'" : t[0].type == kDate ? "'D'" : "'T'";
+    *type = TextType(t[0].type == kDate ? 75 : 40);
+    return "tvx_to_char(" + a[0] + ", " + kind + (a.size() > 1 ? ", " + a[1] : "") + ")";
+  }
+  if (f == "TO_NUMBER") {
+    need(1, 1);
+    *type = NumberType();
+    return "tvx_to_number(" + a[0] + ")";
+  }
+  if (f == "TO_DATE") {
+    need(1, 2);
+    *type = DateType();
+    return "tvx_to_date(" + list(0) + ")";
+  }
+  if (f == "NVL") {
+    need(2, 2);
+    *type = t[0];
+    return "coalesce(" + a[0] + ", " + a[1] + ")";
+  }
+  if (f == "DECODE") {
+    if (a.size() < 3) Fail(kNotEnoughArguments, {}, e.pos);
+    *type = t[2];
+    std::string s = "CASE";
+    size_t i = 1;
+    for (; i + 1 < a.size(); i += 2) s += " WHEN " + a[0] + " IS " + a[i] + " THEN " + a[i + 1];
+    if (i < a.size()) s += " ELSE " + a[i];
+    return s + " END";
+  }
+  if (f == "UPPER" || f == "LOWER") {
+    need(1, 1);
+    *type = t[0];
+    return (f == "UPPER" ? "upper(" : "lower(") + a[0] + ")";
+  }
+  if (f == "LENGTH") {
+    need(1, 1);
+    *type = NumberType();
+    return "length(" + a[0] + ")";
+  }
+  if (f == "SUBSTR") {
+    need(2, 3);
+    *type = t[0];
+    return "nullif(substr(" + list(0) + "), '')";
+  }
+  if (f == "INSTR") {
+    need(2, 2);
+    *type = NumberType();
+    return "instr(" + list(0) + ")";
+  }
+  if (f == "REPLACE") {
+    need(2, 3);
+    *type = t[0];
+    return "nullif(replace(" + a[0] + ", " + a[1] + ", " + (a.size() > 2 ? a[2] : "''") + "), '')";
+  }
+  if (f == "LTRIM" || f == "RTRIM") {
+    need(1, 2);
+    *type = t[0];
+    return "nullif(" + std::string(f == "LTRIM" ? "ltrim(" : "rtrim(") + list(0) + "), '')";
+  }
+  if (f == "LPAD" || f == "RPAD") {
+    need(2, 3);
+    *type = TextType(40);
+    return "tvx_pad(" + a[0] + ", " + a[1] + ", " + (a.size() > 2 ? a[2] : "NULL") + ", " +
+           (f == "LPAD" ? "1" : "0") + ")";
+  }
+  if (f == "ABS") {
+    need(1, 1);
+    *type = NumberType();
+    return "abs(" + a[0] + ")";
+  }
+  if (f == "ROUND") {
+    need(1, 2);
+    *type = NumberType();
+    return "round(" + list(0) + ")";
+  }
+  if (f == "TRUNC") {
+    need(1, 2);
+    *type = t[0].type == kDate ? DateType() : NumberType();
+    return "tvx_trunc(" + list(0) + ")";
+  }
+  if (f == "MOD") {
+    need(2, 2);
+    *type = NumberType();
+    return "tvx_mod(" + list(0) + ")";
+  }
+  if (f == "GREATEST" || f == "LEAST") {
+    if (a.empty()) Fail(kNotEnoughArguments, {}, e.pos);
+    *type = t[0];
+    if (a.size() == 1) return a[0];
+    return (f == "GREATEST" ? "max(" : "min(") + list(0) + ")";
+  }
+  Fail(kInvalidColumn, {}, e.pos);
+}
+
+std::string Translator::Expr(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
+  using K = ast::Expr::Kind;
+  switch (e.kind) {
+    case K::kNull:
+      *type = TextType(0);
+      return "NULL";
+    case K::kString:
+      *type = TextType(static_cast<int>(e.text.size()));
+      // Tarvex7 has no empty text: '' is null.
+      return e.text.empty() ? "NULL" : SqlQuote(e.text);
+    case K::kNumber:
+      *type = NumberType();
+      return e.text[0] == '.' ? "0" + e.text : e.text;
+    case K::kColumn:
+      if (e.outer_join) Fail(kInvalidStatement, {}, e.pos);
+      return Column(e, scope, type);
+    case K::kStar:
+      Fail(kMissingExpression, {}, e.pos);
+    case K::kPseudo:
+      if (e.text == "SYSDATE") {
+        *type = DateType();
+        return "tvx_sysdate()";
+      }
+      if (e.text == "USER") {
+        *type = TextType(30);
+        return "tvx_user()";
+      }
+      if (e.text == "UID") {
+        *type = NumberType();
+        return "(SELECT user_id FROM tvx_users WHERE name = tvx_user())";
+      }
+      Fail(kInvalidColumn, {}, e.pos);
+    case K::kUnary: {
+      std::string a = Expr(*e.args[0], scope, type);
+      if (e.text == "NOT") {
+        *type = NumberType();
+        return "(NOT " + a + ")";
+      }
+      return "(" + e.text + a + ")";
+    }
+    case K::kBinary:
+      return Binary(e, scope, type);
+    case K::kFunction:
+      return Function(e, scope, type);
+    case K::kCase: {
+      std::string s = "CASE";
+      size_t i = 0;
+      TypeInfo t;
+      if (e.has_operand) s += " " + Expr(*e.args[i++], scope, &t);
+      size_t stop = e.args.size() - (e.has_else ? 1 : 0);
+      bool first = true;
+      for (; i + 1 < stop; i += 2) {
+        s += " WHEN " + Expr(*e.args[i], scope, &t);
+        TypeInfo rt;
+        s += " THEN " + Expr(*e.args[i + 1], scope, &rt);
+        if (first) *type = rt;
+        first = false;
+      }
+      if (e.has_else) s += " ELSE " + Expr(*e.args.back(), scope, &t);
+      return s + " END";
+    }
+    case K::kIn: {
+      TypeInfo t;
+      std::string s = "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " NOT IN (" : " IN (");
+      if (e.sub) {
+        std::vector<OutColumn> cols;
+        s += Select(*e.sub, &scope, &cols);
+      } else {
+        for (size_t i = 1; i < e.args.size(); ++i) {
+          TypeInfo it;
+          s += (i > 1 ? ", " : "") + Expr(*e.args[i], scope, &it);
+        }
+      }
+      *type = NumberType();
+      return s + "))";
+    }
+    case K::kBetween: {
+      TypeInfo t;
+      std::string s = "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " NOT BETWEEN " : " BETWEEN ");
+      s += Expr(*e.args[1], scope, &t) + " AND " + Expr(*e.args[2], scope, &t) + ")";
+      *type = NumberType();
+      return s;
+    }
+    case K::kLike: {
+      TypeInfo t;
+      std::string s = "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " NOT LIKE " : " LIKE ") +
+                      Expr(*e.args[1], scope, &t);
+      if (e.args.size() > 2) s += " ESCAPE " + Expr(*e.args[2], scope, &t);
+      *type = NumberType();
+      return s + ")";
+    }
+    case K::kIsNull: {
+      TypeInfo t;
+      std::string s = "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+      *type = NumberType();
+      return s;
+    }
+    case K::kExists: {
+      std::vector<OutColumn> cols;
+      *type = NumberType();
+      return "EXISTS (" + Select(*e.sub, &scope, &cols) + ")";
+    }
+    case K::kSubquery: {
+      std::vector<OutColumn> cols;
+      std::string s = "(" + Select(*e.sub, &scope, &cols) + ")";
+      if (cols.size() != 1) Fail(kTooManyValues, {}, e.pos);
+      *type = cols[0].type;
+      return s;
+    }
+  }
+  Fail(kInvalidStatement, {}, e.pos);
+}
+
+std::string Translator::Expression(const ast::Expr& e, const Relation& relation,
+                                   const std::string& alias, TypeInfo* type) {
+  Scope scope;
+  Source src;
+  src.sql_alias = SqlIdent(alias);
+  src.alias = alias;
+  src.columns = relation.columns;
+  scope.sources.push_back(src);
+  return Expr(e, scope, type);
+}
+
+std::string Translator::Constant(const ast::Expr& e, TypeInfo* type) {
+  Scope scope;
+  return Expr(e, scope, type);
+}
+
+}  // namespace tvx::engine

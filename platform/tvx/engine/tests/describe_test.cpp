@@ -1,0 +1,178 @@
+// What a describe reports for select-list items, and the values a fetch gives.
+#include "errors.h"
+#include "sample_fixture.h"
+
+namespace tvx::engine::testing {
+namespace {
+
+class Describe : public SampleTest {};
+
+TEST_F(Describe, ReportsTarvex7TypesWithTheirSizes) {
+  auto st = orchard_->Prepare(
+      "SELECT tree_id, variety, planted, height, grade, yield, notes, tag, to_char(height), count(*) n "
+      "FROM trees GROUP BY tree_id, variety, planted, height, grade, yield, notes, tag");
+  struct Want {
+    const char* name;
+    int type;
+    int size;
+    int precision;
+    int scale;
+    bool nullable;
+  } want[] = {
+      {"TREE_ID", kNumber, 22, 6, 0, false}, {"VARIETY", kVarchar2, 30, 0, 0, false},
+      {"PLANTED", kDate, 7, 0, 0, true},     {"HEIGHT", kNumber, 22, 5, 2, true},
+      {"GRADE", kChar, 1, 0, 0, true},       {"YIELD", kNumber, 22, 0, 0, true},
+      {"NOTES", kLong, 0, 0, 0, true},       {"TAG", kRaw, 8, 0, 0, true},
+      {"TO_CHAR(HEIGHT)", kVarchar2, 40, 0, 0, true}, {"N", kNumber, 22, 0, 0, true},
+  };
+  ASSERT_EQ(st->Columns().size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const ColumnDesc& d = st->Columns()[i];
+    EXPECT_EQ(d.name, want[i].name);
+    EXPECT_EQ(d.type, want[i].type) << want[i].name;
+    EXPECT_EQ(d.size, want[i].size) << want[i].name;
+    EXPECT_EQ(d.precision, want[i].precision) << want[i].name;
+    EXPECT_EQ(d.scale, want[i].scale) << want[i].name;
+    EXPECT_EQ(d.nullable, want[i].nullable) << want[i].name;
+  }
+  EXPECT_TRUE(st->IsQuery());
+}
+
+TEST_F(Describe, RowidAndLongRawColumns) {
+  auto st = orchard_->Prepare("SELECT * FROM photos");
+  ASSERT_EQ(st->Columns().size(), 3u);
+  EXPECT_EQ(st->Columns()[1].type, kLongRaw);
+  EXPECT_EQ(st->Columns()[2].type, kRowid);
+}
+
+TEST_F(Describe, ThirteenItemsDescribeThirteen) {
+  auto st = orchard_->Prepare(
+      "SELECT tree_id, variety, planted, height, grade, yield, notes, tag, 1, 2, 3, 4, user FROM trees");
+  EXPECT_EQ(st->Columns().size(), 13u);
+}
+
+TEST_F(Describe, FetchGivesValuesByKind) {
+  auto st = orchard_->Prepare("SELECT tree_id, planted, notes, tag, yield FROM trees WHERE tree_id = 1");
+  st->Execute();
+  std::vector<Value> row;
+  ASSERT_TRUE(st->Fetch(row));
+  EXPECT_EQ(row[0].kind, Value::Kind::kNumber);
+  EXPECT_EQ(row[0].bytes, "1");
+  EXPECT_EQ(row[1].kind, Value::Kind::kDate);
+  EXPECT_EQ(row[1].date.year, 1987);
+  EXPECT_EQ(row[1].date.month, 3);
+  EXPECT_EQ(row[1].date.day, 14);
+  EXPECT_EQ(row[2].kind, Value::Kind::kText);
+  EXPECT_EQ(row[2].bytes.size(), 250u);  // the LONG value whole
+  EXPECT_TRUE(row[3].is_null());
+  EXPECT_FALSE(st->Fetch(row));
+  EXPECT_EQ(st->RowsProcessed(), 1u);
+  // A statement runs again on a second Execute.
+  st->Execute();
+  EXPECT_TRUE(st->Fetch(row));
+}
+
+TEST_F(Describe, NameErrorsSurfaceAtPrepare) {
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"SELECT nosuch FROM trees", kInvalidColumn},
+      {"SELECT tree_id FROM trees, harvests", kAmbiguousColumn},
+      {"SELECT * FROM nosuch", kNoSuchTable},
+      {"SELECT * FROM sys.nosuch", kNoSuchTable},
+      {"SELECT nosuchfunction(1) FROM dual", kInvalidColumn},
+      {"SELECT a FROM (SELECT 1 a FROM dual UNION SELECT 1, 2 FROM dual)", kSetColumnsDiffer},
+  };
+  for (const Case& c : cases) {
+    try {
+      orchard_->Prepare(c.sql);
+      ADD_FAILURE() << c.sql;
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.sql << ": " << e.what();
+    }
+  }
+}
+
+TEST_F(Describe, ErrorPositionPointsAtTheName) {
+  try {
+    orchard_->Prepare("SELECT tree_id, nosuch FROM trees");
+    FAIL();
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.position(), 16);
+  }
+}
+
+class Dml : public SampleTest {};
+
+TEST_F(Dml, InsertTakesDefaultsAndChecksConstraints) {
+  Sql(*orchard_, "INSERT INTO trees (tree_id, variety) VALUES (9, 'Quince')");
+  EXPECT_TRUE(SameRows({{"A"}}, Sql(*orchard_, "SELECT grade FROM trees WHERE tree_id = 9"), true));
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"INSERT INTO trees (tree_id) VALUES (10)", kCannotInsertNull},
+      {"INSERT INTO trees (tree_id, variety, grade) VALUES (11, 'Medlar', 'Z')", kCheckFailed},
+      {"INSERT INTO trees (tree_id, variety) VALUES (1, 'Again')", kEngineFailure},
+      {"INSERT INTO trees (tree_id, variety) VALUES (12)", kNotEnoughValues},
+      {"INSERT INTO trees (tree_id, nosuch) VALUES (12, 1)", kInvalidColumn},
+      {"UPDATE trees SET variety = NULL WHERE tree_id = 2", kCannotInsertNull},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
+  // Nothing of the refused statements stayed.
+  EXPECT_TRUE(SameRows({{"4"}}, Sql(*orchard_, "SELECT count(*) FROM trees"), true));
+  EXPECT_TRUE(SameRows({{"Cox's Orange"}}, Sql(*orchard_, "SELECT variety FROM trees WHERE tree_id = 2"), true));
+}
+
+TEST_F(Dml, UpdateAndDeleteChangeTheirRows) {
+  auto up = orchard_->Prepare("UPDATE harvests SET weight = weight * 2 WHERE tree_id = 1");
+  up->Execute();
+  EXPECT_EQ(up->RowsProcessed(), 2u);
+  EXPECT_TRUE(SameRows({{"1195.5"}}, Sql(*orchard_, "SELECT sum(weight) FROM harvests WHERE tree_id = 1"), true));
+  Sql(*orchard_, "DELETE FROM harvests WHERE weight > 600");
+  EXPECT_TRUE(SameRows({{"11"}, {"12"}}, Sql(*orchard_, "SELECT harvest_id FROM harvests"), false));
+  EXPECT_EQ(CodeOf(*picker_, "DELETE FROM orchard.trees"), kInsufficientPrivileges);
+}
+
+TEST_F(Dml, DdlErrorsChangeNothing) {
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"CREATE TABLE trees (a NUMBER)", kNameInUse},
+      {"CREATE TABLE t2 (a NUMBER, a DATE)", kDuplicateColumn},
+      {"CREATE TABLE t2 (a NUMBER(40))", kPrecisionRange},
+      {"CREATE TABLE t2 (a LONG, b LONG)", kOneLong},
+      {"CREATE TABLE t2 (a NUMBER CONSTRAINT pk_trees PRIMARY KEY)", kConstraintNameInUse},
+      {"CREATE TABLE t2 (a NUMBER PRIMARY KEY, b NUMBER PRIMARY KEY)", kOnePrimaryKey},
+      {"CREATE TABLE t2 (a NUMBER REFERENCES trees (variety))", kNoMatchingKey},
+      {"CREATE TABLE t2 (a NUMBER, CHECK (b > 0))", kInvalidColumn},
+      {"DROP TABLE trees", kReferencedKeys},
+      {"ALTER TABLE trees MODIFY yield CONSTRAINT nn_y NOT NULL", kNullsFound},
+      {"ALTER TABLE trees ADD (extra NUMBER NOT NULL)", kMandatoryColumn},
+      {"ALTER TABLE trees ADD (variety NUMBER)", kColumnExists},
+      {"ALTER TABLE trees ADD CONSTRAINT ck_h CHECK (height > 5)", kCheckViolated},
+      {"ALTER TABLE trees DROP CONSTRAINT nosuch CASCADE", kNoSuchConstraint},
+      {"ALTER TABLE trees DROP CONSTRAINT pk_trees", kKeyReferenced},
+      {"ALTER TABLE photos DROP PRIMARY KEY CASCADE", kNoPrimaryKey},
+      {"DROP INDEX pk_trees", kIndexEnforces},
+      {"DROP INDEX nosuch", kNoSuchIndex},
+      {"DROP VIEW trees", kNoSuchTable},
+      {"DROP SYNONYM nosuch", kNoPrivateSynonym},
+      {"DROP PUBLIC SYNONYM nosuch", kNoPublicSynonym},
+      {"CREATE VIEW v (a, b) AS SELECT variety FROM trees", kColumnCount},
+      {"CREATE INDEX i_x ON trees (nosuch)", kInvalidColumn},
+      {"CREATE INDEX i_trees_variety ON trees (grade)", kNameInUse},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
+  EXPECT_TRUE(SameRows({{"TREES"}, {"HARVESTS"}, {"PHOTOS"}},
+                       Sql(*orchard_, "SELECT table_name FROM all_tables WHERE owner = 'ORCHARD'"), false));
+  EXPECT_TRUE(SameRows({{"TREE_ID"}, {"VARIETY"}, {"PLANTED"}, {"HEIGHT"}, {"GRADE"}, {"YIELD"}, {"NOTES"}, {"TAG"}},
+                       Sql(*orchard_, "SELECT column_name FROM user_tab_columns WHERE table_name = 'TREES'"), true));
+  EXPECT_TRUE(SameRows({{"PK_TREES"}, {"NN_TREES_VARIETY"}, {"CK_TREES_GRADE"}},
+                       Sql(*orchard_, "SELECT constraint_name FROM user_constraints WHERE table_name = 'TREES'"), false));
+}
+
+}  // namespace
+}  // namespace tvx::engine::testing

@@ -1,0 +1,134 @@
+// Log-on rules: named users with their passwords, the operating-system administrator of
+// the local database (empty name, "internal"), the local database's location, aliases.
+#include <cstdlib>
+
+#include "engine_fixture.h"
+
+#include <cctype>
+#include "errors.h"
+
+namespace tvx::engine::testing {
+namespace {
+
+class LogOnTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Sql(*sys_, "CREATE USER scott IDENTIFIED BY tiger");
+    Sql(*sys_, "GRANT CONNECT TO scott");
+  }
+  void TearDown() override {
+    unsetenv("TVX_LOCAL");
+    EngineTest::TearDown();
+  }
+  int CodeOfLogOn(const std::string& connect, const std::string& user, const std::string& password) {
+    try {
+      LogOn(connect, user, password);
+      return 0;
+    } catch (const EngineError& e) {
+      return e.code();
+    }
+  }
+};
+
+TEST_F(LogOnTest, NamedUsers) {
+  struct Case {
+    const char* user;
+    const char* password;
+    int code;
+  } cases[] = {
+      {"scott", "tiger", 0},
+      {"SCOTT", "TIGER", 0},  // names and passwords do not depend on letter case
+      {"scott", "lion", kLogonDenied},
+      {"nobody", "tiger", kLogonDenied},
+      {"scott", "", kLogonDenied},
+      {"\"scott\"", "tiger", kLogonDenied},  // a quoted name keeps its case: no such user
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOfLogOn(db_, c.user, c.password), c.code) << c.user << "/" << c.password;
+}
+
+TEST_F(LogOnTest, WrongPasswordTextNamesNoPassword) {
+  try {
+    LogOn(db_, "scott", "secret-guess");
+    FAIL();
+  } catch (const EngineError& e) {
+    EXPECT_STREQ(e.what(), "TVX-01017: invalid username/password; logon denied");
+  }
+}
+
+TEST_F(LogOnTest, MissingLocalDatabaseGives9301) {
+  setenv("TVX_LOCAL", (dir_->path() + "/none").c_str(), 1);
+  EXPECT_EQ(CodeOfLogOn("", "scott", "tiger"), kNoLocalDatabase);
+}
+
+TEST_F(LogOnTest, LocalAdministratorLogsOnWithoutNameOrAsInternal) {
+  setenv("TVX_LOCAL", db_.c_str(), 1);
+  auto local = LogOn("", "", "");
+  std::string os = CurrentOsUser();
+  for (char& c : os) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(local->UserName(), os);
+  EXPECT_TRUE(SameRows({{"CONNECT"}, {"RESOURCE"}, {"DBA"}}, Sql(*local, "SELECT granted_role FROM user_role_privs"), false));
+  EXPECT_EQ(LogOn("", "internal", "")->UserName(), "SYS");
+  EXPECT_EQ(CodeOfLogOn("", "", "x"), kLogonDenied);
+  // Through its directory the database is no local one: no log-on without a password.
+  EXPECT_EQ(CodeOfLogOn(db_, "", ""), kLogonDenied);
+  EXPECT_EQ(CodeOfLogOn(db_, "internal", ""), kLogonDenied);
+  EXPECT_EQ(LogOn("", "scott", "tiger")->UserName(), "SCOTT");
+}
+
+TEST_F(LogOnTest, DatabaseOfAnotherOsUserRefusesTheEmptyName) {
+  std::string other = dir_->path() + "/other";
+  CreateOptions o;
+  o.sys_password = "a";
+  o.system_password = "b";
+  o.os_user = "somebody-else";
+  o.hash_cost = PasswordHashCost::kMinimum;
+  CreateDatabase(other, o);
+  setenv("TVX_LOCAL", other.c_str(), 1);
+  EXPECT_EQ(CodeOfLogOn("", "", ""), kLogonDenied);
+  EXPECT_EQ(CodeOfLogOn("", "internal", ""), kLogonDenied);
+}
+
+TEST_F(LogOnTest, AliasesNameDatabases) {
+  WriteAliases({{"Farm", db_}, {"gone", dir_->path() + "/gone"}});
+  EXPECT_EQ(ReadAliases().size(), 2u);
+  EXPECT_EQ(CodeOfLogOn("FARM", "scott", "tiger"), 0);
+  EXPECT_EQ(CodeOfLogOn("farm", "scott", "tiger"), 0);
+  EXPECT_EQ(CodeOfLogOn("gone", "scott", "tiger"), kUnresolvedConnect);
+  EXPECT_EQ(CodeOfLogOn("nowhere", "scott", "tiger"), kUnresolvedConnect);
+}
+
+TEST_F(LogOnTest, CreateRefusesAnExistingDatabaseAndEmptyPasswords) {
+  CreateOptions o;
+  o.sys_password = "a";
+  o.system_password = "b";
+  o.hash_cost = PasswordHashCost::kMinimum;
+  EXPECT_THROW(CreateDatabase(db_, o), EngineError);
+  EXPECT_EQ(CodeOfLogOn(db_, "scott", "tiger"), 0);  // the first one is untouched
+  o.sys_password.clear();
+  EXPECT_THROW(CreateDatabase(dir_->path() + "/new", o), EngineError);
+}
+
+TEST_F(LogOnTest, VerifiersAreNoClearText) {
+  // The catalog holds hashes: no trace of the password in the database file.
+  Sql(*sys_, "ALTER USER scott IDENTIFIED BY \"Unmistakable Secret\"");
+  std::FILE* f = std::fopen((db_ + "/tvx.db").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string bytes;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::fclose(f);
+  for (const char* suffix : {"-wal"}) {
+    std::FILE* w = std::fopen((db_ + "/tvx.db" + suffix).c_str(), "rb");
+    if (!w) continue;
+    while ((n = std::fread(buf, 1, sizeof buf, w)) > 0) bytes.append(buf, n);
+    std::fclose(w);
+  }
+  EXPECT_EQ(bytes.find("UNMISTAKABLE SECRET"), std::string::npos);
+  EXPECT_EQ(bytes.find("Unmistakable Secret"), std::string::npos);
+  EXPECT_EQ(CodeOfLogOn(db_, "scott", "unmistakable secret"), 0);
+}
+
+}  // namespace
+}  // namespace tvx::engine::testing

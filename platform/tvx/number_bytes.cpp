@@ -1,0 +1,101 @@
+#include "number_bytes.h"
+
+#include <cctype>
+#include <charconv>
+#include <vector>
+
+namespace tvx::client {
+namespace {
+
+constexpr int kMaxDigits = 20;     // base-100 digits
+constexpr int kMinExponent = -65;  // of the first base-100 digit
+constexpr int kMaxExponent = 62;
+
+}  // namespace
+
+std::optional<std::string> NumberBytes(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // Decimal digits without the point; `point` digits stand before it.
+  std::string digits;
+  long point = 0;
+  bool seen_point = false, seen_digit = false;
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      seen_digit = true;
+      digits += c;
+      if (!seen_point) ++point;
+    } else if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else {
+      break;
+    }
+  }
+  if (!seen_digit) return std::nullopt;
+  if (i < text.size()) {
+    if (text[i] != 'E' && text[i] != 'e') return std::nullopt;
+    std::string_view exponent = text.substr(i + 1);
+    if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+    long value = 0;
+    auto [end, error] =
+        std::from_chars(exponent.data(), exponent.data() + exponent.size(), value);
+    if (exponent.empty() || error != std::errc() || end != exponent.data() + exponent.size() ||
+        value > 100000 || value < -100000) {
+      return std::nullopt;
+    }
+    point += value;
+  }
+  // Value = 0.digits x 10^point with a nonzero first digit.
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return std::string(1, '\x80');
+  point -= static_cast<long>(first);
+  digits.erase(0, first);
+  if (point % 2 != 0) {
+    digits.insert(digits.begin(), '0');
+    ++point;
+  }
+  if (digits.size() % 2 != 0) digits += '0';
+  std::vector<int> pairs;
+  for (size_t k = 0; k < digits.size(); k += 2) {
+    pairs.push_back((digits[k] - '0') * 10 + (digits[k + 1] - '0'));
+  }
+  long exponent = point / 2 - 1;
+  if (pairs.size() > static_cast<size_t>(kMaxDigits)) {
+    bool up = pairs[kMaxDigits] >= 50;
+    pairs.resize(kMaxDigits);
+    for (size_t k = pairs.size(); up && k-- > 0;) {
+      up = ++pairs[k] == 100;
+      if (up) pairs[k] = 0;
+    }
+    if (up) {
+      pairs.insert(pairs.begin(), 1);
+      pairs.pop_back();
+      ++exponent;
+    }
+  }
+  while (!pairs.empty() && pairs.back() == 0) pairs.pop_back();
+  if (exponent < kMinExponent) return std::string(1, '\x80');
+  std::string bytes;
+  if (exponent > kMaxExponent) {
+    if (negative) return std::string(1, '\x00');
+    return std::string("\xFF\x65", 2);
+  }
+  if (negative) {
+    bytes += static_cast<char>(0x3E - exponent);
+    for (int d : pairs) bytes += static_cast<char>(101 - d);
+    if (bytes.size() < 21) bytes += static_cast<char>(102);
+  } else {
+    bytes += static_cast<char>(0xC1 + exponent);
+    for (int d : pairs) bytes += static_cast<char>(d + 1);
+  }
+  return bytes;
+}
+
+}  // namespace tvx::client

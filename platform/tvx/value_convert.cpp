@@ -1,0 +1,201 @@
+#include "value_convert.h"
+
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "number_bytes.h"
+#include "tvx72.h"
+
+namespace tvx::client {
+namespace {
+
+using engine::Value;
+
+constexpr unsigned short kCutColumnCode = 1406;
+constexpr int kMaxNumberBytes = 21;
+constexpr int kDateBytes = 7;
+
+// The 7-byte external date: century and year of the century each + 100, month, day, and
+// hour, minute and second each + 1. A storage format: the bytes cannot change.
+std::string DateBytes(const engine::DateValue& date) {
+  // Division truncates toward zero, as the century byte of a negative year wants.
+  int year_byte = date.year >= 0 ? date.year % 100 + 100 : 100 - (-date.year % 100);
+  const int bytes[] = {date.year / 100 + 100, year_byte,       date.month,     date.day,
+                       date.hour + 1,         date.minute + 1, date.second + 1};
+  std::string form;
+  for (int b : bytes) form += static_cast<char>(b & 0xFF);
+  return form;
+}
+
+std::string DateText(const engine::DateValue& date) {
+  static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const char* month = (date.month >= 1 && date.month <= 12) ? kMonths[date.month - 1] : "???";
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%s-%02d", date.day % 100, month,
+                ((date.year % 100) + 100) % 100);
+  return text;
+}
+
+// The numeric value of a number or of text holding one; 0 or the code of the failure.
+int NumberOf(const Value& value, double& number) {
+  if (value.kind != Value::Kind::kNumber && value.kind != Value::Kind::kText) {
+    return TVX72_TYPE_MISMATCH;
+  }
+  std::string_view text = value.bytes;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return TVX72_INVALID_NUMBER;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error == std::errc::result_out_of_range) return TVX72_OVERFLOW;
+  if (error != std::errc() || end != text.data() + text.size()) return TVX72_INVALID_NUMBER;
+  return 0;
+}
+
+unsigned short ClampU16(size_t n) {
+  return static_cast<unsigned short>(n > 0xFFFF ? 0xFFFF : n);
+}
+
+short ClampShort(size_t n) {
+  return static_cast<short>(n > 0x7FFF ? 0x7FFF : n);
+}
+
+ConvertResult WriteBytes(std::string_view bytes, const OutputBuffer& buffer, bool nul_ended) {
+  ConvertResult result;
+  size_t room = static_cast<size_t>(buffer.length) - (nul_ended ? 1 : 0);
+  size_t stored = bytes.size() < room ? bytes.size() : room;
+  auto* out = static_cast<char*>(buffer.data);
+  std::memcpy(out, bytes.data(), stored);
+  if (nul_ended) out[stored] = '\0';
+  result.returned_length = ClampU16(stored);
+  if (stored < bytes.size()) {
+    result.indicator = ClampShort(bytes.size());
+    result.column_code = kCutColumnCode;
+  }
+  return result;
+}
+
+}  // namespace
+
+int CheckOutputBuffer(const OutputBuffer& buffer) {
+  if (buffer.data == nullptr) return TVX72_BAD_ARGUMENT;
+  switch (buffer.external_type) {
+    case TVX72_EXT_INT32:
+      return buffer.length == sizeof(int32_t) ? 0 : TVX72_BAD_ARGUMENT;
+    case TVX72_EXT_FLOAT:
+      return buffer.length == sizeof(float) ? 0 : TVX72_BAD_ARGUMENT;
+    case TVX72_EXT_NUMBER:
+      return buffer.length >= kMaxNumberBytes ? 0 : TVX72_BAD_ARGUMENT;
+    case TVX72_EXT_DATE:
+      return buffer.length >= kDateBytes ? 0 : TVX72_BAD_ARGUMENT;
+    case TVX72_EXT_VARCHAR2:
+    case TVX72_EXT_STRING:
+    case TVX72_EXT_LONG:
+    case TVX72_EXT_RAW:
+    case TVX72_EXT_LONG_RAW:
+      return buffer.length >= 1 ? 0 : TVX72_BAD_ARGUMENT;
+    default:
+      return TVX72_BAD_ARGUMENT;
+  }
+}
+
+std::string ValueText(const Value& value) {
+  switch (value.kind) {
+    case Value::Kind::kNull:
+      return std::string();
+    case Value::Kind::kDate:
+      return DateText(value.date);
+    case Value::Kind::kBinary: {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      std::string text;
+      text.reserve(value.bytes.size() * 2);
+      for (unsigned char byte : value.bytes) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0xF];
+      }
+      return text;
+    }
+    case Value::Kind::kText:
+    case Value::Kind::kNumber:
+      break;
+  }
+  return value.bytes;
+}
+
+ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
+  ConvertResult result;
+  if (value.is_null()) {
+    result.indicator = -1;
+    result.column_code = TVX72_NULL_FETCHED;
+    return result;
+  }
+  switch (buffer.external_type) {
+    case TVX72_EXT_INT32: {
+      double number = 0;
+      result.code = NumberOf(value, number);
+      if (result.code != 0) return result;
+      double rounded = std::round(number);
+      if (!(rounded >= std::numeric_limits<int32_t>::min() &&
+            rounded <= std::numeric_limits<int32_t>::max())) {
+        result.code = TVX72_OVERFLOW;
+        return result;
+      }
+      int32_t integer = static_cast<int32_t>(rounded);
+      std::memcpy(buffer.data, &integer, sizeof integer);
+      result.returned_length = sizeof integer;
+      return result;
+    }
+    case TVX72_EXT_FLOAT: {
+      double number = 0;
+      result.code = NumberOf(value, number);
+      if (result.code != 0) return result;
+      if (!(std::fabs(number) <= FLT_MAX)) {
+        result.code = TVX72_OVERFLOW;
+        return result;
+      }
+      float single = static_cast<float>(number);
+      std::memcpy(buffer.data, &single, sizeof single);
+      result.returned_length = sizeof single;
+      return result;
+    }
+    case TVX72_EXT_NUMBER: {
+      if (value.kind != Value::Kind::kNumber && value.kind != Value::Kind::kText) {
+        result.code = TVX72_TYPE_MISMATCH;
+        return result;
+      }
+      std::optional<std::string> bytes = NumberBytes(value.bytes);
+      if (!bytes) {
+        result.code = TVX72_INVALID_NUMBER;
+        return result;
+      }
+      return WriteBytes(*bytes, buffer, false);
+    }
+    case TVX72_EXT_DATE: {
+      if (value.kind != Value::Kind::kDate) {
+        result.code = TVX72_TYPE_MISMATCH;
+        return result;
+      }
+      return WriteBytes(DateBytes(value.date), buffer, false);
+    }
+    case TVX72_EXT_STRING:
+      return WriteBytes(ValueText(value), buffer, true);
+    case TVX72_EXT_RAW:
+    case TVX72_EXT_LONG_RAW:
+      if (value.kind == Value::Kind::kBinary || value.kind == Value::Kind::kText) {
+        return WriteBytes(value.bytes, buffer, false);
+      }
+      return WriteBytes(ValueText(value), buffer, false);
+    default:
+      return WriteBytes(ValueText(value), buffer, false);
+  }
+}
+
+}  // namespace tvx::client
