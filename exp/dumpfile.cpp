@@ -2,6 +2,7 @@
 #include "dumpfile.h"
 
 #include "ddlquote.h"
+#include "exualc.h"
 #include "exuenv.h"
 #include "exuerr.h"
 #include "gdate.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-constexpr int kWriteFailed = 2;     // EXP-00002
-constexpr int kNoMemory = 20;       // EXP-00020
-constexpr int kNoCharset = 33;      // EXP-00033
-
 // Writes one whole record; false when the system took fewer bytes.
 bool write_record(const unsigned char* record, std::size_t length) {
   std::size_t done = 0;
@@ -36,7 +33,7 @@ bool write_record(const unsigned char* record, std::size_t length) {
 }
 
 void append_or_fail(const void* buf, std::size_t size) {
-  if (exuwrt(buf, size) < 0) exuerr(kWriteFailed, EXU_FATAL);
+  if (exuwrt(buf, size) < 0) exuerr(EXU_WRITEFAILED, EXU_FATAL);
 }
 
 const char* mode_name(uint8_t mode) {
@@ -64,7 +61,7 @@ int exucre(const char* fname) {
 
 void exuwrh() {
   const uint16_t charset = lxhcsn(exuenv.handle, exuenv.gloptr);
-  if (charset == 0) exuerr(kNoCharset, EXU_FATAL);
+  if (charset == 0) exuerr(EXU_NOCHARSET, EXU_FATAL);
 
   char date[100];
   gdate(date);
@@ -142,7 +139,7 @@ void exuput(const char* fmt, ...) {
   va_end(args);
   if (n < 0) {
     va_end(again);
-    exuerr(kWriteFailed, EXU_FATAL);
+    exuerr(EXU_WRITEFAILED, EXU_FATAL);
     return;
   }
   const auto length = static_cast<std::size_t>(n);
@@ -152,17 +149,18 @@ void exuput(const char* fmt, ...) {
     return;
   }
   // Longer than the buffer: format it whole into a block of its own.
-  auto* big = static_cast<char*>(morvo_alloc(length + 1, __FILE__, __LINE__));
-  if (big == nullptr) {
+  char* big = nullptr;
+  try {
+    big = static_cast<char*>(exualc(length + 1));
+  } catch (const exuunwind&) {
     va_end(again);
-    exuerr(kNoMemory, EXU_FATAL, static_cast<unsigned long>(length + 1));
-    return;
+    throw;
   }
   std::vsnprintf(big, length + 1, fmt, again);
   va_end(again);
   const int written = exuwrt(big, length);
   morvo_free(big, __FILE__, __LINE__);
-  if (written < 0) exuerr(kWriteFailed, EXU_FATAL);
+  if (written < 0) exuerr(EXU_WRITEFAILED, EXU_FATAL);
 }
 
 void exufls() {
@@ -176,7 +174,7 @@ void exufls() {
     exuenv.ioerror = 1;
     close(exuenv.efile);
     exuenv.efile = 0;
-    exuerr(kWriteFailed, EXU_FATAL);
+    exuerr(EXU_WRITEFAILED, EXU_FATAL);
   }
 }
 

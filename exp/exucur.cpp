@@ -1,0 +1,97 @@
+// The cursor cache over the statement table.
+#include "exucur.h"
+
+#include "exualc.h"
+#include "exuenv.h"
+#include "exuerr.h"
+#include "exusts.h"
+#include "tvx72_upi.h"
+
+exuclient exucli = {upiopn, upiosq, upicls};
+
+namespace {
+
+constexpr int kSession = 0;
+
+bool has_text(int sno) { return sno >= 0 && sno < EXU_NSTMTS && exusts[sno] != nullptr; }
+
+exucso& slot(int sno) { return exuenv.stmcur[sno]; }
+
+void empty(exucso& s) {
+  s.cno = 0;
+  s.heat = 0;
+  s.oktofree = 1;
+}
+
+// The idle slot with a cursor and the smallest heat, the lowest number on a tie; null when
+// every cursor is in use.
+exucso* coolest_idle() {
+  exucso* best = nullptr;
+  for (int n = 0; n < EXU_NSLOTS; ++n) {
+    exucso& s = slot(n);
+    if (s.cno != 0 && s.oktofree && (best == nullptr || s.heat < best->heat)) best = &s;
+  }
+  return best;
+}
+
+}  // namespace
+
+void exuicm() {
+  exuenv.stmcur = static_cast<exucso*>(exualc(EXU_NSLOTS * sizeof(exucso)));
+  for (int n = 0; n < EXU_NSLOTS; ++n) empty(slot(n));
+  exuenv.opncrs = 0;
+}
+
+int exufcp(int sno) {
+  if (!has_text(sno)) exuerr(EXU_NOCURSOR, EXU_FATAL);
+  exucso& s = slot(sno);
+  if (s.cno != 0) {
+    s.oktofree = 0;
+    ++s.heat;
+    return s.cno;
+  }
+
+  if (exuenv.opncrs < exuenv.maxcrs) {
+    int cursor = 0;
+    if (exucli.open(kSession, &cursor, exuenv.curcsz) != 0) exuerr(EXU_DBERROR, EXU_FATAL);
+    ++exuenv.opncrs;
+    s.cno = cursor;
+  } else {
+    exucso* giver = coolest_idle();
+    if (giver == nullptr) exuerr(EXU_NOCURSOR, EXU_FATAL);
+    s.cno = giver->cno;
+    empty(*giver);
+  }
+  s.oktofree = 0;
+  s.heat = 1;
+
+  if (exucli.parse(kSession, s.cno, exusts[sno], -1) != 0) {
+    // The cursor is not parsed with this statement: it must not stay in the slot. It is
+    // closed after the report, which reads the parse's return code and text.
+    const int cursor = s.cno;
+    try {
+      exuerr(EXU_DBERROR, EXU_FATAL);
+    } catch (const exuunwind&) {
+      exucli.close(kSession, cursor);
+      --exuenv.opncrs;
+      empty(s);
+      throw;
+    }
+  }
+  return s.cno;
+}
+
+void exumcf(int sno) {
+  if (sno < 0 || sno >= EXU_NSLOTS || slot(sno).cno == 0) exuerr(EXU_NOCURSOR, EXU_FATAL);
+  slot(sno).oktofree = 1;
+}
+
+void exucfn() {
+  for (int n = 0; n < EXU_NSLOTS; ++n) {
+    exucso& s = slot(n);
+    if (s.cno == 0 || !s.oktofree) continue;
+    exucli.close(kSession, s.cno);
+    --exuenv.opncrs;
+    empty(s);
+  }
+}

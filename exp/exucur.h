@@ -1,0 +1,51 @@
+// The cursor cache: each statement number of the statement table gets its own parsed
+// cursor, reused while the statement runs again; at most `exuenv.maxcrs` cursors are open,
+// and when all are taken a new statement gets the least-used idle one.
+//
+// Callers take a cursor (exufcp), bind, execute and define, fetch until 1403, and release
+// the statement (exumcf). A statement whose slot still holds its cursor skips the open and
+// the parse.
+#ifndef EXP_EXUCUR_H
+#define EXP_EXUCUR_H
+
+#include <cstdint>
+
+inline constexpr int EXU_NSLOTS = 140;    // cursor slots; statement numbers 0 to 133 use them
+inline constexpr int EXU_MAXCRS = 16;     // most cursors open at once
+inline constexpr int EXU_CURCSZ = 16384;  // area size of each new cursor
+
+// One slot per statement number.
+struct exucso {
+  int cno;        // the cursor held by this statement number; 0 = none
+  char oktofree;  // 1 = idle: not in use, its cursor may be taken over or closed
+  uint16_t heat;  // takes since the cursor was opened or handed over
+};
+
+// The client library's cursor calls (session 0), as the cache makes them. They are the
+// library's upiopn, upiosq and upicls; tests put counting stand-ins in their place.
+struct exuclient {
+  int (*open)(int session, int* cursor, int area_size);
+  int (*parse)(int session, int cursor, const char* text, int text_len);
+  int (*close)(int session, int cursor);
+};
+extern exuclient exucli;
+
+// Allocates the slots into `exuenv.stmcur` (exualc), all empty and idle; `opncrs` = 0.
+// Shut-down frees them with morvo_free.
+void exuicm();
+
+// The parsed cursor of statement `sno`, marked in use. No idle cursor to take over, or a
+// number without a text, is EXP-00006, fatal; a failed open or parse is EXP-00008, fatal
+// (the slot then holds no cursor).
+// REQUIRES: exuicm and exuiss have run; `exuenv.maxcrs` and `exuenv.curcsz` are set.
+int exufcp(int sno);
+
+// Marks statement `sno` idle again. A slot without a cursor (a statement never taken, or
+// whose cursor was handed over) is EXP-00006, fatal.
+void exumcf(int sno);
+
+// Closes the cursor of every idle slot that holds one and empties the slot. Slots still in
+// use keep theirs: those cursors end with the session.
+void exucfn();
+
+#endif

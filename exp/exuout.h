@@ -1,0 +1,28 @@
+// Formatted output of the export's reports and summary lines.
+//
+// A handle is a file descriptor. The library has no console: output to EXU_CONSOLE (the
+// standard error stream) is dropped, so only the log receives text.
+#ifndef EXP_EXUOUT_H
+#define EXP_EXUOUT_H
+
+#include <unistd.h>
+
+#include <cstdarg>
+
+inline constexpr int EXU_CONSOLE = STDERR_FILENO;
+inline constexpr int EXU_OUTBUFSZ = 500;  // one output: at most 499 characters
+
+// Formats and writes to `handle`: nothing for EXU_CONSOLE, else WFOutput. Returns the
+// formatter's count, 0 for the console.
+int WOutput(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Formats into a buffer of EXU_OUTBUFSZ bytes (a longer text is cut to 499 characters) and
+// writes the text without its terminator to `handle`; a failed write is ignored. Returns the
+// formatter's count (the length of the whole text, also when it was cut).
+int WFOutput(int handle, const char* format, va_list argptr) __attribute__((format(printf, 2, 0)));
+
+// WOutput with the arguments in `argptr`.
+int exu_voutput(int handle, const char* format, va_list argptr)
+    __attribute__((format(printf, 2, 0)));
+
+#endif

@@ -1,0 +1,179 @@
+/*
+ * lnx: VENNIK's decimal number type and its routines.
+ *
+ * An lnxnum is a base-100 floating number of 1 to 21 bytes. Its bytes are a file and wire
+ * format (database columns, dump files, date arithmetic) and cannot change:
+ *   byte 0      exponent: 0xC1 + e for zero and positive numbers, 0x3E - e for negative ones
+ *   bytes 1..n  base-100 digits, d + 1 when positive, 101 - d when negative (n = 1..20)
+ *   byte n + 1  102 after a negative number shorter than 21 bytes
+ * e runs from -65 to 62. Zero is the byte 0x80, positive infinity 0xFF 0x65, negative
+ * infinity 0x00.
+ *
+ * Passing convention of every routine below unless its comment says otherwise:
+ *   - an input is (pointer, length): a length of 1..21 is the number's own length; 0 means
+ *     the first byte holds the length and the number follows it (22 bytes hold any number);
+ *   - routines marked "int-ok" also take a null pointer, the length then carrying a signed
+ *     32-bit integer (cast to uint32_t) that stands for the number;
+ *   - a result is (pointer, pointer to a length word); a null length pointer writes the
+ *     length as a leading byte. A result may overwrite an input given in the same form.
+ * Nothing reports an error: results beyond the exponent range become zero or an infinity.
+ * Malformed inputs (lnxchk fails) give a deterministic number and never a read or write
+ * outside the 21 (22 with a length byte) bytes of a number.
+ */
+#ifndef VENNIK_LNX_H
+#define VENNIK_LNX_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Longest number, and the size of a buffer holding one behind a length byte. */
+#define LNX_MAXLEN 21
+#define LNX_BUFLEN 22
+
+/* ---- Constants, each behind a leading length byte ---- */
+extern const unsigned char lnxqzero[];
+extern const unsigned char lnxqpos1[];
+extern const unsigned char lnxqneg1[];
+extern const unsigned char lnxqtwo[];
+extern const unsigned char lnxqten[];
+extern const unsigned char lnxpi[];  /* 20 base-100 digits, cut without rounding */
+extern const unsigned char lnxe[];
+extern const unsigned char lnxl10[]; /* ln 10 */
+
+/* ---- Validation ---- */
+/* 1 when the bytes form a valid number (byte ranges, terminator, length), else 0. */
+int lnxchk(const unsigned char* num, uint32_t len);
+
+/* ---- Kernel ---- */
+/* Copies a number into the requested result form. */
+void lnxqcop(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen);
+/* a + b when flag is 0, a - b otherwise. */
+void lnxqaos(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+             unsigned char* res, uint32_t* reslen, int flag);
+/* The number combined with a 32-bit integer (always the right operand). */
+void lnxqIAdd(const unsigned char* num, uint32_t len, int32_t value, unsigned char* res,
+              uint32_t* reslen);
+void lnxqISub(const unsigned char* num, uint32_t len, int32_t value, unsigned char* res,
+              uint32_t* reslen);
+void lnxqIMul(const unsigned char* num, uint32_t len, int32_t value, unsigned char* res,
+              uint32_t* reslen);
+void lnxqIDiv(const unsigned char* num, uint32_t len, int32_t value, unsigned char* res,
+              uint32_t* reslen);
+void lnxqIMod(const unsigned char* num, uint32_t len, int32_t value, unsigned char* res,
+              uint32_t* reslen);
+
+/* Cell work form: one base-100 digit per int cell. REQUIRES: cells holds LNX_CELLS ints.
+ * cells[0] is a spare cell (left for the caller to zero); the digits start at cells[1].
+ * *begin and *end bound the digits (equal for zero and the infinities); *exp is the
+ * exponent of the first digit (-65 for zero, 62 for an infinity). Returns the sign flag:
+ * 1 positive or zero, 0 negative. int-ok; an integer keeps its trailing zero digits. */
+#define LNX_CELLS 21
+int lnxqosb(const unsigned char* num, uint32_t len, int* cells, int* exp, int** begin,
+            int** end);
+/* Packs digit cells (each 0..99) into a number: leading zero cells lower the exponent, a
+ * 21st digit of 51 or more rounds the 20th up, later digits are dropped. */
+void lnxqsbo(unsigned char* res, uint32_t* reslen, int sign, int exp, const int* begin,
+             const int* end);
+
+/* Byte work form (LNX_BUFLEN bytes): work exponent e + 65, then up to 21 digits 0..99; a
+ * first digit of 100 marks overflow. lnxqnrm normalises it in place (21st digit of 50 or
+ * more rounds up) and returns the new length (exponent byte plus digits). */
+int lnxqnrm(unsigned char* work, int len);
+/* Normalises a whole byte work form (LNX_BUFLEN bytes, unused digits 0) with lnxqnrm and
+ * packs it, negative when neg is nonzero. */
+void lnxqprs(unsigned char* work, unsigned char* res, uint32_t* reslen, int neg);
+
+/* Unpacks into digits 0..99 (room for 20), their count and the work exponent e + 65:
+ * zero gives count 0 and work exponent 0, an infinity the single digit 100 and 127.
+ * Returns the sign flag (1 positive or zero, 0 negative). int-ok. */
+int lnxqgnm(const unsigned char* num, uint32_t len, unsigned char* digits, int* count,
+            int* workexp);
+
+/* ---- Arithmetic ---- */
+void lnxadd(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+            unsigned char* res, uint32_t* reslen);
+void lnxsub(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+            unsigned char* res, uint32_t* reslen);
+/* int-ok on both operands. */
+void lnxmul(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+            unsigned char* res, uint32_t* reslen);
+/* int-ok on both operands. x / 0 is the infinity of x's sign, 0 / 0 positive infinity. */
+void lnxdiv(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+            unsigned char* res, uint32_t* reslen);
+/* a - trunc(a / b) * b, with the sign of a. */
+void lnxmod(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+            unsigned char* res, uint32_t* reslen);
+void lnxneg(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen);
+/* int-ok. */
+void lnxabs(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen);
+/* Adds one in place to an integer of 1 .. 100^19; any other number becomes 1. The number
+ * is length-prefixed when lenp is null; the new length goes back to *lenp or that byte.
+ * REQUIRES: the buffer has room for the grown number (LNX_BUFLEN bytes always do). */
+void lnxinc(unsigned char* num, uint32_t* lenp);
+/* x to an integer power by squaring; x^0 is 1, 0 to a negative power positive infinity. */
+void lnxpow(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen,
+            int32_t power);
+/* Square root; a negative number gives negative infinity. int-ok. */
+void lnxsqr(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen);
+/* Rounds half away from zero / truncates to that many decimal places (negative: left of
+ * the point). */
+void lnxrou(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen,
+            int32_t places);
+void lnxtru(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen,
+            int32_t places);
+/* Floor when ceiling is 0, ceiling otherwise. */
+void lnxflo(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen,
+            int ceiling);
+/* Rounds to that many significant decimal digits. */
+void lnxfpr(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen,
+            int32_t digits);
+/* Rounds to scale decimal places; *overflow is 1 when the result has more than intdigits
+ * integer digits (positive infinity counts 126), else 0. */
+void lnxsca(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t* reslen,
+            int32_t intdigits, int32_t scale, int* overflow);
+/* -1, 0 or 1. */
+int lnxsgn(const unsigned char* num, uint32_t len);
+/* 1 integral (zero too), 2 with a fraction, 3 positive infinity, 4 negative infinity. */
+int lnxint(const unsigned char* num, uint32_t len);
+
+/* ---- Native integers and floats ---- */
+/* A number from a 1-, 2- or 4-byte native integer, unsigned when signedness is 0 and signed
+ * when 1 or 2. Returns 0, or 3 for another size or signedness (nothing written). */
+int lnxmin(const void* src, uint32_t size, int signedness, unsigned char* res,
+           uint32_t* reslen);
+/* lnxsni mode: the low seven bits pick the range, LNX_WRAP asks for wrap-around. */
+#define LNX_UNSIGNED 0 /* 0 .. 2^(8n) - 1 */
+#define LNX_NONNEG 1   /* 0 .. 2^(8n-1) - 1 */
+#define LNX_SIGNED 2   /* -(2^(8n-1) - 1) .. 2^(8n-1) - 1 */
+#define LNX_WRAP 0x8000
+/* A 1-, 2- or 4-byte native integer from a number, truncated toward zero. Returns 0
+ * converted, 1 out of range (saturated or wrapped), 2 nonzero below 1 in magnitude (0
+ * stored), 3 unsupported size or mode (nothing stored). */
+int lnxsni(const unsigned char* num, uint32_t len, void* dst, uint32_t size, int mode);
+/* A number from a float (size 4) or double (size 8), kept to 6 or 15 significant digits;
+ * another size gives zero. Not-a-number and infinite values give zero. */
+void lnxren(const void* src, uint32_t size, unsigned char* res, uint32_t* reslen);
+/* A double (size 8) or float (size 4) from a number; other sizes store nothing. Values
+ * beyond the type saturate at its largest finite value. int-ok. */
+void lnxnur(const unsigned char* num, uint32_t len, void* dst, uint32_t size);
+
+/* ---- Text to number ---- */
+/* Converts a numeric literal (blanks, sign, digits, ".", digits, exponent, blanks) into a
+ * number, rounding half away from zero to 20 base-100 digits, or fitting it to the
+ * precision and scale when either is given (precgiven, scalegiven nonzero). *used gets the
+ * characters read, 0 when there was no digit or a given precision is exceeded; used may be
+ * null, and so may res (measure only). A text length of 0 means a leading length byte.
+ * lang must be null: this build has no national-language layer, and with a language
+ * handle the routine returns at once and writes nothing. */
+void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* res, uint32_t* reslen,
+            unsigned char precgiven, int32_t precision, unsigned char scalegiven,
+            int32_t scale, uint32_t* used, const void* lang);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
