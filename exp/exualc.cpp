@@ -4,12 +4,12 @@
 #include "exuerr.h"
 #include "morvo.h"
 
-void* exualc(std::size_t size, std::source_location where) {
-  void* block = exumlc(size, where);
+void* exualc_at(std::size_t size, const char* file, int line) {
+  void* block = exumlc_at(size, file, line);
   if (block == nullptr) exuerr(EXU_NOMEMORY, EXU_FATAL, static_cast<unsigned long>(size));
   return block;
 }
 
-void* exumlc(std::size_t size, std::source_location where) {
-  return morvo_alloc(size, where.file_name(), static_cast<int>(where.line()));
+void* exumlc_at(std::size_t size, const char* file, int line) {
+  return morvo_alloc(size, file, line);
 }
