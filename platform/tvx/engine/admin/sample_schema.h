@@ -1,7 +1,7 @@
 // The sample schema: the orchard of a small fruit farm in a schema of its own (ORCHARD),
 // with every column type, null values, a LONG value, named constraints of the four kinds,
 // views, indexes, public and private synonyms, a database link back to the same database,
-// a snapshot through it, a second user and roles with and without a password.
+// a snapshot through it, users and roles with and without a password.
 #ifndef TVX_ENGINE_ADMIN_SAMPLE_SCHEMA_H
 #define TVX_ENGINE_ADMIN_SAMPLE_SCHEMA_H
 

@@ -74,7 +74,9 @@ std::string Password(const char* env, const char* what, bool confirm) {
 bool SameNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -103,7 +105,8 @@ int Create(const std::vector<std::string>& args) {
   CreateDatabase(dir, o);
   std::printf("Created the database in %s\n", dir.c_str());
   if (sample) {
-    AddSampleSchema(dir, o.system_password, Password("TVX_SAMPLE_PASSWORD", "the sample users", true));
+    AddSampleSchema(dir, o.system_password,
+                    Password("TVX_SAMPLE_PASSWORD", "the sample users", true));
     std::printf("Added the sample schema ORCHARD\n");
   }
   return 0;

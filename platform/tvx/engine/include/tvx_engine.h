@@ -93,19 +93,28 @@ class Statement {
   virtual uint64_t RowsProcessed() const = 0;
 };
 
+// One log-on. A session and its statements are used by one thread at a time.
 class Session {
  public:
   virtual ~Session() = default;
-  // Parses `sql` in this session's rights. Throws EngineError (syntax errors with a position).
+  // Parses `sql` in this session's rights; a query is also translated, so a missing table
+  // or column fails here. Throws EngineError (syntax errors with a position).
+  // REQUIRES: the statement is destroyed before this session.
   virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
   virtual std::string UserName() const = 0;  // as stored in the catalog
+  // Every statement is committed when its Execute returns (DDL and DML alike), so Commit
+  // has nothing left to make durable.
   virtual void Commit() = 0;
 };
 
 // Log-on to a database named by a connect string: "" is the local database ($TVX_LOCAL, else
 // the user's data directory), anything else an alias of the alias file or a database
-// directory. Throws EngineError: 9301 when the local database does not exist, 1017 for a
-// wrong user or password, and the codes of a user without CREATE SESSION.
+// directory. An unquoted user name folds to upper case, a "quoted" one keeps its case;
+// passwords do not depend on letter case. On the local database the operating-system user
+// who created it logs on with an empty user and password (its own account, a DBA) or as
+// "internal" (SYS). Throws EngineError: 9301 when the local database does not exist, 12154
+// for a connect string that names no database, 1017 for a wrong user or password, 1045 for
+// a user without CREATE SESSION.
 std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
                                std::string_view password);
 
@@ -149,8 +158,9 @@ void WriteAliases(const std::vector<Alias>& aliases);
 // The name of the operating-system user running this process.
 std::string CurrentOsUser();
 
-// Runs a script of statements ended by ";" on lines of their own or at line ends (a block
-// BEGIN ... END; is one statement); "--" comments are skipped. Throws the first EngineError.
+// Runs a script of statements, each ended by ";" (a block BEGIN ... END; is one statement;
+// a ";" inside a literal ends nothing); "--" and "/* */" comments are skipped; the rows of
+// queries are read and dropped. Throws the first EngineError.
 void RunScript(Session& session, std::string_view script);
 
 }  // namespace tvx::engine

@@ -47,7 +47,6 @@ struct Expr {
   };
   Kind kind = Kind::kNull;
   int pos = 0;
-  int end = 0;  // offset after the expression's last token
   std::string text;
   std::vector<Name> names;
   std::vector<std::unique_ptr<Expr>> args;
@@ -63,7 +62,7 @@ using ExprPtr = std::unique_ptr<Expr>;
 
 struct SelectItem {
   ExprPtr expr;
-  Name alias;  // empty text when none
+  Name alias;               // empty text when none
   std::string source_text;  // the item as written, for its default name
 };
 
@@ -86,7 +85,7 @@ struct Select {
   ExprPtr where;
   std::vector<ExprPtr> group_by;
   ExprPtr having;
-  std::string set_op;          // "UNION", "UNION ALL", "INTERSECT", "MINUS" before `next`
+  std::string set_op;  // "UNION", "UNION ALL", "INTERSECT", "MINUS" before `next`
   std::unique_ptr<Select> next;
   std::vector<OrderItem> order_by;  // of the whole compound query
   bool for_update = false;
@@ -97,7 +96,7 @@ struct Select {
 struct Constraint {
   enum class Kind { kNotNull, kNull, kCheck, kPrimaryKey, kUnique, kForeignKey };
   Kind kind = Kind::kCheck;
-  Name name;  // empty when the engine names it
+  Name name;                  // empty when the engine names it
   std::vector<Name> columns;  // out of line; inline ones get the column filled in
   std::string check_text;     // the condition as typed
   ExprPtr check;
@@ -108,9 +107,9 @@ struct Constraint {
 };
 
 struct DataType {
-  std::string name;   // CHAR, VARCHAR2, NUMBER, DATE, LONG, RAW, LONG RAW, ROWID
-  int length = -1;    // text and raw
-  int precision = -1; // NUMBER
+  std::string name;    // CHAR, VARCHAR2, NUMBER, DATE, LONG, RAW, LONG RAW, ROWID
+  int length = -1;     // text and raw
+  int precision = -1;  // NUMBER
   int scale = -1;
   int pos = 0;
 };
@@ -125,18 +124,41 @@ struct ColumnDef {
 };
 
 enum class StmtKind {
-  kSelect, kInsert, kUpdate, kDelete, kCommit, kRollback,
-  kCreateTable, kAlterTable, kDropTable, kCreateView, kDropView, kCreateIndex, kDropIndex,
-  kCreateSynonym, kDropSynonym, kCreateLink, kDropLink, kCreateSnapshot, kDropSnapshot,
-  kCreateUser, kAlterUser, kDropUser, kCreateRole, kAlterRole, kDropRole,
-  kGrant, kRevoke, kBlock, kComment,
+  kSelect,
+  kInsert,
+  kUpdate,
+  kDelete,
+  kCommit,
+  kRollback,
+  kCreateTable,
+  kAlterTable,
+  kDropTable,
+  kCreateView,
+  kDropView,
+  kCreateIndex,
+  kDropIndex,
+  kCreateSynonym,
+  kDropSynonym,
+  kCreateLink,
+  kDropLink,
+  kCreateSnapshot,
+  kDropSnapshot,
+  kCreateUser,
+  kAlterUser,
+  kDropUser,
+  kCreateRole,
+  kAlterRole,
+  kDropRole,
+  kGrant,
+  kRevoke,
+  kBlock,
+  kComment,
 };
 
 struct Stmt {
   explicit Stmt(StmtKind k) : kind(k) {}
   virtual ~Stmt() = default;
   StmtKind kind;
-  bool may_hold_password = false;  // never log or quote the text of such a statement
 };
 using StmtPtr = std::unique_ptr<Stmt>;
 
@@ -196,8 +218,8 @@ struct AlterTableStmt : Stmt {
 struct DropStmt : Stmt {  // TABLE, VIEW, INDEX, SYNONYM, SNAPSHOT
   explicit DropStmt(StmtKind k) : Stmt(k) {}
   ObjectName name;
-  bool is_public = false;           // DROP PUBLIC SYNONYM
-  bool cascade_constraints = false; // DROP TABLE ... CASCADE CONSTRAINTS
+  bool is_public = false;            // DROP PUBLIC SYNONYM
+  bool cascade_constraints = false;  // DROP TABLE ... CASCADE CONSTRAINTS
 };
 
 struct CreateViewStmt : Stmt {

@@ -105,12 +105,6 @@ std::optional<ObjectInfo> FindObject(Db& db, const std::string& owner, const std
   return ReadObject(s);
 }
 
-std::optional<ObjectInfo> ObjectById(Db& db, int64_t id) {
-  SqlStmt s = db.Prepare("SELECT obj_id, owner, name, type FROM tvx_objects WHERE obj_id = ?1");
-  s.Bind(1, id);
-  return ReadObject(s);
-}
-
 int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
                   const std::string& type, const std::string& tablespace) {
   int ns = type == "INDEX" ? kIndexSpace : kTableSpace;
@@ -128,9 +122,9 @@ int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
 }
 
 void RemoveObject(Db& db, int64_t id) {
-  static const char* const kTables[] = {"tvx_columns", "tvx_views",    "tvx_comments",
+  static const char* const kTables[] = {"tvx_columns",   "tvx_views",    "tvx_comments",
                                         "tvx_tab_privs", "tvx_synonyms", "tvx_snapshots",
-                                        "tvx_indexes", "tvx_objects"};
+                                        "tvx_indexes",   "tvx_objects"};
   for (const char* t : kTables)
     db.Prepare(std::string("DELETE FROM ") + t + " WHERE obj_id = ?1").Bind(1, id).Run();
   db.Prepare("DELETE FROM tvx_ind_columns WHERE index_obj_id = ?1").Bind(1, id).Run();

@@ -68,7 +68,6 @@ void SetMeta(Db& db, const std::string& key, const std::string& value);
 
 std::optional<ObjectInfo> FindObject(Db& db, const std::string& owner, const std::string& name,
                                      int name_space = kTableSpace);
-std::optional<ObjectInfo> ObjectById(Db& db, int64_t id);
 // Adds an object and returns its id; the caller has checked that the name is free.
 int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
                   const std::string& type, const std::string& tablespace);

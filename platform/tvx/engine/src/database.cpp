@@ -21,21 +21,61 @@ namespace tvx::engine {
 namespace {
 
 const std::vector<std::string>& SystemPrivileges() {
-  static const std::vector<std::string> p = {
-      "ALTER SYSTEM", "CREATE SESSION", "ALTER SESSION", "RESTRICTED SESSION",
-      "CREATE TABLESPACE", "ALTER TABLESPACE", "DROP TABLESPACE", "UNLIMITED TABLESPACE",
-      "CREATE USER", "BECOME USER", "ALTER USER", "DROP USER", "CREATE ROLE", "ALTER ANY ROLE",
-      "DROP ANY ROLE", "GRANT ANY ROLE", "GRANT ANY PRIVILEGE", "CREATE TABLE",
-      "CREATE ANY TABLE", "ALTER ANY TABLE", "BACKUP ANY TABLE", "DROP ANY TABLE",
-      "LOCK ANY TABLE", "COMMENT ANY TABLE", "SELECT ANY TABLE", "INSERT ANY TABLE",
-      "UPDATE ANY TABLE", "DELETE ANY TABLE", "CREATE ANY INDEX", "ALTER ANY INDEX",
-      "DROP ANY INDEX", "CREATE SYNONYM", "CREATE ANY SYNONYM", "DROP ANY SYNONYM",
-      "CREATE PUBLIC SYNONYM", "DROP PUBLIC SYNONYM", "CREATE VIEW", "CREATE ANY VIEW",
-      "DROP ANY VIEW", "CREATE SEQUENCE", "CREATE ANY SEQUENCE", "SELECT ANY SEQUENCE",
-      "CREATE DATABASE LINK", "CREATE PUBLIC DATABASE LINK", "DROP PUBLIC DATABASE LINK",
-      "CREATE PROCEDURE", "CREATE ANY PROCEDURE", "EXECUTE ANY PROCEDURE", "CREATE TRIGGER",
-      "CREATE CLUSTER", "CREATE SNAPSHOT", "CREATE ANY SNAPSHOT", "ALTER ANY SNAPSHOT",
-      "DROP ANY SNAPSHOT", "ALTER DATABASE"};
+  static const std::vector<std::string> p = {"ALTER SYSTEM",
+                                             "CREATE SESSION",
+                                             "ALTER SESSION",
+                                             "RESTRICTED SESSION",
+                                             "CREATE TABLESPACE",
+                                             "ALTER TABLESPACE",
+                                             "DROP TABLESPACE",
+                                             "UNLIMITED TABLESPACE",
+                                             "CREATE USER",
+                                             "BECOME USER",
+                                             "ALTER USER",
+                                             "DROP USER",
+                                             "CREATE ROLE",
+                                             "ALTER ANY ROLE",
+                                             "DROP ANY ROLE",
+                                             "GRANT ANY ROLE",
+                                             "GRANT ANY PRIVILEGE",
+                                             "CREATE TABLE",
+                                             "CREATE ANY TABLE",
+                                             "ALTER ANY TABLE",
+                                             "BACKUP ANY TABLE",
+                                             "DROP ANY TABLE",
+                                             "LOCK ANY TABLE",
+                                             "COMMENT ANY TABLE",
+                                             "SELECT ANY TABLE",
+                                             "INSERT ANY TABLE",
+                                             "UPDATE ANY TABLE",
+                                             "DELETE ANY TABLE",
+                                             "CREATE ANY INDEX",
+                                             "ALTER ANY INDEX",
+                                             "DROP ANY INDEX",
+                                             "CREATE SYNONYM",
+                                             "CREATE ANY SYNONYM",
+                                             "DROP ANY SYNONYM",
+                                             "CREATE PUBLIC SYNONYM",
+                                             "DROP PUBLIC SYNONYM",
+                                             "CREATE VIEW",
+                                             "CREATE ANY VIEW",
+                                             "DROP ANY VIEW",
+                                             "CREATE SEQUENCE",
+                                             "CREATE ANY SEQUENCE",
+                                             "SELECT ANY SEQUENCE",
+                                             "CREATE DATABASE LINK",
+                                             "CREATE PUBLIC DATABASE LINK",
+                                             "DROP PUBLIC DATABASE LINK",
+                                             "CREATE PROCEDURE",
+                                             "CREATE ANY PROCEDURE",
+                                             "EXECUTE ANY PROCEDURE",
+                                             "CREATE TRIGGER",
+                                             "CREATE CLUSTER",
+                                             "CREATE SNAPSHOT",
+                                             "CREATE ANY SNAPSHOT",
+                                             "ALTER ANY SNAPSHOT",
+                                             "DROP ANY SNAPSHOT",
+                                             "ALTER DATABASE"};
   return p;
 }
 
@@ -46,16 +86,18 @@ struct RoleDef {
 
 const std::vector<RoleDef>& PredefinedRoles() {
   static const std::vector<RoleDef> roles = {
-      {"CONNECT", {"CREATE SESSION", "ALTER SESSION", "CREATE TABLE", "CREATE VIEW", "CREATE SYNONYM",
-                   "CREATE DATABASE LINK", "CREATE SEQUENCE", "CREATE CLUSTER"}},
-      {"RESOURCE", {"CREATE TABLE", "CREATE SEQUENCE", "CREATE PROCEDURE", "CREATE TRIGGER", "CREATE CLUSTER"}},
+      {"CONNECT",
+       {"CREATE SESSION", "ALTER SESSION", "CREATE TABLE", "CREATE VIEW", "CREATE SYNONYM",
+        "CREATE DATABASE LINK", "CREATE SEQUENCE", "CREATE CLUSTER"}},
+      {"RESOURCE",
+       {"CREATE TABLE", "CREATE SEQUENCE", "CREATE PROCEDURE", "CREATE TRIGGER", "CREATE CLUSTER"}},
       {"DBA", SystemPrivileges()},
       {"EXP_FULL_DATABASE", {"SELECT ANY TABLE", "BACKUP ANY TABLE", "EXECUTE ANY PROCEDURE"}},
       {"IMP_FULL_DATABASE",
-       {"CREATE ANY TABLE", "ALTER ANY TABLE", "DROP ANY TABLE", "INSERT ANY TABLE", "CREATE ANY INDEX",
-        "CREATE ANY VIEW", "CREATE ANY SYNONYM", "CREATE PUBLIC SYNONYM", "CREATE USER", "ALTER USER",
-        "CREATE ROLE", "GRANT ANY ROLE", "CREATE PUBLIC DATABASE LINK", "CREATE ANY SNAPSHOT",
-        "COMMENT ANY TABLE", "SELECT ANY TABLE", "EXECUTE ANY PROCEDURE"}},
+       {"CREATE ANY TABLE", "ALTER ANY TABLE", "DROP ANY TABLE", "INSERT ANY TABLE",
+        "CREATE ANY INDEX", "CREATE ANY VIEW", "CREATE ANY SYNONYM", "CREATE PUBLIC SYNONYM",
+        "CREATE USER", "ALTER USER", "CREATE ROLE", "GRANT ANY ROLE", "CREATE PUBLIC DATABASE LINK",
+        "CREATE ANY SNAPSHOT", "COMMENT ANY TABLE", "SELECT ANY TABLE", "EXECUTE ANY PROCEDURE"}},
   };
   return roles;
 }
@@ -85,9 +127,12 @@ std::string DbName(const std::string& directory) {
   std::string out;
   for (char c : base) {
     if (out.size() == 8) break;
-    out += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+    out += std::isalnum(static_cast<unsigned char>(c))
+               ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+               : '_';
   }
-  if (out.empty() || !std::isalpha(static_cast<unsigned char>(out[0]))) out = "TVX" + out.substr(0, 5);
+  if (out.empty() || !std::isalpha(static_cast<unsigned char>(out[0])))
+    out = "TVX" + out.substr(0, 5);
   return out;
 }
 
@@ -114,7 +159,8 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
   catalog::CreateSchema(db);
   std::string db_name = DbName(directory);
   std::string domain = Upper(o.domain);
-  std::string global = o.global_name.empty() ? (domain.empty() ? db_name : db_name + "." + domain) : Upper(o.global_name);
+  std::string global = o.global_name.empty() ? (domain.empty() ? db_name : db_name + "." + domain)
+                                             : Upper(o.global_name);
   catalog::SetMeta(db, "catalog_version", kCatalogVersion);
   catalog::SetMeta(db, "db_name", db_name);
   catalog::SetMeta(db, "db_domain", domain);
@@ -123,19 +169,33 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
   catalog::SetMeta(db, "hash_cost", cost == VerifierCost::kMinimum ? "minimum" : "interactive");
   int64_t n = 1;
   for (const std::string& p : SystemPrivileges())
-    db.Prepare("INSERT INTO tvx_privilege_map(privilege, name) VALUES(?1, ?2)").Bind(1, -n++).Bind(2, p).Run();
+    db.Prepare("INSERT INTO tvx_privilege_map(privilege, name) VALUES(?1, ?2)")
+        .Bind(1, -n++)
+        .Bind(2, p)
+        .Run();
   for (const TablespaceDef& t : kTablespaces)
-    db.Prepare("INSERT INTO tvx_tablespaces(name, bytes, status, contents) VALUES(?1, ?2, 'ONLINE', ?3)")
-        .Bind(1, t.name).Bind(2, t.bytes).Bind(3, t.contents).Run();
+    db.Prepare(
+          "INSERT INTO tvx_tablespaces(name, bytes, status, contents) VALUES(?1, ?2, 'ONLINE', ?3)")
+        .Bind(1, t.name)
+        .Bind(2, t.bytes)
+        .Bind(3, t.contents)
+        .Run();
   for (const RoleDef& r : PredefinedRoles()) {
     db.Prepare("INSERT INTO tvx_roles(name, auth) VALUES(?1, 'NONE')").Bind(1, r.name).Run();
     bool admin = std::string(r.name) == "DBA";
     for (const std::string& p : r.privileges)
       db.Prepare("INSERT INTO tvx_sys_privs(grantee, privilege, admin_option) VALUES(?1, ?2, ?3)")
-          .Bind(1, r.name).Bind(2, p).Bind(3, admin ? "YES" : "NO").Run();
+          .Bind(1, r.name)
+          .Bind(2, p)
+          .Bind(3, admin ? "YES" : "NO")
+          .Run();
   }
   for (const char* r : {"EXP_FULL_DATABASE", "IMP_FULL_DATABASE"})
-    db.Prepare("INSERT INTO tvx_role_grants(grantee, granted_role, admin_option) VALUES('DBA', ?1, 'NO')").Bind(1, r).Run();
+    db.Prepare(
+          "INSERT INTO tvx_role_grants(grantee, granted_role, admin_option) VALUES('DBA', ?1, "
+          "'NO')")
+        .Bind(1, r)
+        .Run();
   auto add_user = [&](const std::string& name, const std::string* password) {
     SqlStmt s = db.Prepare(
         "INSERT INTO tvx_users(name, verifier, external, default_ts, temp_ts, created) "
@@ -148,13 +208,18 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
     }
     s.Bind(3, static_cast<int64_t>(password ? 0 : 1)).Run();
     for (const char* role : {"CONNECT", "RESOURCE", "DBA"})
-      db.Prepare("INSERT INTO tvx_role_grants(grantee, granted_role, admin_option) VALUES(?1, ?2, 'YES')")
-          .Bind(1, name).Bind(2, role).Run();
+      db.Prepare(
+            "INSERT INTO tvx_role_grants(grantee, granted_role, admin_option) VALUES(?1, ?2, "
+            "'YES')")
+          .Bind(1, name)
+          .Bind(2, role)
+          .Run();
   };
   add_user("SYS", &o.sys_password);
   add_user("SYSTEM", &o.system_password);
   std::string os_account = Upper(o.os_user);
-  if (!os_account.empty() && os_account != "SYS" && os_account != "SYSTEM") add_user(os_account, nullptr);
+  if (!os_account.empty() && os_account != "SYS" && os_account != "SYSTEM")
+    add_user(os_account, nullptr);
   struct Param {
     const char* name;
     int type;  // 1 boolean, 2 text, 3 integer
@@ -173,8 +238,15 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
   };
   n = 1;
   for (const Param& p : params)
-    db.Prepare("INSERT INTO tvx_parameters(num, name, type, value, isdefault) VALUES(?1, ?2, ?3, ?4, ?5)")
-        .Bind(1, n++).Bind(2, p.name).Bind(3, static_cast<int64_t>(p.type)).Bind(4, p.value).Bind(5, p.isdefault).Run();
+    db.Prepare(
+          "INSERT INTO tvx_parameters(num, name, type, value, isdefault) VALUES(?1, ?2, ?3, ?4, "
+          "?5)")
+        .Bind(1, n++)
+        .Bind(2, p.name)
+        .Bind(3, static_cast<int64_t>(p.type))
+        .Bind(4, p.value)
+        .Bind(5, p.isdefault)
+        .Run();
 }
 
 }  // namespace
@@ -187,7 +259,8 @@ void CreateDatabase(const std::string& directory, const CreateOptions& options) 
   ::chmod(directory.c_str(), 0700);
   std::string path = directory + "/" + kDatabaseFile;
   if (std::filesystem::exists(path)) Fail(kDatabaseExists);
-  VerifierCost cost = options.hash_cost == PasswordHashCost::kMinimum ? VerifierCost::kMinimum : VerifierCost::kInteractive;
+  VerifierCost cost = options.hash_cost == PasswordHashCost::kMinimum ? VerifierCost::kMinimum
+                                                                      : VerifierCost::kInteractive;
   try {
     Db db(path, true);
     db.Exec("PRAGMA journal_mode = WAL");
@@ -236,7 +309,8 @@ void WriteAliases(const std::vector<Alias>& aliases) {
   std::ostringstream text;
   text << "# Tarvex7 connect strings: NAME = database directory\n";
   for (const Alias& a : aliases) {
-    if (a.name.find_first_of("=#\n") != std::string::npos || a.directory.find('\n') != std::string::npos)
+    if (a.name.find_first_of("=#\n") != std::string::npos ||
+        a.directory.find('\n') != std::string::npos)
       Fail(kEngineFailure, "an alias name may not hold '=', '#' or a line end");
     text << a.name << " = " << a.directory << "\n";
   }

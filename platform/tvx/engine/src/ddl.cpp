@@ -13,7 +13,6 @@ namespace {
 
 using namespace ast;
 
-
 [[noreturn]] void Denied(SessionContext& ctx, const ObjectInfo& o) {
   Fail(ctx.rights.Sees(o.id, o.owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable);
 }
@@ -24,8 +23,9 @@ void RequireOwner(SessionContext& ctx, const std::string& owner) {
 
 // CREATE <what> in `owner`'s schema needs "CREATE <what>" there, "CREATE ANY <what>" elsewhere.
 void RequireCreate(SessionContext& ctx, const std::string& owner, const std::string& what) {
-  bool ok = owner == ctx.user ? ctx.rights.Has("CREATE " + what) || ctx.rights.Has("CREATE ANY " + what)
-                              : ctx.rights.Has("CREATE ANY " + what);
+  bool ok = owner == ctx.user
+                ? ctx.rights.Has("CREATE " + what) || ctx.rights.Has("CREATE ANY " + what)
+                : ctx.rights.Has("CREATE ANY " + what);
   if (!ok) Fail(kInsufficientPrivileges);
 }
 
@@ -38,15 +38,18 @@ ColumnInfo FromDef(const ColumnDef& d) {
   c.name = d.name.text;
   c.data_type = d.type.name;
   c.precision = d.type.name == "NUMBER" ? d.type.precision : -1;
-  c.scale = d.type.name == "NUMBER" ? (d.type.precision >= 0 && d.type.scale < 0 ? 0 : d.type.scale) : -1;
+  c.scale =
+      d.type.name == "NUMBER" ? (d.type.precision >= 0 && d.type.scale < 0 ? 0 : d.type.scale) : -1;
   c.length = DictionaryLength(d.type.name, d.type.length);
   c.default_text = d.default_text;
   if (d.type.name == "NUMBER" && d.type.precision >= 0 &&
       (d.type.precision < 1 || d.type.precision > 38))
     Fail(kPrecisionRange, {}, d.type.pos);
-  if ((d.type.name == "VARCHAR2" || d.type.name == "RAW") && (d.type.length < 1 || d.type.length > 2000))
+  if ((d.type.name == "VARCHAR2" || d.type.name == "RAW") &&
+      (d.type.length < 1 || d.type.length > 2000))
     Fail(kInvalidLength, {}, d.type.pos);
-  if (d.type.name == "CHAR" && (d.type.length < 1 || d.type.length > 255)) Fail(kInvalidLength, {}, d.type.pos);
+  if (d.type.name == "CHAR" && (d.type.length < 1 || d.type.length > 255))
+    Fail(kInvalidLength, {}, d.type.pos);
   return c;
 }
 
@@ -61,13 +64,26 @@ ColumnInfo FromType(const std::string& name, const TypeInfo& t) {
         c.scale = t.scale;
       }
       break;
-    case kDate: c.data_type = "DATE"; break;
-    case kLong: c.data_type = "LONG"; break;
-    case kChar: c.data_type = "CHAR"; break;
-    case kRaw: c.data_type = "RAW"; break;
-    case kLongRaw: c.data_type = "LONG RAW"; break;
-    case kRowid: c.data_type = "ROWID"; break;
-    default: c.data_type = "VARCHAR2";
+    case kDate:
+      c.data_type = "DATE";
+      break;
+    case kLong:
+      c.data_type = "LONG";
+      break;
+    case kChar:
+      c.data_type = "CHAR";
+      break;
+    case kRaw:
+      c.data_type = "RAW";
+      break;
+    case kLongRaw:
+      c.data_type = "LONG RAW";
+      break;
+    case kRowid:
+      c.data_type = "ROWID";
+      break;
+    default:
+      c.data_type = "VARCHAR2";
   }
   c.length = DictionaryLength(c.data_type, t.size > 0 ? t.size : 1);
   c.nullable = true;
@@ -123,9 +139,11 @@ void UpdateNullable(SessionContext& ctx, int64_t obj_id) {
   std::set<std::string> mandatory;
   while (s.Step()) {
     std::string col = s.Text(2);
-    if (s.Text(0) == "P" || (s.Text(0) == "C" && s.Text(1) == NotNullText(col))) mandatory.insert(col);
+    if (s.Text(0) == "P" || (s.Text(0) == "C" && s.Text(1) == NotNullText(col)))
+      mandatory.insert(col);
   }
-  SqlStmt u = ctx.db->Prepare("UPDATE tvx_columns SET nullable = ?1 WHERE obj_id = ?2 AND name = ?3");
+  SqlStmt u =
+      ctx.db->Prepare("UPDATE tvx_columns SET nullable = ?1 WHERE obj_id = ?2 AND name = ?3");
   for (const ColumnInfo& c : cols) {
     sqlite3_reset(u.raw());
     u.Bind(1, mandatory.count(c.name) ? "N" : "Y").Bind(2, obj_id).Bind(3, c.name).Run();
@@ -139,24 +157,39 @@ void DropIndexObject(SessionContext& ctx, int64_t index_id) {
 
 int64_t MakeIndex(SessionContext& ctx, const std::string& owner, const std::string& name,
                   int64_t table_id, const std::vector<std::string>& cols, bool unique) {
-  int64_t id = catalog::AddObject(*ctx.db, owner, name, "INDEX", catalog::DefaultTablespace(*ctx.db, owner));
+  int64_t id =
+      catalog::AddObject(*ctx.db, owner, name, "INDEX", catalog::DefaultTablespace(*ctx.db, owner));
   ctx.db->Prepare("INSERT INTO tvx_indexes(obj_id, table_obj_id, uniqueness) VALUES(?1, ?2, ?3)")
-      .Bind(1, id).Bind(2, table_id).Bind(3, unique ? "UNIQUE" : "NONUNIQUE").Run();
+      .Bind(1, id)
+      .Bind(2, table_id)
+      .Bind(3, unique ? "UNIQUE" : "NONUNIQUE")
+      .Run();
   std::string list;
   int64_t pos = 1;
   for (const std::string& c : cols) {
-    ctx.db->Prepare("INSERT INTO tvx_ind_columns(index_obj_id, column_name, position) VALUES(?1, ?2, ?3)")
-        .Bind(1, id).Bind(2, c).Bind(3, pos++).Run();
+    ctx.db
+        ->Prepare(
+            "INSERT INTO tvx_ind_columns(index_obj_id, column_name, position) VALUES(?1, ?2, ?3)")
+        .Bind(1, id)
+        .Bind(2, c)
+        .Bind(3, pos++)
+        .Run();
     list += (list.empty() ? "" : ", ") + ColumnIdent(c);
   }
-  ctx.db->Exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
-               SqlIdent("i" + std::to_string(id)) + " ON " + SqlIdent(PhysicalName(table_id)) +
-               " (" + list + ")");
+  try {
+    ctx.db->Exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
+                 SqlIdent("i" + std::to_string(id)) + " ON " + SqlIdent(PhysicalName(table_id)) +
+                 " (" + list + ")");
+  } catch (const EngineError& e) {
+    if (e.code() == kUniqueViolated) Fail(kDuplicateKeys);
+    throw;
+  }
   return id;
 }
 
 // The constraint of kind P or U on `table_id` over exactly `cols`, if any.
-std::optional<std::string> KeyOver(SessionContext& ctx, int64_t table_id, const std::vector<std::string>& cols) {
+std::optional<std::string> KeyOver(SessionContext& ctx, int64_t table_id,
+                                   const std::vector<std::string>& cols) {
   SqlStmt s = ctx.db->Prepare(
       "SELECT c.owner, c.name FROM tvx_constraints c WHERE c.obj_id = ?1 AND c.type IN ('P', 'U')");
   s.Bind(1, table_id);
@@ -190,7 +223,8 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   if (c.kind == CK::kNull) return;
   std::vector<std::string> names;
   for (const Name& n : c.columns) {
-    bool found = std::any_of(cols.begin(), cols.end(), [&](const ColumnInfo& ci) { return ci.name == n.text; });
+    bool found = std::any_of(cols.begin(), cols.end(),
+                             [&](const ColumnInfo& ci) { return ci.name == n.text; });
     if (!found) Fail(kInvalidColumn, {}, n.pos);
     names.push_back(n.text);
   }
@@ -203,7 +237,8 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
     case CK::kNotNull:
       type = "C";
       condition = NotNullText(names[0]);
-      if (CountRows(ctx, t.id, SqlIdent("T") + "." + ColumnIdent(names[0]) + " IS NULL") > 0) Fail(kNullsFound);
+      if (CountRows(ctx, t.id, SqlIdent("T") + "." + ColumnIdent(names[0]) + " IS NULL") > 0)
+        Fail(kNullsFound);
       break;
     case CK::kCheck: {
       type = "C";
@@ -218,7 +253,8 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
       type = "P";
       if (!PrimaryKeyColumns(ctx, t.id).empty()) Fail(kOnePrimaryKey, {}, c.pos);
       for (const std::string& n : names)
-        if (CountRows(ctx, t.id, SqlIdent("T") + "." + ColumnIdent(n) + " IS NULL") > 0) Fail(kNullsFound);
+        if (CountRows(ctx, t.id, SqlIdent("T") + "." + ColumnIdent(n) + " IS NULL") > 0)
+          Fail(kNullsFound);
       break;
     case CK::kUnique:
       type = "U";
@@ -228,7 +264,8 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
       std::string ref_owner = c.ref_table.has_owner() ? c.ref_table.parts[0].text : t.owner;
       auto ref = catalog::FindObject(*ctx.db, ref_owner, c.ref_table.object().text);
       if (!ref || ref->type != "TABLE") Fail(kNoSuchTable, {}, c.ref_table.pos);
-      if (!ctx.rights.HasOn(ref->id, ref->owner, "REFERENCES") && !ctx.rights.Has("SELECT ANY TABLE"))
+      if (!ctx.rights.HasOn(ref->id, ref->owner, "REFERENCES") &&
+          !ctx.rights.Has("SELECT ANY TABLE"))
         Denied(ctx, *ref);
       std::vector<std::string> ref_cols;
       for (const Name& n : c.ref_columns) ref_cols.push_back(n.text);
@@ -262,7 +299,8 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   int64_t pos = 1;
   for (const std::string& n : names) {
     SqlStmt cc = ctx.db->Prepare(
-        "INSERT INTO tvx_cons_columns(owner, constraint_name, column_name, position) VALUES(?1, ?2, ?3, ?4)");
+        "INSERT INTO tvx_cons_columns(owner, constraint_name, column_name, position) VALUES(?1, "
+        "?2, ?3, ?4)");
     cc.Bind(1, t.owner).Bind(2, name).Bind(3, n);
     if (type == "C") {
       cc.BindNull(4);
@@ -279,7 +317,8 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
 }
 
 // Removes constraint `name` of `owner`; `cascade` also removes the foreign keys on it.
-void RemoveConstraint(SessionContext& ctx, const std::string& owner, const std::string& name, bool cascade) {
+void RemoveConstraint(SessionContext& ctx, const std::string& owner, const std::string& name,
+                      bool cascade) {
   SqlStmt refs = ctx.db->Prepare(
       "SELECT owner, name FROM tvx_constraints WHERE r_owner = ?1 AND r_constraint_name = ?2");
   refs.Bind(1, owner).Bind(2, name);
@@ -290,14 +329,21 @@ void RemoveConstraint(SessionContext& ctx, const std::string& owner, const std::
   if (auto index = catalog::FindObject(*ctx.db, owner, name, kIndexSpace)) {
     std::string type;
     {
-      SqlStmt k = ctx.db->Prepare("SELECT type FROM tvx_constraints WHERE owner = ?1 AND name = ?2");
+      SqlStmt k =
+          ctx.db->Prepare("SELECT type FROM tvx_constraints WHERE owner = ?1 AND name = ?2");
       k.Bind(1, owner).Bind(2, name);
       if (k.Step()) type = k.Text(0);
     }  // done before the schema changes
     if (type == "P" || type == "U") DropIndexObject(ctx, index->id);
   }
-  ctx.db->Prepare("DELETE FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2").Bind(1, owner).Bind(2, name).Run();
-  ctx.db->Prepare("DELETE FROM tvx_constraints WHERE owner = ?1 AND name = ?2").Bind(1, owner).Bind(2, name).Run();
+  ctx.db->Prepare("DELETE FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2")
+      .Bind(1, owner)
+      .Bind(2, name)
+      .Run();
+  ctx.db->Prepare("DELETE FROM tvx_constraints WHERE owner = ?1 AND name = ?2")
+      .Bind(1, owner)
+      .Bind(2, name)
+      .Run();
 }
 
 void CreatePhysical(SessionContext& ctx, int64_t id, const std::vector<ColumnInfo>& cols) {
@@ -308,7 +354,8 @@ void CreatePhysical(SessionContext& ctx, int64_t id, const std::vector<ColumnInf
 }
 
 // The inline constraints of the columns, then the table's own.
-std::vector<const Constraint*> AllConstraints(const std::vector<ColumnDef>& defs, const std::vector<Constraint>& table) {
+std::vector<const Constraint*> AllConstraints(const std::vector<ColumnDef>& defs,
+                                              const std::vector<Constraint>& table) {
   std::vector<const Constraint*> out;
   for (const ColumnDef& d : defs)
     for (const Constraint& c : d.constraints) out.push_back(&c);
@@ -328,7 +375,8 @@ void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
     Translated q = tr.Query(*s.as_query);
     if (!s.columns.empty() && s.columns.size() != q.columns.size()) Fail(kColumnCount);
     for (size_t i = 0; i < q.columns.size(); ++i)
-      cols.push_back(FromType(s.columns.empty() ? q.columns[i].name : s.columns[i].name.text, q.columns[i].type));
+      cols.push_back(FromType(s.columns.empty() ? q.columns[i].name : s.columns[i].name.text,
+                              q.columns[i].type));
     fill_sql = q.sql;
   } else {
     for (const ColumnDef& d : s.columns) cols.push_back(FromDef(d));
@@ -340,7 +388,8 @@ void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
   CreatePhysical(ctx, id, cols);
   if (!fill_sql.empty()) ctx.db->Exec("INSERT INTO " + SqlIdent(PhysicalName(id)) + " " + fill_sql);
   ObjectInfo t{id, owner, s.name.object().text, "TABLE"};
-  for (const Constraint* c : AllConstraints(s.columns, s.constraints)) AddConstraint(ctx, t, *c, cols);
+  for (const Constraint* c : AllConstraints(s.columns, s.constraints))
+    AddConstraint(ctx, t, *c, cols);
   UpdateNullable(ctx, id);
 }
 
@@ -353,13 +402,15 @@ ObjectInfo FindTable(SessionContext& ctx, const ObjectName& name, const char* ty
 void DropTable(SessionContext& ctx, const DropStmt& s) {
   ObjectInfo t = FindTable(ctx, s.name, "TABLE");
   if (t.owner != ctx.user && !ctx.rights.Has("DROP ANY TABLE")) Denied(ctx, t);
-  SqlStmt keys = ctx.db->Prepare("SELECT owner, name FROM tvx_constraints WHERE obj_id = ?1 AND type IN ('P', 'U')");
+  SqlStmt keys = ctx.db->Prepare(
+      "SELECT owner, name FROM tvx_constraints WHERE obj_id = ?1 AND type IN ('P', 'U')");
   keys.Bind(1, t.id);
   std::vector<std::pair<std::string, std::string>> own_keys;
   while (keys.Step()) own_keys.emplace_back(keys.Text(0), keys.Text(1));
   for (const auto& k : own_keys) {
     SqlStmt refs = ctx.db->Prepare(
-        "SELECT owner, name, obj_id FROM tvx_constraints WHERE r_owner = ?1 AND r_constraint_name = ?2");
+        "SELECT owner, name, obj_id FROM tvx_constraints WHERE r_owner = ?1 AND r_constraint_name "
+        "= ?2");
     refs.Bind(1, k.first).Bind(2, k.second);
     std::vector<std::pair<std::string, std::string>> foreign;
     while (refs.Step())
@@ -372,8 +423,14 @@ void DropTable(SessionContext& ctx, const DropStmt& s) {
   std::vector<std::pair<std::string, std::string>> mine;
   while (all.Step()) mine.emplace_back(all.Text(0), all.Text(1));
   for (const auto& c : mine) {
-    ctx.db->Prepare("DELETE FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2").Bind(1, c.first).Bind(2, c.second).Run();
-    ctx.db->Prepare("DELETE FROM tvx_constraints WHERE owner = ?1 AND name = ?2").Bind(1, c.first).Bind(2, c.second).Run();
+    ctx.db->Prepare("DELETE FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2")
+        .Bind(1, c.first)
+        .Bind(2, c.second)
+        .Run();
+    ctx.db->Prepare("DELETE FROM tvx_constraints WHERE owner = ?1 AND name = ?2")
+        .Bind(1, c.first)
+        .Bind(2, c.second)
+        .Run();
   }
   SqlStmt idx = ctx.db->Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
   idx.Bind(1, t.id);
@@ -386,7 +443,8 @@ void DropTable(SessionContext& ctx, const DropStmt& s) {
 
 void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
   ObjectInfo t = FindTable(ctx, s.name, "TABLE");
-  if (t.owner != ctx.user && !ctx.rights.Has("ALTER ANY TABLE") && !ctx.rights.HasOn(t.id, t.owner, "ALTER"))
+  if (t.owner != ctx.user && !ctx.rights.Has("ALTER ANY TABLE") &&
+      !ctx.rights.HasOn(t.id, t.owner, "ALTER"))
     Denied(ctx, t);
   for (const AlterAction& a : s.actions) {
     std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, t.id);
@@ -398,20 +456,23 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
           for (const ColumnInfo& have : cols)
             if (have.name == c.name) Fail(kColumnExists, {}, d.name.pos);
           for (const Constraint& k : d.constraints)
-            if (has_rows && (k.kind == Constraint::Kind::kNotNull || k.kind == Constraint::Kind::kPrimaryKey))
+            if (has_rows &&
+                (k.kind == Constraint::Kind::kNotNull || k.kind == Constraint::Kind::kPrimaryKey))
               Fail(kMandatoryColumn, {}, k.pos);
           cols.push_back(c);
-          ctx.db->Exec("ALTER TABLE " + SqlIdent(PhysicalName(t.id)) + " ADD COLUMN " + ColumnIdent(c.name) +
-                       " " + StorageType(c.data_type));
+          ctx.db->Exec("ALTER TABLE " + SqlIdent(PhysicalName(t.id)) + " ADD COLUMN " +
+                       ColumnIdent(c.name) + " " + StorageType(c.data_type));
         }
         CheckColumns(cols);
         catalog::SetColumns(*ctx.db, t.id, cols);
-        for (const Constraint* c : AllConstraints(a.columns, a.constraints)) AddConstraint(ctx, t, *c, cols);
+        for (const Constraint* c : AllConstraints(a.columns, a.constraints))
+          AddConstraint(ctx, t, *c, cols);
         break;
       }
       case AlterAction::Kind::kModify:
         for (const ColumnDef& d : a.columns) {
-          auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return c.name == d.name.text; });
+          auto it = std::find_if(cols.begin(), cols.end(),
+                                 [&](const ColumnInfo& c) { return c.name == d.name.text; });
           if (it == cols.end()) Fail(kInvalidColumn, {}, d.name.pos);
           if (d.has_type) {
             ColumnInfo c = FromDef(d);
@@ -424,14 +485,17 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
           catalog::SetColumns(*ctx.db, t.id, cols);
           for (const Constraint& k : d.constraints) {
             if (k.kind == Constraint::Kind::kNull) {
-              SqlStmt nn = ctx.db->Prepare("SELECT name FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C' AND search_condition = ?2");
+              SqlStmt nn = ctx.db->Prepare(
+                  "SELECT name FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C' AND "
+                  "search_condition = ?2");
               nn.Bind(1, t.id).Bind(2, NotNullText(d.name.text));
               std::vector<std::string> names;
               while (nn.Step()) names.push_back(nn.Text(0));
               if (names.empty()) Fail(kAlreadyNull, {}, k.pos);
               for (const std::string& n : names) RemoveConstraint(ctx, t.owner, n, false);
             } else {
-              if (k.kind == Constraint::Kind::kNotNull && !it->nullable) Fail(kAlreadyNotNull, {}, k.pos);
+              if (k.kind == Constraint::Kind::kNotNull && !it->nullable)
+                Fail(kAlreadyNotNull, {}, k.pos);
               AddConstraint(ctx, t, k, cols);
             }
           }
@@ -441,7 +505,8 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
         break;
       case AlterAction::Kind::kDropConstraint: {
         {
-          SqlStmt c = ctx.db->Prepare("SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2 AND obj_id = ?3");
+          SqlStmt c = ctx.db->Prepare(
+              "SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2 AND obj_id = ?3");
           c.Bind(1, t.owner).Bind(2, a.constraint.text).Bind(3, t.id);
           if (!c.Step()) Fail(kNoSuchConstraint, {}, a.constraint.pos);
         }
@@ -453,8 +518,9 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
         bool pk = a.kind == AlterAction::Kind::kDropPrimaryKey;
         std::optional<std::string> name;
         if (pk) {
-          name = ctx.db->QueryText("SELECT name FROM tvx_constraints WHERE type = 'P' AND obj_id = ?1",
-                                   std::to_string(t.id));
+          name =
+              ctx.db->QueryText("SELECT name FROM tvx_constraints WHERE type = 'P' AND obj_id = ?1",
+                                std::to_string(t.id));
           if (!name) Fail(kNoPrimaryKey);
         } else {
           std::vector<std::string> names;
@@ -481,11 +547,16 @@ void CreateView(SessionContext& ctx, const CreateViewStmt& s) {
   if (!s.columns.empty() && s.columns.size() != q.columns.size()) Fail(kColumnCount);
   std::vector<ColumnInfo> cols;
   for (size_t i = 0; i < q.columns.size(); ++i)
-    cols.push_back(FromType(s.columns.empty() ? q.columns[i].name : s.columns[i].text, q.columns[i].type));
+    cols.push_back(
+        FromType(s.columns.empty() ? q.columns[i].name : s.columns[i].text, q.columns[i].type));
   CheckColumns(cols);
-  int64_t id = existing ? existing->id : catalog::AddObject(*ctx.db, owner, s.name.object().text, "VIEW", "");
+  int64_t id = existing ? existing->id
+                        : catalog::AddObject(*ctx.db, owner, s.name.object().text, "VIEW", "");
   catalog::SetColumns(*ctx.db, id, cols);
-  ctx.db->Prepare("INSERT OR REPLACE INTO tvx_views(obj_id, text) VALUES(?1, ?2)").Bind(1, id).Bind(2, s.query_text).Run();
+  ctx.db->Prepare("INSERT OR REPLACE INTO tvx_views(obj_id, text) VALUES(?1, ?2)")
+      .Bind(1, id)
+      .Bind(2, s.query_text)
+      .Run();
 }
 
 void DropView(SessionContext& ctx, const DropStmt& s) {
@@ -500,15 +571,18 @@ void CreateIndex(SessionContext& ctx, const CreateIndexStmt& s) {
   if (!t || (t->type != "TABLE" && t->type != "SNAPSHOT")) Fail(kNoSuchTable, {}, s.table.pos);
   if ((owner != ctx.user || t->owner != ctx.user) && !ctx.rights.Has("CREATE ANY INDEX") &&
       !(owner == ctx.user && ctx.rights.HasOn(t->id, t->owner, "INDEX")))
-    Fail(ctx.rights.Sees(t->id, t->owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable);
+    Fail(ctx.rights.Sees(t->id, t->owner) ? static_cast<int>(kInsufficientPrivileges)
+                                          : kNoSuchTable);
   RequireOwner(ctx, owner);
   RequireFree(ctx, owner, s.name.object().text, kIndexSpace);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, t->id);
   std::vector<std::string> names;
   for (const Name& n : s.columns) {
-    if (std::none_of(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return c.name == n.text; }))
+    if (std::none_of(cols.begin(), cols.end(),
+                     [&](const ColumnInfo& c) { return c.name == n.text; }))
       Fail(kInvalidColumn, {}, n.pos);
-    if (std::find(names.begin(), names.end(), n.text) != names.end()) Fail(kDuplicateColumn, {}, n.pos);
+    if (std::find(names.begin(), names.end(), n.text) != names.end())
+      Fail(kDuplicateColumn, {}, n.pos);
     names.push_back(n.text);
   }
   MakeIndex(ctx, owner, s.name.object().text, t->id, names, s.unique);
@@ -518,7 +592,8 @@ void DropIndex(SessionContext& ctx, const DropStmt& s) {
   auto i = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.name), s.name.object().text, kIndexSpace);
   if (!i) Fail(kNoSuchIndex, {}, s.name.pos);
   if (i->owner != ctx.user && !ctx.rights.Has("DROP ANY INDEX")) Fail(kInsufficientPrivileges);
-  SqlStmt k = ctx.db->Prepare("SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2 AND type IN ('P', 'U')");
+  SqlStmt k = ctx.db->Prepare(
+      "SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2 AND type IN ('P', 'U')");
   k.Bind(1, i->owner).Bind(2, i->name);
   if (k.Step()) Fail(kIndexEnforces);
   DropIndexObject(ctx, i->id);
@@ -533,10 +608,12 @@ void CreateSynonym(SessionContext& ctx, const CreateSynonymStmt& s) {
     RequireOwner(ctx, owner);
   }
   RequireFree(ctx, owner, s.name.object().text, kTableSpace);
-  std::string target_owner = s.target.has_owner() ? s.target.parts[0].text
-                             : s.target.link.empty() ? ctx.user : "";
+  std::string target_owner = s.target.has_owner()    ? s.target.parts[0].text
+                             : s.target.link.empty() ? ctx.user
+                                                     : "";
   int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "SYNONYM", "");
-  SqlStmt ins = ctx.db->Prepare("INSERT INTO tvx_synonyms(obj_id, table_owner, table_name, db_link) VALUES(?1, ?2, ?3, ?4)");
+  SqlStmt ins = ctx.db->Prepare(
+      "INSERT INTO tvx_synonyms(obj_id, table_owner, table_name, db_link) VALUES(?1, ?2, ?3, ?4)");
   ins.Bind(1, id);
   if (target_owner.empty()) {
     ins.BindNull(2);
@@ -555,7 +632,8 @@ void CreateSynonym(SessionContext& ctx, const CreateSynonymStmt& s) {
 void DropSynonym(SessionContext& ctx, const DropStmt& s) {
   std::string owner = s.is_public ? "PUBLIC" : OwnerOf(ctx, s.name);
   auto o = catalog::FindObject(*ctx.db, owner, s.name.object().text);
-  if (!o || o->type != "SYNONYM") Fail(s.is_public ? kNoPublicSynonym : kNoPrivateSynonym, {}, s.name.pos);
+  if (!o || o->type != "SYNONYM")
+    Fail(s.is_public ? kNoPublicSynonym : kNoPrivateSynonym, {}, s.name.pos);
   bool ok = s.is_public ? ctx.rights.Has("DROP PUBLIC SYNONYM")
                         : owner == ctx.user || ctx.rights.Has("DROP ANY SYNONYM");
   if (!ok) Fail(kInsufficientPrivileges);
@@ -564,32 +642,50 @@ void DropSynonym(SessionContext& ctx, const DropStmt& s) {
 
 void CommentOn(SessionContext& ctx, const CommentStmt& s) {
   auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
-  if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT")) Fail(kNoSuchTable, {}, s.table.pos);
+  if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
+    Fail(kNoSuchTable, {}, s.table.pos);
   if (o->owner != ctx.user && !ctx.rights.Has("COMMENT ANY TABLE")) Denied(ctx, *o);
   if (s.on_column) {
     std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o->id);
-    if (std::none_of(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return c.name == s.column.text; }))
+    if (std::none_of(cols.begin(), cols.end(),
+                     [&](const ColumnInfo& c) { return c.name == s.column.text; }))
       Fail(kInvalidColumn, {}, s.column.pos);
   }
-  ctx.db->Prepare("INSERT OR REPLACE INTO tvx_comments(obj_id, column_name, comments) VALUES(?1, ?2, ?3)")
-      .Bind(1, o->id).Bind(2, s.on_column ? s.column.text : "").Bind(3, s.text).Run();
+  ctx.db
+      ->Prepare(
+          "INSERT OR REPLACE INTO tvx_comments(obj_id, column_name, comments) VALUES(?1, ?2, ?3)")
+      .Bind(1, o->id)
+      .Bind(2, s.on_column ? s.column.text : "")
+      .Bind(3, s.text)
+      .Run();
 }
 
 }  // namespace
 
 void ExecTableDdl(SessionContext& ctx, const Stmt& stmt) {
   switch (stmt.kind) {
-    case StmtKind::kCreateTable: return CreateTable(ctx, static_cast<const CreateTableStmt&>(stmt));
-    case StmtKind::kAlterTable: return AlterTable(ctx, static_cast<const AlterTableStmt&>(stmt));
-    case StmtKind::kDropTable: return DropTable(ctx, static_cast<const DropStmt&>(stmt));
-    case StmtKind::kCreateView: return CreateView(ctx, static_cast<const CreateViewStmt&>(stmt));
-    case StmtKind::kDropView: return DropView(ctx, static_cast<const DropStmt&>(stmt));
-    case StmtKind::kCreateIndex: return CreateIndex(ctx, static_cast<const CreateIndexStmt&>(stmt));
-    case StmtKind::kDropIndex: return DropIndex(ctx, static_cast<const DropStmt&>(stmt));
-    case StmtKind::kCreateSynonym: return CreateSynonym(ctx, static_cast<const CreateSynonymStmt&>(stmt));
-    case StmtKind::kDropSynonym: return DropSynonym(ctx, static_cast<const DropStmt&>(stmt));
-    case StmtKind::kComment: return CommentOn(ctx, static_cast<const CommentStmt&>(stmt));
-    default: Fail(kInvalidStatement);
+    case StmtKind::kCreateTable:
+      return CreateTable(ctx, static_cast<const CreateTableStmt&>(stmt));
+    case StmtKind::kAlterTable:
+      return AlterTable(ctx, static_cast<const AlterTableStmt&>(stmt));
+    case StmtKind::kDropTable:
+      return DropTable(ctx, static_cast<const DropStmt&>(stmt));
+    case StmtKind::kCreateView:
+      return CreateView(ctx, static_cast<const CreateViewStmt&>(stmt));
+    case StmtKind::kDropView:
+      return DropView(ctx, static_cast<const DropStmt&>(stmt));
+    case StmtKind::kCreateIndex:
+      return CreateIndex(ctx, static_cast<const CreateIndexStmt&>(stmt));
+    case StmtKind::kDropIndex:
+      return DropIndex(ctx, static_cast<const DropStmt&>(stmt));
+    case StmtKind::kCreateSynonym:
+      return CreateSynonym(ctx, static_cast<const CreateSynonymStmt&>(stmt));
+    case StmtKind::kDropSynonym:
+      return DropSynonym(ctx, static_cast<const DropStmt&>(stmt));
+    case StmtKind::kComment:
+      return CommentOn(ctx, static_cast<const CommentStmt&>(stmt));
+    default:
+      Fail(kInvalidStatement);
   }
 }
 

@@ -47,7 +47,8 @@ void CreateLink(SessionContext& ctx, const CreateLinkStmt& s) {
   if (s.has_user) {
     ins.Bind(3, s.user.text);
     std::string sealed = Seal(ctx.directory, s.password.text);
-    sqlite3_bind_blob(ins.raw(), 4, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(ins.raw(), 4, sealed.data(), static_cast<int>(sealed.size()),
+                      SQLITE_TRANSIENT);
   } else {
     ins.BindNull(3).BindNull(4);
   }
@@ -63,11 +64,15 @@ void DropLink(SessionContext& ctx, const DropLinkStmt& s) {
   std::string owner = s.is_public ? "PUBLIC" : ctx.user;
   if (!catalog::FindLink(*ctx.db, owner, s.link)) Fail(kLinkNotFound);
   if (s.is_public && !ctx.rights.Has("DROP PUBLIC DATABASE LINK")) Fail(kInsufficientPrivileges);
-  ctx.db->Prepare("DELETE FROM tvx_links WHERE owner = ?1 AND name = ?2").Bind(1, owner).Bind(2, s.link).Run();
+  ctx.db->Prepare("DELETE FROM tvx_links WHERE owner = ?1 AND name = ?2")
+      .Bind(1, owner)
+      .Bind(2, s.link)
+      .Run();
 }
 
 // Rebuilds the rows of snapshot `obj_id` from its query, in the rights of this session.
-void FillSnapshot(SessionContext& ctx, int64_t obj_id, const std::string& owner, const std::string& query) {
+void FillSnapshot(SessionContext& ctx, int64_t obj_id, const std::string& owner,
+                  const std::string& query) {
   auto q = ParseQuery(query);
   Translator tr = ctx.MakeTranslator(owner);
   Translated t = tr.Query(*q);
@@ -76,7 +81,9 @@ void FillSnapshot(SessionContext& ctx, int64_t obj_id, const std::string& owner,
   std::string table = SqlIdent(PhysicalName(obj_id));
   ctx.db->Exec("DELETE FROM " + table);
   ctx.db->Exec("INSERT INTO " + table + " " + t.sql);
-  ctx.db->Prepare("UPDATE tvx_snapshots SET last_refresh = tvx_sysdate() WHERE obj_id = ?1").Bind(1, obj_id).Run();
+  ctx.db->Prepare("UPDATE tvx_snapshots SET last_refresh = tvx_sysdate() WHERE obj_id = ?1")
+      .Bind(1, obj_id)
+      .Run();
 }
 
 ColumnInfo ColumnOf(const OutColumn& c) {
@@ -90,13 +97,26 @@ ColumnInfo ColumnOf(const OutColumn& c) {
         i.scale = c.type.scale;
       }
       break;
-    case kDate: i.data_type = "DATE"; break;
-    case kLong: i.data_type = "LONG"; break;
-    case kChar: i.data_type = "CHAR"; break;
-    case kRaw: i.data_type = "RAW"; break;
-    case kLongRaw: i.data_type = "LONG RAW"; break;
-    case kRowid: i.data_type = "ROWID"; break;
-    default: i.data_type = "VARCHAR2";
+    case kDate:
+      i.data_type = "DATE";
+      break;
+    case kLong:
+      i.data_type = "LONG";
+      break;
+    case kChar:
+      i.data_type = "CHAR";
+      break;
+    case kRaw:
+      i.data_type = "RAW";
+      break;
+    case kLongRaw:
+      i.data_type = "LONG RAW";
+      break;
+    case kRowid:
+      i.data_type = "ROWID";
+      break;
+    default:
+      i.data_type = "VARCHAR2";
   }
   i.length = DictionaryLength(i.data_type, c.type.size > 0 ? c.type.size : 1);
   return i;
@@ -104,8 +124,9 @@ ColumnInfo ColumnOf(const OutColumn& c) {
 
 void CreateSnapshot(SessionContext& ctx, const CreateSnapshotStmt& s) {
   std::string owner = OwnerOf(ctx, s.name);
-  bool ok = owner == ctx.user ? ctx.rights.Has("CREATE SNAPSHOT") || ctx.rights.Has("CREATE ANY SNAPSHOT")
-                              : ctx.rights.Has("CREATE ANY SNAPSHOT");
+  bool ok = owner == ctx.user
+                ? ctx.rights.Has("CREATE SNAPSHOT") || ctx.rights.Has("CREATE ANY SNAPSHOT")
+                : ctx.rights.Has("CREATE ANY SNAPSHOT");
   if (!ok) Fail(kInsufficientPrivileges);
   if (!catalog::UserExists(*ctx.db, owner)) Fail(kNoSuchUser, owner);
   if (catalog::FindObject(*ctx.db, owner, s.name.object().text)) Fail(kNameInUse);
@@ -133,12 +154,19 @@ void CreateSnapshot(SessionContext& ctx, const CreateSnapshotStmt& s) {
     master = m.object().text;
     master_link = m.link;
   }
-  ctx.db->Prepare(
-         "INSERT INTO tvx_snapshots(obj_id, query, master_owner, master, master_link, "
-         "refresh_method, next_text, updatable) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
-      .Bind(1, id).Bind(2, s.query_text).Bind(3, master_owner).Bind(4, master).Bind(5, master_link)
-      .Bind(6, s.refresh_method.empty() ? "FORCE" : s.refresh_method).Bind(7, s.next_text)
-      .Bind(8, s.for_update ? "YES" : "NO").Run();
+  ctx.db
+      ->Prepare(
+          "INSERT INTO tvx_snapshots(obj_id, query, master_owner, master, master_link, "
+          "refresh_method, next_text, updatable) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+      .Bind(1, id)
+      .Bind(2, s.query_text)
+      .Bind(3, master_owner)
+      .Bind(4, master)
+      .Bind(5, master_link)
+      .Bind(6, s.refresh_method.empty() ? "FORCE" : s.refresh_method)
+      .Bind(7, s.next_text)
+      .Bind(8, s.for_update ? "YES" : "NO")
+      .Run();
   FillSnapshot(ctx, id, owner, s.query_text);
 }
 
@@ -152,7 +180,9 @@ void DropSnapshot(SessionContext& ctx, const DropStmt& s) {
   while (idx.Step()) indexes.push_back(idx.Int(0));
   for (int64_t i : indexes) catalog::RemoveObject(*ctx.db, i);
   ctx.db->Prepare("DELETE FROM tvx_repobject WHERE sname = ?1 AND oname = ?2 AND type = 'SNAPSHOT'")
-      .Bind(1, o->owner).Bind(2, o->name).Run();
+      .Bind(1, o->owner)
+      .Bind(2, o->name)
+      .Run();
   catalog::RemoveObject(*ctx.db, o->id);
   ctx.db->Exec("DROP TABLE " + SqlIdent(PhysicalName(o->id)));
 }
@@ -179,22 +209,27 @@ void Refresh(SessionContext& ctx, const std::string& list) {
   size_t start = 0;
   while (start <= list.size()) {
     size_t comma = list.find(',', start);
-    std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string item =
+        list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     start = comma == std::string::npos ? list.size() + 1 : comma + 1;
     std::vector<std::string> parts = NameParts(item);
     if (parts.size() > 2 || parts.back().empty()) Fail(kNoSuchSnapshot, item);
     std::string owner = parts.size() == 2 ? parts[0] : ctx.user;
     auto o = catalog::FindObject(*ctx.db, owner, parts.back());
     if (!o || o->type != "SNAPSHOT") Fail(kNoSuchSnapshot, parts.back());
-    if (o->owner != ctx.user && !ctx.rights.Has("ALTER ANY SNAPSHOT")) Fail(kInsufficientPrivileges);
-    std::string query = ctx.db->QueryText("SELECT query FROM tvx_snapshots WHERE obj_id = ?1",
-                                          std::to_string(o->id)).value_or("");
+    if (o->owner != ctx.user && !ctx.rights.Has("ALTER ANY SNAPSHOT"))
+      Fail(kInsufficientPrivileges);
+    std::string query =
+        ctx.db
+            ->QueryText("SELECT query FROM tvx_snapshots WHERE obj_id = ?1", std::to_string(o->id))
+            .value_or("");
     FillSnapshot(ctx, o->id, o->owner, query);
   }
 }
 
 void RequireReplicationRights(SessionContext& ctx) {
-  if (!ctx.rights.Has("EXECUTE ANY PROCEDURE") && !ctx.rights.HoldsRole("DBA")) Fail(kInsufficientPrivileges);
+  if (!ctx.rights.Has("EXECUTE ANY PROCEDURE") && !ctx.rights.HoldsRole("DBA"))
+    Fail(kInsufficientPrivileges);
 }
 
 std::string Upper(std::string s) {
@@ -202,21 +237,35 @@ std::string Upper(std::string s) {
   return s;
 }
 
-void RegisterSchema(SessionContext& ctx, const std::string& sname, const char* master, const std::string& link) {
+void RegisterSchema(SessionContext& ctx, const std::string& sname, const char* master,
+                    const std::string& link) {
   RequireReplicationRights(ctx);
   if (!catalog::UserExists(*ctx.db, sname)) Fail(kNoSuchUser, sname);
-  ctx.db->Prepare("INSERT OR REPLACE INTO tvx_repcat(sname, master, link, status) VALUES(?1, ?2, ?3, 'NORMAL')")
-      .Bind(1, sname).Bind(2, master).Bind(3, link).Run();
+  ctx.db
+      ->Prepare(
+          "INSERT OR REPLACE INTO tvx_repcat(sname, master, link, status) VALUES(?1, ?2, ?3, "
+          "'NORMAL')")
+      .Bind(1, sname)
+      .Bind(2, master)
+      .Bind(3, link)
+      .Run();
 }
 
-void RegisterObject(SessionContext& ctx, const std::string& sname, const std::string& oname, const std::string& type) {
+void RegisterObject(SessionContext& ctx, const std::string& sname, const std::string& oname,
+                    const std::string& type) {
   RequireReplicationRights(ctx);
   if (!ctx.db->QueryText("SELECT sname FROM tvx_repcat WHERE sname = ?1", sname))
     Fail(kBlockError, "schema " + sname + " is not a replicated schema");
   auto o = catalog::FindObject(*ctx.db, sname, oname);
   if (!o || o->type != type) Fail(kBlockError, "object " + sname + "." + oname + " does not exist");
-  ctx.db->Prepare("INSERT OR REPLACE INTO tvx_repobject(sname, oname, type, status) VALUES(?1, ?2, ?3, 'VALID')")
-      .Bind(1, sname).Bind(2, oname).Bind(3, type).Run();
+  ctx.db
+      ->Prepare(
+          "INSERT OR REPLACE INTO tvx_repobject(sname, oname, type, status) VALUES(?1, ?2, ?3, "
+          "'VALID')")
+      .Bind(1, sname)
+      .Bind(2, oname)
+      .Bind(3, type)
+      .Run();
 }
 
 void RunBlock(SessionContext& ctx, const BlockStmt& b) {
@@ -234,10 +283,12 @@ void RunBlock(SessionContext& ctx, const BlockStmt& b) {
       }
     }
     auto need = [&](size_t n) {
-      if (args.size() != n) Fail(kBlockError, "wrong number or types of arguments in call to " + proc, call.pos);
+      if (args.size() != n)
+        Fail(kBlockError, "wrong number or types of arguments in call to " + proc, call.pos);
     };
     if (proc == "DBMS_SNAPSHOT.REFRESH") {
-      if (args.empty() || args.size() > 2) Fail(kBlockError, "wrong number or types of arguments in call to " + proc, call.pos);
+      if (args.empty() || args.size() > 2)
+        Fail(kBlockError, "wrong number or types of arguments in call to " + proc, call.pos);
       Refresh(ctx, args[0]);
     } else if (proc == "DBMS_REPCAT.CREATE_SNAPSHOT_REPSCHEMA") {
       need(2);
@@ -259,7 +310,16 @@ void RunBlock(SessionContext& ctx, const BlockStmt& b) {
 
 }  // namespace
 
-Relation ReadRemote(SessionContext& ctx, const std::string& link, const std::vector<std::string>& parts) {
+Relation ReadRemote(SessionContext& ctx, const std::string& link,
+                    const std::vector<std::string>& parts) {
+  // Links and synonyms may lead back to where they started; such a chain must end.
+  static thread_local int depth = 0;
+  constexpr int kMaxRemoteDepth = 8;
+  if (depth >= kMaxRemoteDepth) Fail(kSynonymLoop);
+  struct Nested {
+    Nested() { ++depth; }
+    ~Nested() { --depth; }
+  } nested;
   auto l = FindUsableLink(ctx, link);
   if (!l) Fail(kNoSuchLink);
   std::string host = l->host;
@@ -280,7 +340,9 @@ Relation ReadRemote(SessionContext& ctx, const std::string& link, const std::vec
     const ColumnDesc& d = st->Columns()[i];
     TypeInfo t{d.type, d.size, d.precision, d.scale, d.nullable};
     r.columns.push_back({d.name, t});
-    std::string storage = d.type == kNumber ? "NUMERIC" : (d.type == kRaw || d.type == kLongRaw) ? "BLOB" : "TEXT";
+    std::string storage = d.type == kNumber                        ? "NUMERIC"
+                          : (d.type == kRaw || d.type == kLongRaw) ? "BLOB"
+                                                                   : "TEXT";
     create += (i ? ", " : "") + ColumnIdent(d.name) + " " + storage;
   }
   ctx.db->Exec(create + ")");
@@ -296,12 +358,18 @@ Relation ReadRemote(SessionContext& ctx, const std::string& link, const std::vec
       int idx = static_cast<int>(i + 1);
       const Value& v = row[i];
       switch (v.kind) {
-        case Value::Kind::kNull: insert.BindNull(idx); break;
-        case Value::Kind::kDate: insert.Bind(idx, StoredDate(v.date)); break;
-        case Value::Kind::kBinary:
-          sqlite3_bind_blob(insert.raw(), idx, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+        case Value::Kind::kNull:
+          insert.BindNull(idx);
           break;
-        default: insert.Bind(idx, v.bytes);
+        case Value::Kind::kDate:
+          insert.Bind(idx, StoredDate(v.date));
+          break;
+        case Value::Kind::kBinary:
+          sqlite3_bind_blob(insert.raw(), idx, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                            SQLITE_TRANSIENT);
+          break;
+        default:
+          insert.Bind(idx, v.bytes);
       }
     }
     insert.Run();
@@ -312,12 +380,18 @@ Relation ReadRemote(SessionContext& ctx, const std::string& link, const std::vec
 
 void ExecDistributed(SessionContext& ctx, const Stmt& stmt) {
   switch (stmt.kind) {
-    case StmtKind::kCreateLink: return CreateLink(ctx, static_cast<const CreateLinkStmt&>(stmt));
-    case StmtKind::kDropLink: return DropLink(ctx, static_cast<const DropLinkStmt&>(stmt));
-    case StmtKind::kCreateSnapshot: return CreateSnapshot(ctx, static_cast<const CreateSnapshotStmt&>(stmt));
-    case StmtKind::kDropSnapshot: return DropSnapshot(ctx, static_cast<const DropStmt&>(stmt));
-    case StmtKind::kBlock: return RunBlock(ctx, static_cast<const BlockStmt&>(stmt));
-    default: Fail(kInvalidStatement);
+    case StmtKind::kCreateLink:
+      return CreateLink(ctx, static_cast<const CreateLinkStmt&>(stmt));
+    case StmtKind::kDropLink:
+      return DropLink(ctx, static_cast<const DropLinkStmt&>(stmt));
+    case StmtKind::kCreateSnapshot:
+      return CreateSnapshot(ctx, static_cast<const CreateSnapshotStmt&>(stmt));
+    case StmtKind::kDropSnapshot:
+      return DropSnapshot(ctx, static_cast<const DropStmt&>(stmt));
+    case StmtKind::kBlock:
+      return RunBlock(ctx, static_cast<const BlockStmt&>(stmt));
+    default:
+      Fail(kInvalidStatement);
   }
 }
 

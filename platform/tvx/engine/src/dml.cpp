@@ -1,6 +1,7 @@
 // INSERT, UPDATE and DELETE on user tables. Values enter through the translation, with the
-// column defaults for columns left out; after the change the table's NOT NULL and CHECK
-// constraints are tested and a violation undoes the statement.
+// column defaults for columns left out; after the change the table's NOT NULL, CHECK and
+// foreign-key constraints are tested (ON DELETE CASCADE removes the rows that referred to
+// deleted ones) and a violation undoes the statement.
 #include <algorithm>
 
 #include "catalog.h"
@@ -18,8 +19,10 @@ ObjectInfo TargetTable(SessionContext& ctx, const ObjectName& name, const char* 
   Target t = ResolveTable(*ctx.db, ctx.user, name);
   if (t.kind != Target::Kind::kObject || t.object.type != "TABLE") Fail(kNoSuchTable, {}, name.pos);
   const ObjectInfo& o = t.object;
-  if (!ctx.rights.HasOn(o.id, o.owner, privilege) && !ctx.rights.Has(std::string(privilege) + " ANY TABLE"))
-    Fail(ctx.rights.Sees(o.id, o.owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable, {}, name.pos);
+  if (!ctx.rights.HasOn(o.id, o.owner, privilege) &&
+      !ctx.rights.Has(std::string(privilege) + " ANY TABLE"))
+    Fail(ctx.rights.Sees(o.id, o.owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable,
+         {}, name.pos);
   return o;
 }
 
@@ -33,16 +36,27 @@ Relation RelationOf(const std::vector<ColumnInfo>& cols) {
   return r;
 }
 
-// A value for a column: text given to a DATE or NUMBER column is converted as Tarvex7 does.
+// A value for a column: text given to a DATE or NUMBER column is converted as Tarvex7 does,
+// and a value too large for the column is refused.
 std::string Converted(const std::string& sql, const TypeInfo& from, const ColumnInfo& to) {
   int t = TypeCodeOf(to.data_type);
   if (t == kDate && from.type != kDate) return "tvx_to_date(" + sql + ")";
-  if (t == kNumber && from.type != kNumber) return "tvx_to_number(" + sql + ")";
+  if (t == kNumber) {
+    std::string v = from.type == kNumber ? sql : "tvx_to_number(" + sql + ")";
+    if (to.precision > 0)
+      v = "tvx_fit_number(" + v + ", " + std::to_string(to.precision) + ", " +
+          std::to_string(std::max(to.scale, 0)) + ")";
+    return v;
+  }
+  if (t == kVarchar2 || t == kChar || t == kRaw)
+    return "tvx_fit_text(" + sql + ", " + std::to_string(to.length) + ")";
   return sql;
 }
 
-void CheckConstraints(SessionContext& ctx, const ObjectInfo& o, const std::vector<ColumnInfo>& cols) {
-  SqlStmt s = ctx.db->Prepare("SELECT name, search_condition FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C'");
+void CheckConstraints(SessionContext& ctx, const ObjectInfo& o,
+                      const std::vector<ColumnInfo>& cols) {
+  SqlStmt s = ctx.db->Prepare(
+      "SELECT name, search_condition FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C'");
   s.Bind(1, o.id);
   std::vector<std::pair<std::string, std::string>> checks;
   while (s.Step()) checks.emplace_back(s.Text(0), s.Text(1));
@@ -53,8 +67,9 @@ void CheckConstraints(SessionContext& ctx, const ObjectInfo& o, const std::vecto
     auto q = ParseQuery("SELECT 1 FROM DUAL WHERE " + cond);
     TypeInfo ti;
     std::string where = tr.Expression(*q->where, RelationOf(cols), "T", &ti);
-    SqlStmt count = ctx.db->Prepare(tr.Prefix() + "SELECT count(*) FROM " + SqlIdent(PhysicalName(o.id)) +
-                                    " AS " + SqlIdent("T") + " WHERE NOT (" + where + ")");
+    SqlStmt count =
+        ctx.db->Prepare(tr.Prefix() + "SELECT count(*) FROM " + SqlIdent(PhysicalName(o.id)) +
+                        " AS " + SqlIdent("T") + " WHERE NOT (" + where + ")");
     count.Step();
     if (count.Int(0) == 0) continue;
     if (name.empty() || cond.find(" IS NOT NULL") != std::string::npos) {
@@ -62,6 +77,93 @@ void CheckConstraints(SessionContext& ctx, const ObjectInfo& o, const std::vecto
       Fail(kCannotInsertNull, "\"" + o.owner + "\".\"" + o.name + "\".\"" + col + "\"");
     }
     Fail(kCheckFailed, o.owner + "." + name);
+  }
+}
+
+// A foreign key: the child table's columns that must find a row of the parent's key.
+struct ForeignKey {
+  std::string owner, name;
+  int64_t child = 0, parent = 0;
+  std::vector<std::string> child_columns, parent_columns;
+  bool cascade = false;
+};
+
+std::vector<std::string> KeyColumns(SessionContext& ctx, const std::string& owner,
+                                    const std::string& name) {
+  SqlStmt s = ctx.db->Prepare(
+      "SELECT column_name FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2 "
+      "ORDER BY position");
+  s.Bind(1, owner).Bind(2, name);
+  std::vector<std::string> out;
+  while (s.Step()) out.push_back(s.Text(0));
+  return out;
+}
+
+// The foreign keys of table `id` (`as_child`) or those that refer to its keys.
+std::vector<ForeignKey> ForeignKeys(SessionContext& ctx, int64_t id, bool as_child) {
+  SqlStmt s = ctx.db->Prepare(
+      std::string("SELECT f.owner, f.name, f.obj_id, k.obj_id, k.owner, k.name, f.delete_rule "
+                  "FROM tvx_constraints f JOIN tvx_constraints k ON k.owner = f.r_owner AND "
+                  "k.name = f.r_constraint_name WHERE f.type = 'R' AND ") +
+      (as_child ? "f.obj_id = ?1" : "k.obj_id = ?1"));
+  s.Bind(1, id);
+  std::vector<ForeignKey> out;
+  std::vector<std::pair<std::string, std::string>> keys;
+  while (s.Step()) {
+    ForeignKey fk;
+    fk.owner = s.Text(0);
+    fk.name = s.Text(1);
+    fk.child = s.Int(2);
+    fk.parent = s.Int(3);
+    fk.cascade = s.Text(6) == "CASCADE";
+    keys.emplace_back(s.Text(4), s.Text(5));
+    out.push_back(std::move(fk));
+  }
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i].child_columns = KeyColumns(ctx, out[i].owner, out[i].name);
+    out[i].parent_columns = KeyColumns(ctx, keys[i].first, keys[i].second);
+  }
+  return out;
+}
+
+// Rows of the child (known as "C") whose key finds no parent row.
+std::string OrphanCondition(const ForeignKey& fk) {
+  std::string cond, match;
+  for (size_t i = 0; i < fk.child_columns.size() && i < fk.parent_columns.size(); ++i) {
+    std::string c = SqlIdent("C") + "." + ColumnIdent(fk.child_columns[i]);
+    cond += c + " IS NOT NULL AND ";
+    match +=
+        (i ? " AND " : "") + SqlIdent("P") + "." + ColumnIdent(fk.parent_columns[i]) + " = " + c;
+  }
+  return cond + "NOT EXISTS (SELECT 1 FROM " + SqlIdent(PhysicalName(fk.parent)) + " AS " +
+         SqlIdent("P") + " WHERE " + match + ")";
+}
+
+int64_t CountOrphans(SessionContext& ctx, const ForeignKey& fk) {
+  SqlStmt s = ctx.db->Prepare("SELECT count(*) FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " +
+                              SqlIdent("C") + " WHERE " + OrphanCondition(fk));
+  s.Step();
+  return s.Int(0);
+}
+
+// After rows of table `id` got new values: every one of its foreign keys finds its parent.
+void CheckParents(SessionContext& ctx, int64_t id) {
+  for (const ForeignKey& fk : ForeignKeys(ctx, id, true))
+    if (CountOrphans(ctx, fk) > 0) Fail(kParentMissing, fk.owner + "." + fk.name);
+}
+
+// After rows of table `id` went or changed: rows that referred to them go too under ON
+// DELETE CASCADE, otherwise their presence refuses the statement.
+void CheckChildren(SessionContext& ctx, int64_t id, int depth = 0) {
+  if (depth > 32) Fail(kChildFound);
+  for (const ForeignKey& fk : ForeignKeys(ctx, id, false)) {
+    if (!fk.cascade) {
+      if (CountOrphans(ctx, fk) > 0) Fail(kChildFound, fk.owner + "." + fk.name);
+      continue;
+    }
+    ctx.db->Exec("DELETE FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " + SqlIdent("C") +
+                 " WHERE " + OrphanCondition(fk));
+    if (sqlite3_changes(ctx.db->raw()) > 0) CheckChildren(ctx, fk.child, depth + 1);
   }
 }
 
@@ -73,9 +175,11 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
     for (const ColumnInfo& c : cols) targets.push_back(&c);
   } else {
     for (const Name& n : s.columns) {
-      auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return c.name == n.text; });
+      auto it = std::find_if(cols.begin(), cols.end(),
+                             [&](const ColumnInfo& c) { return c.name == n.text; });
       if (it == cols.end()) Fail(kInvalidColumn, {}, n.pos);
-      if (std::find(targets.begin(), targets.end(), &*it) != targets.end()) Fail(kDuplicateColumn, {}, n.pos);
+      if (std::find(targets.begin(), targets.end(), &*it) != targets.end())
+        Fail(kDuplicateColumn, {}, n.pos);
       targets.push_back(&*it);
     }
   }
@@ -83,11 +187,13 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
   std::string names, select;
   if (s.query) {
     Translated q = tr.Query(*s.query);
-    if (q.columns.size() != targets.size()) Fail(q.columns.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
+    if (q.columns.size() != targets.size())
+      Fail(q.columns.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
     for (const ColumnInfo* c : targets) names += (names.empty() ? "" : ", ") + ColumnIdent(c->name);
     ctx.db->Exec("INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names + ") " + q.sql);
   } else {
-    if (s.values.size() != targets.size()) Fail(s.values.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
+    if (s.values.size() != targets.size())
+      Fail(s.values.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
     for (size_t i = 0; i < targets.size(); ++i) {
       TypeInfo t;
       std::string v = tr.Constant(*s.values[i], &t);
@@ -95,17 +201,20 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
       select += (select.empty() ? "" : ", ") + Converted(v, t, *targets[i]);
     }
     for (const ColumnInfo& c : cols) {
-      if (c.default_text.empty() || std::find(targets.begin(), targets.end(), &c) != targets.end()) continue;
+      if (c.default_text.empty() || std::find(targets.begin(), targets.end(), &c) != targets.end())
+        continue;
       auto q = ParseQuery("SELECT " + c.default_text + " FROM DUAL");
       TypeInfo t;
       std::string v = tr.Constant(*q->items[0].expr, &t);
       names += ", " + ColumnIdent(c.name);
       select += ", " + Converted(v, t, c);
     }
-    ctx.db->Exec(tr.Prefix() + "INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names + ") SELECT " + select);
+    ctx.db->Exec(tr.Prefix() + "INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names +
+                 ") SELECT " + select);
   }
   uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
   CheckConstraints(ctx, o, cols);
+  CheckParents(ctx, o.id);
   return n;
 }
 
@@ -116,11 +225,14 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
   std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
   Translator tr = ctx.MakeTranslator(ctx.user);
   std::string sets;
-  for (const auto& [col, expr] : s.sets) {
-    auto it = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) { return c.name == col.text; });
+  for (const auto& set : s.sets) {
+    const Name& col = set.first;
+    const Expr& expr = *set.second;
+    auto it = std::find_if(cols.begin(), cols.end(),
+                           [&](const ColumnInfo& c) { return c.name == col.text; });
     if (it == cols.end()) Fail(kInvalidColumn, {}, col.pos);
     TypeInfo t;
-    std::string v = tr.Expression(*expr, rel, alias, &t);
+    std::string v = tr.Expression(expr, rel, alias, &t);
     sets += (sets.empty() ? "" : ", ") + ColumnIdent(col.text) + " = " + Converted(v, t, *it);
   }
   std::string where;
@@ -128,9 +240,12 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
     TypeInfo t;
     where = " WHERE " + tr.Expression(*s.where, rel, alias, &t);
   }
-  ctx.db->Exec(tr.Prefix() + "UPDATE " + SqlIdent(PhysicalName(o.id)) + " AS " + SqlIdent(alias) + " SET " + sets + where);
+  ctx.db->Exec(tr.Prefix() + "UPDATE " + SqlIdent(PhysicalName(o.id)) + " AS " + SqlIdent(alias) +
+               " SET " + sets + where);
   uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
   CheckConstraints(ctx, o, cols);
+  CheckParents(ctx, o.id);
+  CheckChildren(ctx, o.id);
   return n;
 }
 
@@ -144,18 +259,25 @@ uint64_t Delete(SessionContext& ctx, const DeleteStmt& s) {
     TypeInfo t;
     where = " WHERE " + tr.Expression(*s.where, RelationOf(cols), alias, &t);
   }
-  ctx.db->Exec(tr.Prefix() + "DELETE FROM " + SqlIdent(PhysicalName(o.id)) + " AS " + SqlIdent(alias) + where);
-  return static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
+  ctx.db->Exec(tr.Prefix() + "DELETE FROM " + SqlIdent(PhysicalName(o.id)) + " AS " +
+               SqlIdent(alias) + where);
+  uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
+  CheckChildren(ctx, o.id);
+  return n;
 }
 
 }  // namespace
 
 uint64_t ExecDml(SessionContext& ctx, const Stmt& stmt) {
   switch (stmt.kind) {
-    case StmtKind::kInsert: return Insert(ctx, static_cast<const InsertStmt&>(stmt));
-    case StmtKind::kUpdate: return Update(ctx, static_cast<const UpdateStmt&>(stmt));
-    case StmtKind::kDelete: return Delete(ctx, static_cast<const DeleteStmt&>(stmt));
-    default: Fail(kInvalidStatement);
+    case StmtKind::kInsert:
+      return Insert(ctx, static_cast<const InsertStmt&>(stmt));
+    case StmtKind::kUpdate:
+      return Update(ctx, static_cast<const UpdateStmt&>(stmt));
+    case StmtKind::kDelete:
+      return Delete(ctx, static_cast<const DeleteStmt&>(stmt));
+    default:
+      Fail(kInvalidStatement);
   }
 }
 

@@ -14,9 +14,11 @@
 namespace tvx::engine {
 namespace {
 
-const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                               "MAY",       "JUNE",     "JULY",     "AUGUST",
+                               "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+const char* const kDays[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
+                             "THURSDAY", "FRIDAY", "SATURDAY"};
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int y, int m, int d) {
@@ -103,7 +105,8 @@ bool ParseDate(const std::string& text, const std::string& fmt_in, DateValue& ou
     while (t < text.size() && text[t] == ' ') ++t;
     size_t start = t;
     v = 0;
-    while (t < text.size() && t - start < max_digits && std::isdigit(static_cast<unsigned char>(text[t])))
+    while (t < text.size() && t - start < max_digits &&
+           std::isdigit(static_cast<unsigned char>(text[t])))
       v = v * 10 + (text[t++] - '0');
     return t > start;
   };
@@ -367,7 +370,8 @@ void FnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   double places = argc > 1 ? sqlite3_value_double(argv[1]) : 0;
   double f = std::pow(10.0, places);
   double r = std::trunc(v * f) / f;
-  if (places <= 0 && std::fabs(r) < 9e15) return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
+  if (places <= 0 && std::fabs(r) < 9e15)
+    return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
   sqlite3_result_double(ctx, r);
 }
 
@@ -377,7 +381,8 @@ void FnMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   double a = ValueNumber(argv[0], ok1), b = ValueNumber(argv[1], ok2);
   if (!ok1 || !ok2) return ResultError(ctx, kInvalidNumber);
   double r = b == 0 ? a : std::fmod(a, b);
-  if (r == std::floor(r) && std::fabs(r) < 9e15) return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
+  if (r == std::floor(r) && std::fabs(r) < 9e15)
+    return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
   sqlite3_result_double(ctx, r);
 }
 
@@ -397,6 +402,27 @@ void FnPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   ResultText(ctx, left ? pad + s : s + pad);
 }
 
+// tvx_fit_number(value, precision, scale): the value, or 1438 when it has more digits before
+// the point than the column holds. Values keep their digits after the point as given.
+void FnFitNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  bool ok;
+  double v = ValueNumber(argv[0], ok);
+  if (!ok) return ResultError(ctx, kInvalidNumber);
+  int64_t whole_digits = sqlite3_value_int64(argv[1]) - sqlite3_value_int64(argv[2]);
+  if (std::fabs(v) >= std::pow(10.0, static_cast<double>(whole_digits)))
+    return ResultError(ctx, kValueTooPrecise);
+  sqlite3_result_value(ctx, argv[0]);
+}
+
+// tvx_fit_text(value, length): the text, or 1401 when it is longer than the column.
+void FnFitText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (sqlite3_value_bytes(argv[0]) > sqlite3_value_int64(argv[1]))
+    return ResultError(ctx, kValueTooLarge);
+  sqlite3_result_value(ctx, argv[0]);
+}
+
 struct FunctionEntry {
   const char* name;
   int args;
@@ -405,14 +431,24 @@ struct FunctionEntry {
 };
 
 constexpr FunctionEntry kFunctions[] = {
-    {"tvx_user", 0, FnUser, false},         {"tvx_sees", 2, FnSees, false},
-    {"tvx_is_me", 1, FnIsMe, false},        {"tvx_holds", 1, FnHolds, false},
-    {"tvx_sysdate", 0, FnSysdate, false},   {"tvx_date_add", 2, FnDateAdd, true},
-    {"tvx_date_diff", 2, FnDateDiff, true}, {"tvx_to_char", 2, FnToChar, true},
-    {"tvx_to_char", 3, FnToChar, true},     {"tvx_to_number", 1, FnToNumber, true},
-    {"tvx_to_date", 1, FnToDate, true},     {"tvx_to_date", 2, FnToDate, true},
-    {"tvx_trunc", 1, FnTrunc, true},        {"tvx_trunc", 2, FnTrunc, true},
-    {"tvx_mod", 2, FnMod, true},            {"tvx_pad", 4, FnPad, true},
+    {"tvx_user", 0, FnUser, false},
+    {"tvx_sees", 2, FnSees, false},
+    {"tvx_is_me", 1, FnIsMe, false},
+    {"tvx_holds", 1, FnHolds, false},
+    {"tvx_sysdate", 0, FnSysdate, false},
+    {"tvx_date_add", 2, FnDateAdd, true},
+    {"tvx_date_diff", 2, FnDateDiff, true},
+    {"tvx_to_char", 2, FnToChar, true},
+    {"tvx_to_char", 3, FnToChar, true},
+    {"tvx_to_number", 1, FnToNumber, true},
+    {"tvx_to_date", 1, FnToDate, true},
+    {"tvx_to_date", 2, FnToDate, true},
+    {"tvx_trunc", 1, FnTrunc, true},
+    {"tvx_trunc", 2, FnTrunc, true},
+    {"tvx_mod", 2, FnMod, true},
+    {"tvx_pad", 4, FnPad, true},
+    {"tvx_fit_number", 3, FnFitNumber, true},
+    {"tvx_fit_text", 2, FnFitText, true},
 };
 
 }  // namespace

@@ -79,7 +79,8 @@ std::vector<Token> Lex(std::string_view sql) {
       }
       t.kind = Tok::kString;
       i = j + 1;
-    } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+    } else if (std::isdigit(c) ||
+               (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
       size_t j = i;
       while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
       if (j < n && sql[j] == '.') {

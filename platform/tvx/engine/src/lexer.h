@@ -10,11 +10,11 @@
 namespace tvx::engine {
 
 enum class Tok {
-  kIdent,    // text folded to upper case
-  kQuoted,   // "..." identifier, text as written
-  kString,   // '...' literal, quotes undone
-  kNumber,   // numeric literal, text as written
-  kSymbol,   // one of ( ) , . ; @ + - * / || = <> != ^= < > <= >= :
+  kIdent,   // text folded to upper case
+  kQuoted,  // "..." identifier, text as written
+  kString,  // '...' literal, quotes undone
+  kNumber,  // numeric literal, text as written
+  kSymbol,  // one of ( ) , . ; @ + - * / || = <> != ^= < > <= >= :
   kEnd,
 };
 

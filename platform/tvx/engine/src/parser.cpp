@@ -18,13 +18,16 @@ using namespace ast;
 // names.
 const std::set<std::string>& Reserved() {
   static const std::set<std::string> words = {
-      "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "BETWEEN", "BY", "CHECK", "CONNECT",
-      "CREATE", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "EXISTS",
-      "FOR", "FROM", "GRANT", "GROUP", "HAVING", "IN", "INSERT", "INTERSECT", "INTO", "IS",
-      "LIKE", "MINUS", "NOT", "NULL", "OF", "ON", "OR", "ORDER", "PRIOR", "REVOKE", "SELECT",
-      "SET", "START", "THEN", "TO", "UNION", "UNIQUE", "UPDATE", "VALUES", "WHEN", "WHERE",
-      "WITH", "CONSTRAINT", "PRIMARY", "REFERENCES", "FOREIGN", "USING", "IDENTIFIED", "CASE",
-      "ESCAPE", "TABLESPACE", "STORAGE", "PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS",
+      "ALL",        "ALTER",    "AND",        "ANY",        "AS",         "ASC",       "BETWEEN",
+      "BY",         "CHECK",    "CONNECT",    "CREATE",     "DEFAULT",    "DELETE",    "DESC",
+      "DISTINCT",   "DROP",     "ELSE",       "END",        "EXISTS",     "FOR",       "FROM",
+      "GRANT",      "GROUP",    "HAVING",     "IN",         "INSERT",     "INTERSECT", "INTO",
+      "IS",         "LIKE",     "MINUS",      "NOT",        "NULL",       "OF",        "ON",
+      "OR",         "ORDER",    "PRIOR",      "REVOKE",     "SELECT",     "SET",       "START",
+      "THEN",       "TO",       "UNION",      "UNIQUE",     "UPDATE",     "VALUES",    "WHEN",
+      "WHERE",      "WITH",     "CONSTRAINT", "PRIMARY",    "REFERENCES", "FOREIGN",   "USING",
+      "IDENTIFIED", "CASE",     "ESCAPE",     "TABLESPACE", "STORAGE",    "PCTFREE",   "PCTUSED",
+      "INITRANS",   "MAXTRANS",
   };
   return words;
 }
@@ -68,7 +71,9 @@ class Parser {
   }
   [[noreturn]] void ErrorHere(int code) {
     const Token& t = Peek();
-    Fail(t.kind == Tok::kEnd && code == kMissingExpression ? static_cast<int>(kUnexpectedEnd) : code, {}, t.pos);
+    Fail(
+        t.kind == Tok::kEnd && code == kMissingExpression ? static_cast<int>(kUnexpectedEnd) : code,
+        {}, t.pos);
   }
   void ExpectWord(const char* w, int code = kMissingKeyword) {
     if (!AcceptWord(w)) ErrorHere(code);
@@ -76,8 +81,10 @@ class Parser {
   void ExpectSym(const char* s) {
     if (AcceptSym(s)) return;
     std::string_view sv(s);
-    ErrorHere(sv == "(" ? kMissingLeftParen : sv == ")" ? kMissingRightParen
-              : sv == "," ? kMissingComma : kInvalidStatement);
+    ErrorHere(sv == "("   ? kMissingLeftParen
+              : sv == ")" ? kMissingRightParen
+              : sv == "," ? kMissingComma
+                          : kInvalidStatement);
   }
   bool IsNameToken(size_t ahead = 0) const {
     const Token& t = Peek(ahead);
@@ -140,18 +147,28 @@ class Parser {
     e->pos = pos;
     return e;
   }
-  ExprPtr Finish(ExprPtr e) {
-    e->end = LastEnd();
-    return e;
-  }
   ExprPtr Binary(std::string op, ExprPtr l, ExprPtr r) {
     auto e = Make(Expr::Kind::kBinary, l->pos);
     e->text = std::move(op);
     e->args.push_back(std::move(l));
     e->args.push_back(std::move(r));
-    return Finish(std::move(e));
+    return e;
   }
-  ExprPtr Expression() { return OrExpr(); }
+  // Nesting (parentheses, sub-queries, NOT chains) is bounded so that no statement can
+  // exhaust the stack.
+  struct Nest {
+    explicit Nest(Parser& p) : p_(p) {
+      if (++p_.depth_ > kMaxDepth) Fail(kInvalidStatement, {}, p_.Peek().pos);
+    }
+    ~Nest() { --p_.depth_; }
+    Parser& p_;
+  };
+  static constexpr int kMaxDepth = 200;
+
+  ExprPtr Expression() {
+    Nest nest(*this);
+    return OrExpr();
+  }
   ExprPtr OrExpr() {
     auto l = AndExpr();
     while (AcceptWord("OR")) l = Binary("OR", std::move(l), AndExpr());
@@ -163,13 +180,14 @@ class Parser {
     return l;
   }
   ExprPtr NotExpr() {
+    Nest nest(*this);
     if (IsWord("NOT")) {
       int pos = Peek().pos;
       ++at_;
       auto e = Make(Expr::Kind::kUnary, pos);
       e->text = "NOT";
       e->args.push_back(NotExpr());
-      return Finish(std::move(e));
+      return e;
     }
     return Condition();
   }
@@ -181,7 +199,7 @@ class Parser {
       ExpectSym("(");
       e->sub = Query();
       ExpectSym(")");
-      return Finish(std::move(e));
+      return e;
     }
     auto l = Additive();
     static const char* const kCompare[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
@@ -212,7 +230,7 @@ class Parser {
         } while (AcceptSym(","));
       }
       ExpectSym(")");
-      return Finish(std::move(e));
+      return e;
     }
     if (AcceptWord("LIKE")) {
       auto e = Make(Expr::Kind::kLike, l->pos);
@@ -220,7 +238,7 @@ class Parser {
       e->args.push_back(std::move(l));
       e->args.push_back(Additive());
       if (AcceptWord("ESCAPE")) e->args.push_back(Additive());
-      return Finish(std::move(e));
+      return e;
     }
     if (AcceptWord("BETWEEN")) {
       auto e = Make(Expr::Kind::kBetween, l->pos);
@@ -229,7 +247,7 @@ class Parser {
       e->args.push_back(Additive());
       ExpectWord("AND");
       e->args.push_back(Additive());
-      return Finish(std::move(e));
+      return e;
     }
     if (negated) ErrorHere(kMissingKeyword);
     if (AcceptWord("IS")) {
@@ -237,7 +255,7 @@ class Parser {
       e->negated = AcceptWord("NOT");
       ExpectWord("NULL");
       e->args.push_back(std::move(l));
-      return Finish(std::move(e));
+      return e;
     }
     return l;
   }
@@ -260,6 +278,7 @@ class Parser {
     return l;
   }
   ExprPtr Unary() {
+    Nest nest(*this);
     if (IsSym("-") || IsSym("+")) {
       int pos = Peek().pos;
       std::string op = Peek().text;
@@ -267,7 +286,7 @@ class Parser {
       auto e = Make(Expr::Kind::kUnary, pos);
       e->text = op;
       e->args.push_back(Unary());
-      return Finish(std::move(e));
+      return e;
     }
     return Primary();
   }
@@ -278,17 +297,17 @@ class Parser {
       auto e = Make(Expr::Kind::kNumber, pos);
       e->text = t.text;
       ++at_;
-      return Finish(std::move(e));
+      return e;
     }
     if (t.kind == Tok::kString) {
       auto e = Make(Expr::Kind::kString, pos);
       e->text = t.text;
       ++at_;
-      return Finish(std::move(e));
+      return e;
     }
     if (IsWord("NULL")) {
       ++at_;
-      return Finish(Make(Expr::Kind::kNull, pos));
+      return Make(Expr::Kind::kNull, pos);
     }
     if (IsSym("(")) {
       ++at_;
@@ -296,17 +315,16 @@ class Parser {
         auto e = Make(Expr::Kind::kSubquery, pos);
         e->sub = Query();
         ExpectSym(")");
-        return Finish(std::move(e));
+        return e;
       }
       auto e = Expression();
       ExpectSym(")");
-      e->end = LastEnd();
       return e;
     }
     if (IsWord("CASE")) return CaseExpr();
     if (IsSym("*")) {
       ++at_;
-      return Finish(Make(Expr::Kind::kStar, pos));
+      return Make(Expr::Kind::kStar, pos);
     }
     if (t.kind == Tok::kIdent && !IsSym("(", 1) && !IsSym(".", 1)) {
       static const std::set<std::string> pseudo = {"SYSDATE", "USER", "UID", "ROWNUM"};
@@ -314,7 +332,7 @@ class Parser {
         auto e = Make(Expr::Kind::kPseudo, pos);
         e->text = t.text;
         ++at_;
-        return Finish(std::move(e));
+        return e;
       }
     }
     if (!IsNameToken()) ErrorHere(kMissingExpression);
@@ -326,11 +344,13 @@ class Parser {
         ++at_;
         auto e = Make(Expr::Kind::kStar, pos);
         e->names = std::move(names);
-        return Finish(std::move(e));
+        return e;
       }
       names.push_back(TakeName(kInvalidColumn));
     }
-    if (names.size() == 1 && !names[0].quoted && IsSym("(")) return FunctionCall(names[0]);
+    bool outer_mark = IsSym("(") && IsSym("+", 1) && IsSym(")", 2);
+    if (names.size() == 1 && !names[0].quoted && IsSym("(") && !outer_mark)
+      return FunctionCall(names[0]);
     if (names.size() > 3) Fail(kInvalidColumn, {}, pos);
     auto e = Make(Expr::Kind::kColumn, pos);
     e->names = std::move(names);
@@ -339,7 +359,7 @@ class Parser {
       at_ += 3;
       e->outer_join = true;
     }
-    return Finish(std::move(e));
+    return e;
   }
   ExprPtr FunctionCall(const Name& name) {
     auto e = Make(Expr::Kind::kFunction, name.pos);
@@ -347,13 +367,13 @@ class Parser {
     ExpectSym("(");
     if (IsSym(")")) {
       ++at_;
-      return Finish(std::move(e));
+      return e;
     }
     if (IsSym("*")) {
       ++at_;
       e->star_arg = true;
       ExpectSym(")");
-      return Finish(std::move(e));
+      return e;
     }
     if (AcceptWord("DISTINCT")) {
       e->distinct = true;
@@ -364,7 +384,7 @@ class Parser {
       e->args.push_back(Expression());
     } while (AcceptSym(","));
     ExpectSym(")");
-    return Finish(std::move(e));
+    return e;
   }
   ExprPtr CaseExpr() {
     auto e = Make(Expr::Kind::kCase, Peek().pos);
@@ -384,11 +404,12 @@ class Parser {
       e->args.push_back(Expression());
     }
     ExpectWord("END");
-    return Finish(std::move(e));
+    return e;
   }
 
   // --- queries
   std::unique_ptr<Select> Query() {
+    Nest nest(*this);
     auto first = SimpleSelect();
     Select* tail = first.get();
     while (IsWord("UNION") || IsWord("INTERSECT") || IsWord("MINUS")) {
@@ -480,8 +501,8 @@ class Parser {
   // --- data types, columns and constraints
   bool IsTypeName() const {
     static const std::set<std::string> types = {
-        "CHAR", "VARCHAR2", "VARCHAR", "NUMBER", "DATE", "LONG", "RAW", "ROWID",
-        "INTEGER", "INT", "SMALLINT", "FLOAT", "DECIMAL", "CHARACTER"};
+        "CHAR",  "VARCHAR2", "VARCHAR", "NUMBER",   "DATE",  "LONG",    "RAW",
+        "ROWID", "INTEGER",  "INT",     "SMALLINT", "FLOAT", "DECIMAL", "CHARACTER"};
     const Token& t = Peek();
     return t.kind == Tok::kIdent && types.count(t.text);
   }
@@ -528,8 +549,7 @@ class Parser {
   }
   bool AtConstraintStart() const {
     return IsWord("CONSTRAINT") || IsWord("NOT") || IsWord("NULL") || IsWord("UNIQUE") ||
-           IsWord("PRIMARY") || IsWord("CHECK") || IsWord("REFERENCES") ||
-           IsWord("FOREIGN");
+           IsWord("PRIMARY") || IsWord("CHECK") || IsWord("REFERENCES") || IsWord("FOREIGN");
   }
   // Inline constraint of a column (`out_of_line` false) or a table constraint.
   Constraint ConstraintClause(bool out_of_line) {
@@ -654,6 +674,7 @@ class Parser {
   std::string_view sql_;
   std::vector<Token> toks_;
   size_t at_ = 0;
+  int depth_ = 0;
 };
 
 StmtPtr Parser::Statement() {
@@ -769,9 +790,9 @@ StmtPtr Parser::CreateTable() {
     ExpectSym(")");
   }
   SkipStorage();
-  bool names_only = !s->columns.empty() &&
-                    std::all_of(s->columns.begin(), s->columns.end(),
-                                [](const ColumnDef& c) { return !c.has_type; });
+  bool names_only =
+      !s->columns.empty() && std::all_of(s->columns.begin(), s->columns.end(),
+                                         [](const ColumnDef& c) { return !c.has_type; });
   if (AcceptWord("AS")) {
     int from = Peek().pos;
     s->as_query = Query();
@@ -834,7 +855,6 @@ StmtPtr Parser::CreateSnapshot() {
 
 StmtPtr Parser::CreateLink(bool is_public) {
   auto s = std::make_unique<CreateLinkStmt>();
-  s->may_hold_password = true;
   s->is_public = is_public;
   s->link = LinkName();
   if (AcceptWord("CONNECT")) {
@@ -862,7 +882,6 @@ StmtPtr Parser::UserOrRole(StmtKind kind) {
   bool user = kind == StmtKind::kCreateUser || kind == StmtKind::kAlterUser;
   ++at_;  // USER or ROLE
   auto s = std::make_unique<UserRoleStmt>(kind);
-  s->may_hold_password = true;
   s->name = TakeName(kMissingUserName);
   bool any = false;
   while (true) {

@@ -45,7 +45,8 @@ Target Lookup(Db& db, const std::string& owner, const std::string& name, bool ba
 }
 
 Target FollowSynonym(Db& db, const ObjectInfo& syn, int depth) {
-  SqlStmt s = db.Prepare("SELECT table_owner, table_name, db_link FROM tvx_synonyms WHERE obj_id = ?1");
+  SqlStmt s =
+      db.Prepare("SELECT table_owner, table_name, db_link FROM tvx_synonyms WHERE obj_id = ?1");
   s.Bind(1, syn.id);
   if (!s.Step()) Fail(kNoSuchTable);
   std::string owner = s.Text(0), name = s.Text(1), link = s.Text(2);

@@ -19,7 +19,8 @@ void RunScript(Session& session, std::string_view script) {
     }
     int from = toks[start].pos;
     int to = toks[i].kind == Tok::kEnd ? toks[i].pos : toks[i].end;
-    std::string_view text = script.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    std::string_view text =
+        script.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
     if (!block && toks[i].kind != Tok::kEnd) text.remove_suffix(1);  // the ";" ending it
     auto st = session.Prepare(text);
     st->Execute();

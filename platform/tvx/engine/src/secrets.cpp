@@ -39,8 +39,8 @@ std::vector<unsigned char> LoadKey(const std::string& directory, bool create) {
   std::string tmp = path + ".tmp";
   fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) Fail(kEngineFailure, "cannot create the link key file");
-  bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
-            ::fsync(fd) == 0;
+  bool ok =
+      ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
@@ -56,7 +56,7 @@ std::string MakeVerifier(const std::string& password, VerifierCost cost) {
   std::string p = Folded(password);
   char out[crypto_pwhash_STRBYTES];
   unsigned long long ops = cost == VerifierCost::kMinimum ? crypto_pwhash_OPSLIMIT_MIN
-                                                           : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+                                                          : crypto_pwhash_OPSLIMIT_INTERACTIVE;
   size_t mem = cost == VerifierCost::kMinimum ? crypto_pwhash_MEMLIMIT_MIN
                                               : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   if (crypto_pwhash_str(out, p.data(), p.size(), ops, mem) != 0)
@@ -94,10 +94,9 @@ std::string Open(const std::string& directory, const std::string& sealed) {
   std::vector<unsigned char> key = LoadKey(directory, false);
   const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
   std::string out(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
-  int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()),
-                                      nonce + crypto_secretbox_NONCEBYTES,
-                                      sealed.size() - crypto_secretbox_NONCEBYTES, nonce,
-                                      key.data());
+  int rc = crypto_secretbox_open_easy(
+      reinterpret_cast<unsigned char*>(out.data()), nonce + crypto_secretbox_NONCEBYTES,
+      sealed.size() - crypto_secretbox_NONCEBYTES, nonce, key.data());
   sodium_memzero(key.data(), key.size());
   if (rc != 0) Fail(kEngineFailure, "link password does not open");
   return out;

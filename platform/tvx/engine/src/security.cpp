@@ -11,15 +11,15 @@ namespace {
 
 using namespace ast;
 
-
 void Require(SessionContext& ctx, const char* privilege) {
   if (!ctx.rights.Has(privilege)) Fail(kInsufficientPrivileges);
 }
 
 bool HasAdminOption(SessionContext& ctx, const std::string& what, bool role) {
   if (ctx.internal) return true;
-  std::string sql = role ? "SELECT admin_option FROM tvx_role_grants WHERE granted_role = ?1 AND grantee = ?2"
-                         : "SELECT admin_option FROM tvx_sys_privs WHERE privilege = ?1 AND grantee = ?2";
+  std::string sql =
+      role ? "SELECT admin_option FROM tvx_role_grants WHERE granted_role = ?1 AND grantee = ?2"
+           : "SELECT admin_option FROM tvx_sys_privs WHERE privilege = ?1 AND grantee = ?2";
   std::set<std::string> me = ctx.rights.roles();
   me.insert(ctx.user);
   for (const std::string& g : me) {
@@ -88,16 +88,26 @@ void AlterUser(SessionContext& ctx, const UserRoleStmt& s) {
     ctx.db->Prepare("UPDATE tvx_users SET external = 1 WHERE name = ?1").Bind(1, s.name.text).Run();
   }
   if (!s.default_tablespace.text.empty())
-    ctx.db->Prepare("UPDATE tvx_users SET default_ts = ?1 WHERE name = ?2").Bind(1, s.default_tablespace.text).Bind(2, s.name.text).Run();
+    ctx.db->Prepare("UPDATE tvx_users SET default_ts = ?1 WHERE name = ?2")
+        .Bind(1, s.default_tablespace.text)
+        .Bind(2, s.name.text)
+        .Run();
   if (!s.temporary_tablespace.text.empty())
-    ctx.db->Prepare("UPDATE tvx_users SET temp_ts = ?1 WHERE name = ?2").Bind(1, s.temporary_tablespace.text).Bind(2, s.name.text).Run();
+    ctx.db->Prepare("UPDATE tvx_users SET temp_ts = ?1 WHERE name = ?2")
+        .Bind(1, s.temporary_tablespace.text)
+        .Bind(2, s.name.text)
+        .Run();
 }
 
 // Grants to and by a user or role that is going away.
 void ForgetGrantee(SessionContext& ctx, const std::string& name) {
-  ctx.db->Prepare("DELETE FROM tvx_role_grants WHERE grantee = ?1 OR granted_role = ?1").Bind(1, name).Run();
+  ctx.db->Prepare("DELETE FROM tvx_role_grants WHERE grantee = ?1 OR granted_role = ?1")
+      .Bind(1, name)
+      .Run();
   ctx.db->Prepare("DELETE FROM tvx_sys_privs WHERE grantee = ?1").Bind(1, name).Run();
-  ctx.db->Prepare("DELETE FROM tvx_tab_privs WHERE grantee = ?1 OR grantor = ?1").Bind(1, name).Run();
+  ctx.db->Prepare("DELETE FROM tvx_tab_privs WHERE grantee = ?1 OR grantor = ?1")
+      .Bind(1, name)
+      .Run();
 }
 
 ObjectName Qualified(const std::string& owner, const std::string& name) {
@@ -117,7 +127,8 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
   objects.Bind(1, user);
   std::vector<std::pair<std::string, std::string>> owned;
   while (objects.Step()) owned.emplace_back(objects.Text(0), objects.Text(1));
-  bool has_links = ctx.db->QueryText("SELECT name FROM tvx_links WHERE owner = ?1", user).has_value();
+  bool has_links =
+      ctx.db->QueryText("SELECT name FROM tvx_links WHERE owner = ?1", user).has_value();
   if ((!owned.empty() || has_links) && !s.cascade) Fail(kCascadeNeeded, user, s.name.pos);
   // The objects go as their own DROP statements would take them, in the rights of DROP USER.
   bool saved = ctx.internal;
@@ -131,9 +142,11 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
         k.Bind(1, user).Bind(2, name);
         if (k.Step()) continue;  // goes with its table
       }
-      StmtKind kind = type == "TABLE" ? StmtKind::kDropTable : type == "VIEW" ? StmtKind::kDropView
-                    : type == "INDEX" ? StmtKind::kDropIndex : type == "SYNONYM" ? StmtKind::kDropSynonym
-                    : StmtKind::kDropSnapshot;
+      StmtKind kind = type == "TABLE"     ? StmtKind::kDropTable
+                      : type == "VIEW"    ? StmtKind::kDropView
+                      : type == "INDEX"   ? StmtKind::kDropIndex
+                      : type == "SYNONYM" ? StmtKind::kDropSynonym
+                                          : StmtKind::kDropSnapshot;
       DropStmt d(kind);
       d.name = Qualified(user, name);
       d.cascade_constraints = true;
@@ -159,9 +172,12 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
 
 const char* RoleAuth(UserRoleStmt::Auth a) {
   switch (a) {
-    case UserRoleStmt::Auth::kPassword: return "PASSWORD";
-    case UserRoleStmt::Auth::kExternally: return "EXTERNAL";
-    default: return "NONE";
+    case UserRoleStmt::Auth::kPassword:
+      return "PASSWORD";
+    case UserRoleStmt::Auth::kExternally:
+      return "EXTERNAL";
+    default:
+      return "NONE";
   }
 }
 
@@ -179,13 +195,19 @@ void CreateRole(SessionContext& ctx, const UserRoleStmt& s) {
   ins.Run();
   // The creator holds the new role with the right to pass it on, as in Tarvex7.
   if (!ctx.internal)
-    ctx.db->Prepare("INSERT OR REPLACE INTO tvx_role_grants(grantee, granted_role, admin_option) VALUES(?1, ?2, 'YES')")
-        .Bind(1, ctx.user).Bind(2, s.name.text).Run();
+    ctx.db
+        ->Prepare(
+            "INSERT OR REPLACE INTO tvx_role_grants(grantee, granted_role, admin_option) "
+            "VALUES(?1, ?2, 'YES')")
+        .Bind(1, ctx.user)
+        .Bind(2, s.name.text)
+        .Run();
 }
 
 void AlterRole(SessionContext& ctx, const UserRoleStmt& s) {
   if (!catalog::RoleExists(*ctx.db, s.name.text)) Fail(kNoSuchRole, s.name.text, s.name.pos);
-  if (!ctx.rights.Has("ALTER ANY ROLE") && !HasAdminOption(ctx, s.name.text, true)) Fail(kInsufficientPrivileges);
+  if (!ctx.rights.Has("ALTER ANY ROLE") && !HasAdminOption(ctx, s.name.text, true))
+    Fail(kInsufficientPrivileges);
   std::optional<std::string> v;
   if (s.auth == UserRoleStmt::Auth::kPassword) v = MakeVerifier(s.password.text, ctx.cost);
   SetVerifier(ctx, "tvx_roles", s.name.text, v, RoleAuth(s.auth));
@@ -193,7 +215,8 @@ void AlterRole(SessionContext& ctx, const UserRoleStmt& s) {
 
 void DropRole(SessionContext& ctx, const UserRoleStmt& s) {
   if (!catalog::RoleExists(*ctx.db, s.name.text)) Fail(kNoSuchRole, s.name.text, s.name.pos);
-  if (!ctx.rights.Has("DROP ANY ROLE") && !HasAdminOption(ctx, s.name.text, true)) Fail(kInsufficientPrivileges);
+  if (!ctx.rights.Has("DROP ANY ROLE") && !HasAdminOption(ctx, s.name.text, true))
+    Fail(kInsufficientPrivileges);
   ForgetGrantee(ctx, s.name.text);
   ctx.db->Prepare("DELETE FROM tvx_roles WHERE name = ?1").Bind(1, s.name.text).Run();
 }
@@ -227,13 +250,15 @@ bool Reaches(SessionContext& ctx, const std::string& from, const std::string& to
 }
 
 const std::vector<std::string>& TablePrivileges() {
-  static const std::vector<std::string> p = {"ALTER", "DELETE", "INDEX", "INSERT", "REFERENCES", "SELECT", "UPDATE"};
+  static const std::vector<std::string> p = {"ALTER",      "DELETE", "INDEX", "INSERT",
+                                             "REFERENCES", "SELECT", "UPDATE"};
   return p;
 }
 
 void ObjectGrant(SessionContext& ctx, const GrantStmt& s, bool grant) {
   auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.object), s.object.object().text);
-  if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT")) Fail(kNoSuchTable, {}, s.object.pos);
+  if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
+    Fail(kNoSuchTable, {}, s.object.pos);
   std::vector<std::string> privs;
   for (size_t i = 0; i < s.privileges.size(); ++i) {
     const std::string& p = s.privileges[i];
@@ -252,17 +277,31 @@ void ObjectGrant(SessionContext& ctx, const GrantStmt& s, bool grant) {
       if (grant) {
         bool may = o->owner == ctx.user || ctx.internal;
         if (!may) {
-          SqlStmt opt = ctx.db->Prepare("SELECT 1 FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = ?2 AND grantable = 'YES' AND grantee = ?3");
+          SqlStmt opt = ctx.db->Prepare(
+              "SELECT 1 FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = ?2 AND grantable = "
+              "'YES' AND grantee = ?3");
           opt.Bind(1, o->id).Bind(2, p).Bind(3, ctx.user);
           may = opt.Step();
         }
-        if (!may) Fail(ctx.rights.Sees(o->id, o->owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable);
-        ctx.db->Prepare("INSERT OR REPLACE INTO tvx_tab_privs(grantor, grantee, obj_id, privilege, grantable) VALUES(?1, ?2, ?3, ?4, ?5)")
-            .Bind(1, ctx.user).Bind(2, g.text).Bind(3, o->id).Bind(4, p).Bind(5, s.with_option ? "YES" : "NO").Run();
+        if (!may)
+          Fail(ctx.rights.Sees(o->id, o->owner) ? static_cast<int>(kInsufficientPrivileges)
+                                                : kNoSuchTable);
+        ctx.db
+            ->Prepare(
+                "INSERT OR REPLACE INTO tvx_tab_privs(grantor, grantee, obj_id, privilege, "
+                "grantable) VALUES(?1, ?2, ?3, ?4, ?5)")
+            .Bind(1, ctx.user)
+            .Bind(2, g.text)
+            .Bind(3, o->id)
+            .Bind(4, p)
+            .Bind(5, s.with_option ? "YES" : "NO")
+            .Run();
       } else {
         bool owner = o->owner == ctx.user || ctx.internal;
-        SqlStmt del = ctx.db->Prepare(std::string("DELETE FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = ?2 AND grantee = ?3") +
-                                      (owner ? "" : " AND grantor = ?4"));
+        SqlStmt del = ctx.db->Prepare(
+            std::string(
+                "DELETE FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = ?2 AND grantee = ?3") +
+            (owner ? "" : " AND grantor = ?4"));
         del.Bind(1, o->id).Bind(2, p).Bind(3, g.text);
         if (!owner) del.Bind(4, ctx.user);
         del.Run();
@@ -291,18 +330,36 @@ void GrantOrRevoke(SessionContext& ctx, const GrantStmt& s) {
       if (role) {
         if (grant) {
           if (g.text == p || Reaches(ctx, p, g.text)) Fail(kCircularRole, {}, g.pos);
-          ctx.db->Prepare("INSERT OR REPLACE INTO tvx_role_grants(grantee, granted_role, admin_option) VALUES(?1, ?2, ?3)")
-              .Bind(1, g.text).Bind(2, p).Bind(3, s.with_option ? "YES" : "NO").Run();
+          ctx.db
+              ->Prepare(
+                  "INSERT OR REPLACE INTO tvx_role_grants(grantee, granted_role, admin_option) "
+                  "VALUES(?1, ?2, ?3)")
+              .Bind(1, g.text)
+              .Bind(2, p)
+              .Bind(3, s.with_option ? "YES" : "NO")
+              .Run();
         } else {
-          ctx.db->Prepare("DELETE FROM tvx_role_grants WHERE grantee = ?1 AND granted_role = ?2").Bind(1, g.text).Bind(2, p).Run();
+          ctx.db->Prepare("DELETE FROM tvx_role_grants WHERE grantee = ?1 AND granted_role = ?2")
+              .Bind(1, g.text)
+              .Bind(2, p)
+              .Run();
           if (sqlite3_changes(ctx.db->raw()) == 0) Fail(kRoleNotGranted, p, g.pos);
         }
       } else {
         if (grant) {
-          ctx.db->Prepare("INSERT OR REPLACE INTO tvx_sys_privs(grantee, privilege, admin_option) VALUES(?1, ?2, ?3)")
-              .Bind(1, g.text).Bind(2, p).Bind(3, s.with_option ? "YES" : "NO").Run();
+          ctx.db
+              ->Prepare(
+                  "INSERT OR REPLACE INTO tvx_sys_privs(grantee, privilege, admin_option) "
+                  "VALUES(?1, ?2, ?3)")
+              .Bind(1, g.text)
+              .Bind(2, p)
+              .Bind(3, s.with_option ? "YES" : "NO")
+              .Run();
         } else {
-          ctx.db->Prepare("DELETE FROM tvx_sys_privs WHERE grantee = ?1 AND privilege = ?2").Bind(1, g.text).Bind(2, p).Run();
+          ctx.db->Prepare("DELETE FROM tvx_sys_privs WHERE grantee = ?1 AND privilege = ?2")
+              .Bind(1, g.text)
+              .Bind(2, p)
+              .Run();
           if (sqlite3_changes(ctx.db->raw()) == 0) Fail(kPrivilegeNotGranted, g.text, g.pos);
         }
       }
@@ -314,15 +371,23 @@ void GrantOrRevoke(SessionContext& ctx, const GrantStmt& s) {
 
 void ExecSecurity(SessionContext& ctx, const Stmt& stmt) {
   switch (stmt.kind) {
-    case StmtKind::kCreateUser: return CreateUser(ctx, static_cast<const UserRoleStmt&>(stmt));
-    case StmtKind::kAlterUser: return AlterUser(ctx, static_cast<const UserRoleStmt&>(stmt));
-    case StmtKind::kDropUser: return DropUser(ctx, static_cast<const UserRoleStmt&>(stmt));
-    case StmtKind::kCreateRole: return CreateRole(ctx, static_cast<const UserRoleStmt&>(stmt));
-    case StmtKind::kAlterRole: return AlterRole(ctx, static_cast<const UserRoleStmt&>(stmt));
-    case StmtKind::kDropRole: return DropRole(ctx, static_cast<const UserRoleStmt&>(stmt));
+    case StmtKind::kCreateUser:
+      return CreateUser(ctx, static_cast<const UserRoleStmt&>(stmt));
+    case StmtKind::kAlterUser:
+      return AlterUser(ctx, static_cast<const UserRoleStmt&>(stmt));
+    case StmtKind::kDropUser:
+      return DropUser(ctx, static_cast<const UserRoleStmt&>(stmt));
+    case StmtKind::kCreateRole:
+      return CreateRole(ctx, static_cast<const UserRoleStmt&>(stmt));
+    case StmtKind::kAlterRole:
+      return AlterRole(ctx, static_cast<const UserRoleStmt&>(stmt));
+    case StmtKind::kDropRole:
+      return DropRole(ctx, static_cast<const UserRoleStmt&>(stmt));
     case StmtKind::kGrant:
-    case StmtKind::kRevoke: return GrantOrRevoke(ctx, static_cast<const GrantStmt&>(stmt));
-    default: Fail(kInvalidStatement);
+    case StmtKind::kRevoke:
+      return GrantOrRevoke(ctx, static_cast<const GrantStmt&>(stmt));
+    default:
+      Fail(kInvalidStatement);
   }
 }
 

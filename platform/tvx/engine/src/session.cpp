@@ -15,9 +15,10 @@
 namespace tvx::engine {
 
 Translator SessionContext::MakeTranslator(const std::string& schema) {
-  return Translator(*db, rights, schema, [this](const std::string& link, const std::vector<std::string>& parts) {
-    return ReadRemote(*this, link, parts);
-  });
+  return Translator(*db, rights, schema,
+                    [this](const std::string& link, const std::vector<std::string>& parts) {
+                      return ReadRemote(*this, link, parts);
+                    });
 }
 
 void SessionContext::DropTemporaries() {
@@ -33,14 +34,6 @@ void SessionContext::DropTemporaries() {
 
 std::string OwnerOf(const SessionContext& ctx, const ast::ObjectName& name) {
   return name.has_owner() ? name.parts[0].text : ctx.user;
-}
-
-std::string NameForm(const std::string& name) {
-  bool simple = !name.empty() && std::isupper(static_cast<unsigned char>(name[0]));
-  for (char c : name)
-    simple = simple && (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
-                        c == '_' || c == '$' || c == '#');
-  return simple ? name : SqlIdent(name);
 }
 
 namespace {
@@ -151,13 +144,15 @@ class StatementImpl : public Statement {
       if (type == kRaw || type == kLongRaw || stype == SQLITE_BLOB) {
         const void* b = sqlite3_column_blob(st, col);
         v.kind = Value::Kind::kBinary;
-        v.bytes.assign(static_cast<const char*>(b ? b : ""), static_cast<size_t>(sqlite3_column_bytes(st, col)));
+        v.bytes.assign(static_cast<const char*>(b ? b : ""),
+                       static_cast<size_t>(sqlite3_column_bytes(st, col)));
         continue;
       }
-      std::string text = stype == SQLITE_FLOAT || stype == SQLITE_INTEGER
-                             ? NumberTextOf(sqlite3_column_value(st, col))
-                             : std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                                           static_cast<size_t>(sqlite3_column_bytes(st, col)));
+      std::string text =
+          stype == SQLITE_FLOAT || stype == SQLITE_INTEGER
+              ? NumberTextOf(sqlite3_column_value(st, col))
+              : std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                            static_cast<size_t>(sqlite3_column_bytes(st, col)));
       if (text.empty()) continue;  // Tarvex7 has no empty text
       if (type == kDate && ParseStoredDate(text, v.date)) {
         v.kind = Value::Kind::kDate;
@@ -205,13 +200,16 @@ class SessionImpl : public Session {
 
 bool HasDatabase(const std::string& dir) {
   struct stat st;
-  return !dir.empty() && ::stat((dir + "/" + kDatabaseFile).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !dir.empty() && ::stat((dir + "/" + kDatabaseFile).c_str(), &st) == 0 &&
+         S_ISREG(st.st_mode);
 }
 
 bool SameNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -248,8 +246,10 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
   ctx->db = std::make_unique<Db>(dir + "/" + kDatabaseFile, false);
   RegisterFunctions(ctx->db->raw(), &ctx->rights);
   ctx->db->Exec("PRAGMA case_sensitive_like = ON; PRAGMA legacy_alter_table = ON;");
-  if (catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion) Fail(kEngineFailure, "not a database of this engine");
-  ctx->cost = catalog::Meta(*ctx->db, "hash_cost") == "minimum" ? VerifierCost::kMinimum : VerifierCost::kInteractive;
+  if (catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
+    Fail(kEngineFailure, "not a database of this engine");
+  ctx->cost = catalog::Meta(*ctx->db, "hash_cost") == "minimum" ? VerifierCost::kMinimum
+                                                                : VerifierCost::kInteractive;
   std::string os_user = catalog::Meta(*ctx->db, "os_user");
   bool os_match = local && !os_user.empty() && CurrentOsUser() == os_user;
   std::string name = LogonName(user);
@@ -263,7 +263,8 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
     ctx->user = "SYS";
     ctx->internal = true;
   } else {
-    auto verifier = ctx->db->QueryText("SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0", name);
+    auto verifier =
+        ctx->db->QueryText("SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0", name);
     if (!verifier || !CheckVerifier(*verifier, std::string(password))) Fail(kLogonDenied);
     ctx->user = name;
     ctx->password = std::string(password);

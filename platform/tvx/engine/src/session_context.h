@@ -39,8 +39,6 @@ struct SessionContext {
 
 // The schema of `name` (its owner part, else the session user).
 std::string OwnerOf(const SessionContext& ctx, const ast::ObjectName& name);
-// A Tarvex7 name as it enters a statement: simple identifiers bare, others quoted.
-std::string NameForm(const std::string& name);
 
 // Executors: each throws EngineError and changes nothing when it fails.
 void ExecTableDdl(SessionContext& ctx, const ast::Stmt& stmt);     // ddl.cpp

@@ -79,6 +79,9 @@ void Db::Exec(std::string_view sql) {
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "error";
     sqlite3_free(err);
+    // The only SQLite constraints are the unique indexes that keep keys.
+    if (sqlite3_errcode(db_) == SQLITE_CONSTRAINT) Fail(kUniqueViolated);
+    if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9) Fail(std::stoi(msg.substr(4, 5)));
     Fail(kEngineFailure, msg);
   }
 }
@@ -94,8 +97,8 @@ Transaction::Transaction(Db& db) : db_(db) { db_.Exec("SAVEPOINT tvx_statement")
 
 Transaction::~Transaction() {
   if (!done_) {
-    sqlite3_exec(db_.raw(), "ROLLBACK TO tvx_statement; RELEASE tvx_statement", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db_.raw(), "ROLLBACK TO tvx_statement; RELEASE tvx_statement", nullptr, nullptr,
+                 nullptr);
   }
 }
 

@@ -115,8 +115,9 @@ Relation Translator::ViewRelation(int64_t obj_id, const std::string& owner) {
     for (const ColumnInfo& c : cols) r.columns.push_back({c.name, TypeOfColumn(c)});
     return r;
   }
-  std::string text = db_.QueryText("SELECT text FROM tvx_views WHERE obj_id = ?1",
-                                   std::to_string(obj_id)).value_or("");
+  std::string text =
+      db_.QueryText("SELECT text FROM tvx_views WHERE obj_id = ?1", std::to_string(obj_id))
+          .value_or("");
   auto query = ParseQuery(text);
   std::string saved_schema = schema_;
   bool saved_check = check_rights_;
@@ -169,7 +170,8 @@ Relation Translator::Table(const ast::ObjectName& name, std::string* owner, std:
   *object = o.name;
   if (o.type == "VIEW") return ViewRelation(o.id, o.owner);
   r.from_sql = SqlIdent(PhysicalName(o.id));
-  for (const ColumnInfo& c : catalog::Columns(db_, o.id)) r.columns.push_back({c.name, TypeOfColumn(c)});
+  for (const ColumnInfo& c : catalog::Columns(db_, o.id))
+    r.columns.push_back({c.name, TypeOfColumn(c)});
   return r;
 }
 
@@ -220,7 +222,7 @@ std::string Translator::SimpleSelect(const ast::Select& s, const Scope* parent,
                                      std::vector<OutColumn>* out, Scope* scope_out) {
   Scope scope;
   scope.parent = parent;
-  std::string from;
+  std::vector<std::string> from_items;  // "<relation> AS sN", in FROM order
   for (const ast::FromItem& f : s.from) {
     Source src;
     src.sql_alias = NewAlias();
@@ -241,10 +243,58 @@ std::string Translator::SimpleSelect(const ast::Select& s, const Scope* parent,
       src.has_alias = true;
     }
     src.columns = rel.columns;
-    if (!from.empty()) from += ", ";
-    from += rel.from_sql + " AS " + src.sql_alias;
+    from_items.push_back(rel.from_sql + " AS " + src.sql_alias);
     scope.sources.push_back(std::move(src));
   }
+  // WHERE splits into its AND-ed conditions; one that marks columns of a table with (+)
+  // joins that table outer, as a LEFT JOIN whose ON holds all such conditions.
+  std::vector<const ast::Expr*> conditions;
+  if (s.where) {
+    std::vector<const ast::Expr*> pending = {s.where.get()};
+    while (!pending.empty()) {
+      const ast::Expr* c = pending.back();
+      pending.pop_back();
+      if (c->kind == ast::Expr::Kind::kBinary && c->text == "AND") {
+        pending.push_back(c->args[1].get());
+        pending.push_back(c->args[0].get());
+      } else {
+        conditions.push_back(c);
+      }
+    }
+  }
+  std::vector<std::string> inner;
+  std::map<std::string, std::vector<std::string>> outer;  // sql alias -> ON conditions
+  for (const ast::Expr* c : conditions) {
+    TypeInfo t;
+    outer_alias_.clear();
+    allow_outer_ = true;
+    std::string sql;
+    try {
+      sql = Expr(*c, scope, &t);
+    } catch (...) {
+      allow_outer_ = false;
+      throw;
+    }
+    allow_outer_ = false;
+    if (outer_alias_.empty()) {
+      inner.push_back(sql);
+    } else {
+      outer[outer_alias_].push_back(sql);
+    }
+  }
+  std::string from;
+  std::string joins;
+  for (size_t i = 0; i < from_items.size(); ++i) {
+    auto it = outer.find(scope.sources[i].sql_alias);
+    if (it == outer.end()) {
+      from += (from.empty() ? "" : ", ") + from_items[i];
+      continue;
+    }
+    joins += " LEFT JOIN " + from_items[i] + " ON ";
+    for (size_t k = 0; k < it->second.size(); ++k) joins += (k ? " AND " : "") + it->second[k];
+  }
+  if (from.empty()) Fail(kOuterJoinAll, {}, s.pos);
+  from += joins;
   std::string items;
   auto add_item = [&](const std::string& sql, const std::string& name, const TypeInfo& t) {
     if (!items.empty()) items += ", ";
@@ -258,7 +308,8 @@ std::string Translator::SimpleSelect(const ast::Select& s, const Scope* parent,
       for (const Source& src : scope.sources) {
         if (!e.names.empty()) {
           const std::string& q = e.names.back().text;
-          bool hit = src.alias == q && (e.names.size() == 1 || (!src.has_alias && src.owner == e.names[0].text));
+          bool hit = src.alias == q &&
+                     (e.names.size() == 1 || (!src.has_alias && src.owner == e.names[0].text));
           if (!hit) continue;
         }
         matched = true;
@@ -280,25 +331,74 @@ std::string Translator::SimpleSelect(const ast::Select& s, const Scope* parent,
     }
     add_item(sql, name, t);
   }
-  std::string sql = std::string("SELECT ") + (s.distinct ? "DISTINCT " : "") + items + " FROM " + from;
-  if (s.where) {
-    TypeInfo t;
-    sql += " WHERE " + Expr(*s.where, scope, &t);
-  }
+  std::string sql =
+      std::string("SELECT ") + (s.distinct ? "DISTINCT " : "") + items + " FROM " + from;
+  for (size_t i = 0; i < inner.size(); ++i) sql += (i ? " AND " : " WHERE ") + inner[i];
+  std::vector<std::string> groups;
   if (!s.group_by.empty()) {
     sql += " GROUP BY ";
     for (size_t i = 0; i < s.group_by.size(); ++i) {
       TypeInfo t;
-      if (i) sql += ", ";
-      sql += Expr(*s.group_by[i], scope, &t);
+      groups.push_back(Expr(*s.group_by[i], scope, &t));
+      sql += (i ? ", " : "") + groups.back();
     }
   }
   if (s.having) {
     TypeInfo t;
     sql += " HAVING " + Expr(*s.having, scope, &t);
   }
+  // A grouped query selects only what its groups and group functions give.
+  bool grouped = !s.group_by.empty() || s.having;
+  for (const ast::SelectItem& item : s.items) grouped = grouped || HasAggregate(*item.expr);
+  if (grouped) {
+    int code = s.group_by.empty() ? kNotSingleGroup : kNotGroupBy;
+    for (const ast::SelectItem& item : s.items) {
+      if (item.expr->kind == ast::Expr::Kind::kStar) Fail(code, {}, item.expr->pos);
+      CheckGrouped(*item.expr, scope, groups, code);
+    }
+    if (s.having) CheckGrouped(*s.having, scope, groups, code);
+  }
   if (scope_out) *scope_out = std::move(scope);
   return sql;
+}
+
+namespace {
+
+bool IsAggregate(const ast::Expr& e) {
+  return e.kind == ast::Expr::Kind::kFunction &&
+         (e.text == "COUNT" || e.text == "SUM" || e.text == "AVG" || e.text == "MIN" ||
+          e.text == "MAX");
+}
+
+}  // namespace
+
+bool Translator::HasAggregate(const ast::Expr& e) {
+  if (IsAggregate(e)) return true;
+  for (const auto& a : e.args)
+    if (HasAggregate(*a)) return true;
+  return false;  // sub-queries group on their own
+}
+
+void Translator::CheckGrouped(const ast::Expr& e, const Scope& scope,
+                              const std::vector<std::string>& groups, int code) {
+  using K = ast::Expr::Kind;
+  if (IsAggregate(e) || e.kind == K::kSubquery || e.kind == K::kExists) return;
+  if (!groups.empty()) {
+    TypeInfo t;
+    std::string sql = Expr(e, scope, &t);
+    for (const std::string& g : groups)
+      if (g == sql) return;
+  }
+  if (e.kind == K::kColumn) {
+    // A column of an enclosing query is one value for the whole group.
+    TypeInfo t;
+    std::string sql = Column(e, scope, &t);
+    std::string alias = sql.substr(0, sql.find('.'));
+    for (const Source& src : scope.sources)
+      if (src.sql_alias == alias) Fail(code, {}, e.pos);
+    return;
+  }
+  for (const auto& a : e.args) CheckGrouped(*a, scope, groups, code);
 }
 
 std::string Translator::Column(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
@@ -341,8 +441,10 @@ std::string Translator::Binary(const ast::Expr& e, const Scope& scope, TypeInfo*
   }
   if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
     // A text literal compared with a date is read in the default date format.
-    if (lt.type == kDate && e.args[1]->kind == ast::Expr::Kind::kString) r = "tvx_to_date(" + r + ")";
-    if (rt.type == kDate && e.args[0]->kind == ast::Expr::Kind::kString) l = "tvx_to_date(" + l + ")";
+    if (lt.type == kDate && e.args[1]->kind == ast::Expr::Kind::kString)
+      r = "tvx_to_date(" + r + ")";
+    if (rt.type == kDate && e.args[0]->kind == ast::Expr::Kind::kString)
+      l = "tvx_to_date(" + l + ")";
     *type = NumberType();
     return "(" + l + " " + op + " " + r + ")";
   }
@@ -517,9 +619,19 @@ std::string Translator::Expr(const ast::Expr& e, const Scope& scope, TypeInfo* t
     case K::kNumber:
       *type = NumberType();
       return e.text[0] == '.' ? "0" + e.text : e.text;
-    case K::kColumn:
-      if (e.outer_join) Fail(kInvalidStatement, {}, e.pos);
-      return Column(e, scope, type);
+    case K::kColumn: {
+      if (!e.outer_join) return Column(e, scope, type);
+      // (+) marks a column of this query's own FROM, in a WHERE condition, one table a condition.
+      if (!allow_outer_) Fail(kOuterJoinPlace, {}, e.pos);
+      std::string sql = Column(e, scope, type);
+      std::string alias = sql.substr(0, sql.find('.'));
+      bool own = false;
+      for (const Source& src : scope.sources) own = own || src.sql_alias == alias;
+      if (!own || (!outer_alias_.empty() && outer_alias_ != alias))
+        Fail(kOuterJoinPlace, {}, e.pos);
+      outer_alias_ = alias;
+      return sql;
+    }
     case K::kStar:
       Fail(kMissingExpression, {}, e.pos);
     case K::kPseudo:
@@ -569,6 +681,7 @@ std::string Translator::Expr(const ast::Expr& e, const Scope& scope, TypeInfo* t
       TypeInfo t;
       std::string s = "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " NOT IN (" : " IN (");
       if (e.sub) {
+        OuterPause pause(*this);
         std::vector<OutColumn> cols;
         s += Select(*e.sub, &scope, &cols);
       } else {
@@ -582,7 +695,8 @@ std::string Translator::Expr(const ast::Expr& e, const Scope& scope, TypeInfo* t
     }
     case K::kBetween: {
       TypeInfo t;
-      std::string s = "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " NOT BETWEEN " : " BETWEEN ");
+      std::string s =
+          "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " NOT BETWEEN " : " BETWEEN ");
       s += Expr(*e.args[1], scope, &t) + " AND " + Expr(*e.args[2], scope, &t) + ")";
       *type = NumberType();
       return s;
@@ -597,16 +711,19 @@ std::string Translator::Expr(const ast::Expr& e, const Scope& scope, TypeInfo* t
     }
     case K::kIsNull: {
       TypeInfo t;
-      std::string s = "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+      std::string s =
+          "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
       *type = NumberType();
       return s;
     }
     case K::kExists: {
+      OuterPause pause(*this);
       std::vector<OutColumn> cols;
       *type = NumberType();
       return "EXISTS (" + Select(*e.sub, &scope, &cols) + ")";
     }
     case K::kSubquery: {
+      OuterPause pause(*this);
       std::vector<OutColumn> cols;
       std::string s = "(" + Select(*e.sub, &scope, &cols) + ")";
       if (cols.size() != 1) Fail(kTooManyValues, {}, e.pos);

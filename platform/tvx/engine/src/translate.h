@@ -68,9 +68,9 @@ class Translator {
  private:
   struct Source {
     std::string sql_alias;
-    std::string alias;     // as written, or the object name
+    std::string alias;  // as written, or the object name
     bool has_alias = false;
-    std::string owner;     // owner as written or resolved
+    std::string owner;  // owner as written or resolved
     std::string link;
     std::vector<OutColumn> columns;
   };
@@ -86,10 +86,28 @@ class Translator {
   std::string Column(const ast::Expr& e, const Scope& scope, TypeInfo* type);
   std::string Function(const ast::Expr& e, const Scope& scope, TypeInfo* type);
   std::string Binary(const ast::Expr& e, const Scope& scope, TypeInfo* type);
+  static bool HasAggregate(const ast::Expr& e);
+  // Fails with `code` (937 or 979) when `e` uses a column of this query outside the groups.
+  void CheckGrouped(const ast::Expr& e, const Scope& scope, const std::vector<std::string>& groups,
+                    int code);
   std::string AddCte(const std::string& name, const std::vector<OutColumn>& cols,
                      const std::string& sql);
   Relation ViewRelation(int64_t obj_id, const std::string& owner);
   std::string NewAlias() { return "s" + std::to_string(++alias_count_); }
+
+  // Keeps (+) out of a sub-query while its condition is translated.
+  struct OuterPause {
+    explicit OuterPause(Translator& t) : t_(t), allow_(t.allow_outer_), alias_(t.outer_alias_) {
+      t_.allow_outer_ = false;
+    }
+    ~OuterPause() {
+      t_.allow_outer_ = allow_;
+      t_.outer_alias_ = alias_;
+    }
+    Translator& t_;
+    bool allow_;
+    std::string alias_;
+  };
 
   Db& db_;
   const Rights& rights_;
@@ -100,6 +118,8 @@ class Translator {
   int depth_ = 0;
   std::vector<std::string> cte_order_;
   std::map<std::string, std::string> ctes_;  // name -> "name(cols) AS (sql)"
+  bool allow_outer_ = false;                 // translating a WHERE condition of the current query
+  std::string outer_alias_;                  // the table the condition's (+) columns belong to
 };
 
 // The name Tarvex7 gives a select item without an alias: its text, upper-cased outside

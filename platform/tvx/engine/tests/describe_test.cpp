@@ -9,7 +9,8 @@ class Describe : public SampleTest {};
 
 TEST_F(Describe, ReportsTarvex7TypesWithTheirSizes) {
   auto st = orchard_->Prepare(
-      "SELECT tree_id, variety, planted, height, grade, yield, notes, tag, to_char(height), count(*) n "
+      "SELECT tree_id, variety, planted, height, grade, yield, notes, tag, to_char(height), "
+      "count(*) n "
       "FROM trees GROUP BY tree_id, variety, planted, height, grade, yield, notes, tag");
   struct Want {
     const char* name;
@@ -19,11 +20,16 @@ TEST_F(Describe, ReportsTarvex7TypesWithTheirSizes) {
     int scale;
     bool nullable;
   } want[] = {
-      {"TREE_ID", kNumber, 22, 6, 0, false}, {"VARIETY", kVarchar2, 30, 0, 0, false},
-      {"PLANTED", kDate, 7, 0, 0, true},     {"HEIGHT", kNumber, 22, 5, 2, true},
-      {"GRADE", kChar, 1, 0, 0, true},       {"YIELD", kNumber, 22, 0, 0, true},
-      {"NOTES", kLong, 0, 0, 0, true},       {"TAG", kRaw, 8, 0, 0, true},
-      {"TO_CHAR(HEIGHT)", kVarchar2, 40, 0, 0, true}, {"N", kNumber, 22, 0, 0, true},
+      {"TREE_ID", kNumber, 22, 6, 0, false},
+      {"VARIETY", kVarchar2, 30, 0, 0, false},
+      {"PLANTED", kDate, 7, 0, 0, true},
+      {"HEIGHT", kNumber, 22, 5, 2, true},
+      {"GRADE", kChar, 1, 0, 0, true},
+      {"YIELD", kNumber, 22, 0, 0, true},
+      {"NOTES", kLong, 0, 0, 0, true},
+      {"TAG", kRaw, 8, 0, 0, true},
+      {"TO_CHAR(HEIGHT)", kVarchar2, 40, 0, 0, true},
+      {"N", kNumber, 22, 0, 0, true},
   };
   ASSERT_EQ(st->Columns().size(), std::size(want));
   for (size_t i = 0; i < std::size(want); ++i) {
@@ -47,12 +53,14 @@ TEST_F(Describe, RowidAndLongRawColumns) {
 
 TEST_F(Describe, ThirteenItemsDescribeThirteen) {
   auto st = orchard_->Prepare(
-      "SELECT tree_id, variety, planted, height, grade, yield, notes, tag, 1, 2, 3, 4, user FROM trees");
+      "SELECT tree_id, variety, planted, height, grade, yield, notes, tag, 1, 2, 3, 4, user FROM "
+      "trees");
   EXPECT_EQ(st->Columns().size(), 13u);
 }
 
 TEST_F(Describe, FetchGivesValuesByKind) {
-  auto st = orchard_->Prepare("SELECT tree_id, planted, notes, tag, yield FROM trees WHERE tree_id = 1");
+  auto st =
+      orchard_->Prepare("SELECT tree_id, planted, notes, tag, yield FROM trees WHERE tree_id = 1");
   st->Execute();
   std::vector<Value> row;
   ASSERT_TRUE(st->Fetch(row));
@@ -83,6 +91,13 @@ TEST_F(Describe, NameErrorsSurfaceAtPrepare) {
       {"SELECT * FROM sys.nosuch", kNoSuchTable},
       {"SELECT nosuchfunction(1) FROM dual", kInvalidColumn},
       {"SELECT a FROM (SELECT 1 a FROM dual UNION SELECT 1, 2 FROM dual)", kSetColumnsDiffer},
+      {"SELECT tree_id(+) FROM trees", kOuterJoinPlace},
+      {"SELECT variety, count(*) FROM trees", kNotSingleGroup},
+      {"SELECT variety, count(*) FROM trees GROUP BY grade", kNotGroupBy},
+      {"SELECT grade FROM trees GROUP BY grade HAVING max(height) > 1 AND variety = 'x'",
+       kNotGroupBy},
+      {"SELECT 1 FROM trees t, harvests h WHERE t.tree_id(+) = h.tree_id(+)", kOuterJoinPlace},
+      {"SELECT 1 FROM trees t WHERE t.tree_id(+) = 1", kOuterJoinAll},
   };
   for (const Case& c : cases) {
     try {
@@ -106,33 +121,54 @@ TEST_F(Describe, ErrorPositionPointsAtTheName) {
 class Dml : public SampleTest {};
 
 TEST_F(Dml, InsertTakesDefaultsAndChecksConstraints) {
-  Sql(*orchard_, "INSERT INTO trees (tree_id, variety) VALUES (9, 'Quince')");
-  EXPECT_TRUE(SameRows({{"A"}}, Sql(*orchard_, "SELECT grade FROM trees WHERE tree_id = 9"), true));
+  Sql(*orchard_, "INSERT INTO trees (tree_id, variety, height) VALUES ('9', 'Quince', 3.5)");
+  EXPECT_TRUE(SameRows({{"9", "A", "3.5"}},
+                       Sql(*orchard_, "SELECT tree_id, grade, height FROM trees WHERE tree_id = 9"),
+                       true));
   struct Case {
     const char* sql;
     int code;
   } cases[] = {
       {"INSERT INTO trees (tree_id) VALUES (10)", kCannotInsertNull},
       {"INSERT INTO trees (tree_id, variety, grade) VALUES (11, 'Medlar', 'Z')", kCheckFailed},
-      {"INSERT INTO trees (tree_id, variety) VALUES (1, 'Again')", kEngineFailure},
+      {"INSERT INTO trees (tree_id, variety) VALUES (1, 'Again')", kUniqueViolated},
       {"INSERT INTO trees (tree_id, variety) VALUES (12)", kNotEnoughValues},
       {"INSERT INTO trees (tree_id, nosuch) VALUES (12, 1)", kInvalidColumn},
       {"UPDATE trees SET variety = NULL WHERE tree_id = 2", kCannotInsertNull},
+      {"INSERT INTO trees (tree_id, variety) VALUES (1000000, 'Big')", kValueTooPrecise},
+      {"INSERT INTO trees (tree_id, variety) VALUES (13, 'A name far longer than thirty letters')",
+       kValueTooLarge},
+      {"INSERT INTO trees (tree_id, variety) VALUES ('x', 'Bad')", kInvalidNumber},
   };
   for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
   // Nothing of the refused statements stayed.
   EXPECT_TRUE(SameRows({{"4"}}, Sql(*orchard_, "SELECT count(*) FROM trees"), true));
-  EXPECT_TRUE(SameRows({{"Cox's Orange"}}, Sql(*orchard_, "SELECT variety FROM trees WHERE tree_id = 2"), true));
+  EXPECT_TRUE(SameRows({{"Cox's Orange"}},
+                       Sql(*orchard_, "SELECT variety FROM trees WHERE tree_id = 2"), true));
 }
 
 TEST_F(Dml, UpdateAndDeleteChangeTheirRows) {
   auto up = orchard_->Prepare("UPDATE harvests SET weight = weight * 2 WHERE tree_id = 1");
   up->Execute();
   EXPECT_EQ(up->RowsProcessed(), 2u);
-  EXPECT_TRUE(SameRows({{"1195.5"}}, Sql(*orchard_, "SELECT sum(weight) FROM harvests WHERE tree_id = 1"), true));
+  EXPECT_TRUE(SameRows({{"1195.5"}},
+                       Sql(*orchard_, "SELECT sum(weight) FROM harvests WHERE tree_id = 1"), true));
   Sql(*orchard_, "DELETE FROM harvests WHERE weight > 600");
   EXPECT_TRUE(SameRows({{"11"}, {"12"}}, Sql(*orchard_, "SELECT harvest_id FROM harvests"), false));
   EXPECT_EQ(CodeOf(*picker_, "DELETE FROM orchard.trees"), kInsufficientPrivileges);
+}
+
+TEST_F(Dml, ForeignKeysHoldAndCascade) {
+  EXPECT_EQ(CodeOf(*orchard_, "INSERT INTO harvests VALUES (20, 99, sysdate, 1)"), kParentMissing);
+  EXPECT_EQ(CodeOf(*orchard_, "INSERT INTO harvests (harvest_id, tree_id) VALUES (21, NULL)"), 0);
+  Sql(*orchard_, "CREATE TABLE labels (tree_id NUMBER(6) REFERENCES trees, text VARCHAR2(10))");
+  Sql(*orchard_, "INSERT INTO labels VALUES (2, 'spur')");
+  EXPECT_EQ(CodeOf(*orchard_, "DELETE FROM trees WHERE tree_id = 2"), kChildFound);
+  EXPECT_EQ(CodeOf(*orchard_, "UPDATE trees SET tree_id = 7 WHERE tree_id = 2"), kChildFound);
+  // HARVESTS goes with its tree (ON DELETE CASCADE); LABELS does not refer to tree 1.
+  Sql(*orchard_, "DELETE FROM trees WHERE tree_id = 1");
+  EXPECT_TRUE(SameRows({{"12"}, {"21"}}, Sql(*orchard_, "SELECT harvest_id FROM harvests"), false));
+  EXPECT_TRUE(SameRows({{"2"}, {"3"}}, Sql(*orchard_, "SELECT tree_id FROM trees"), false));
 }
 
 TEST_F(Dml, DdlErrorsChangeNothing) {
@@ -164,14 +200,19 @@ TEST_F(Dml, DdlErrorsChangeNothing) {
       {"CREATE VIEW v (a, b) AS SELECT variety FROM trees", kColumnCount},
       {"CREATE INDEX i_x ON trees (nosuch)", kInvalidColumn},
       {"CREATE INDEX i_trees_variety ON trees (grade)", kNameInUse},
+      {"ALTER TABLE trees ADD CONSTRAINT uk_grade UNIQUE (grade)", kDuplicateKeys},
   };
   for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
   EXPECT_TRUE(SameRows({{"TREES"}, {"HARVESTS"}, {"PHOTOS"}},
-                       Sql(*orchard_, "SELECT table_name FROM all_tables WHERE owner = 'ORCHARD'"), false));
-  EXPECT_TRUE(SameRows({{"TREE_ID"}, {"VARIETY"}, {"PLANTED"}, {"HEIGHT"}, {"GRADE"}, {"YIELD"}, {"NOTES"}, {"TAG"}},
-                       Sql(*orchard_, "SELECT column_name FROM user_tab_columns WHERE table_name = 'TREES'"), true));
-  EXPECT_TRUE(SameRows({{"PK_TREES"}, {"NN_TREES_VARIETY"}, {"CK_TREES_GRADE"}},
-                       Sql(*orchard_, "SELECT constraint_name FROM user_constraints WHERE table_name = 'TREES'"), false));
+                       Sql(*orchard_, "SELECT table_name FROM all_tables WHERE owner = 'ORCHARD'"),
+                       false));
+  EXPECT_TRUE(SameRows(
+      {{"TREE_ID"}, {"VARIETY"}, {"PLANTED"}, {"HEIGHT"}, {"GRADE"}, {"YIELD"}, {"NOTES"}, {"TAG"}},
+      Sql(*orchard_, "SELECT column_name FROM user_tab_columns WHERE table_name = 'TREES'"), true));
+  EXPECT_TRUE(SameRows(
+      {{"PK_TREES"}, {"NN_TREES_VARIETY"}, {"CK_TREES_GRADE"}},
+      Sql(*orchard_, "SELECT constraint_name FROM user_constraints WHERE table_name = 'TREES'"),
+      false));
 }
 
 }  // namespace

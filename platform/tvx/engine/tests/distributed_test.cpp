@@ -18,15 +18,17 @@ class TwoDatabases : public EngineTest {
               "CREATE USER scott IDENTIFIED BY tiger;\n"
               "GRANT CONNECT TO scott;\n");
     auto clerk = LogOn(branch_, "clerk", "ledger");
-    RunScript(*clerk,
-              "CREATE TABLE sales (id NUMBER(4), item VARCHAR2(20), sold DATE, amount NUMBER(8,2));\n"
-              "INSERT INTO sales VALUES (1, 'pears', TO_DATE('1996-05-01', 'YYYY-MM-DD'), 12.5);\n"
-              "INSERT INTO sales VALUES (2, 'plums', NULL, NULL);\n");
+    RunScript(
+        *clerk,
+        "CREATE TABLE sales (id NUMBER(4), item VARCHAR2(20), sold DATE, amount NUMBER(8,2));\n"
+        "INSERT INTO sales VALUES (1, 'pears', TO_DATE('1996-05-01', 'YYYY-MM-DD'), 12.5);\n"
+        "INSERT INTO sales VALUES (2, 'plums', NULL, NULL);\n");
     RunScript(*sys_,
               "CREATE USER scott IDENTIFIED BY tiger;\n"
               "GRANT CONNECT, RESOURCE, CREATE SNAPSHOT TO scott;\n");
     scott_ = Connect("scott", "tiger");
-    Sql(*scott_, "CREATE DATABASE LINK branch.net CONNECT TO clerk IDENTIFIED BY ledger USING '" + branch_ + "'");
+    Sql(*scott_, "CREATE DATABASE LINK branch.net CONNECT TO clerk IDENTIFIED BY ledger USING '" +
+                     branch_ + "'");
   }
   void TearDown() override {
     scott_.reset();
@@ -46,7 +48,8 @@ TEST_F(TwoDatabases, QueryThroughLinkReadsTheOtherDatabase) {
   EXPECT_EQ(st->Columns()[0].scale, 2);
   EXPECT_EQ(st->Columns()[1].type, kDate);
   // The other side's dictionary, through the same link.
-  EXPECT_TRUE(SameRows({{"CLERK", "SALES"}}, Sql(*scott_, "SELECT owner, table_name FROM all_tables@branch.net"), false));
+  EXPECT_TRUE(SameRows({{"CLERK", "SALES"}},
+                       Sql(*scott_, "SELECT owner, table_name FROM all_tables@branch.net"), false));
 }
 
 TEST_F(TwoDatabases, LinkWithoutAccountUsesTheCurrentUser) {
@@ -54,28 +57,36 @@ TEST_F(TwoDatabases, LinkWithoutAccountUsesTheCurrentUser) {
   // SCOTT exists on both sides with one password, but may not read CLERK's table there.
   Sql(*scott_, "DROP DATABASE LINK branch.net");
   EXPECT_EQ(CodeOf(*scott_, "SELECT * FROM clerk.sales@branch.net"), kNoSuchTable);
-  EXPECT_TRUE(SameRows({{"SCOTT"}}, Sql(*scott_, "SELECT username FROM user_users@branch.net"), false));
+  EXPECT_TRUE(
+      SameRows({{"SCOTT"}}, Sql(*scott_, "SELECT username FROM user_users@branch.net"), false));
 }
 
 TEST_F(TwoDatabases, LinkFailures) {
   EXPECT_EQ(CodeOf(*scott_, "SELECT * FROM clerk.sales@nowhere"), kNoSuchLink);
-  Sql(*scott_, "CREATE DATABASE LINK wrong CONNECT TO clerk IDENTIFIED BY guess USING '" + branch_ + "'");
+  Sql(*scott_,
+      "CREATE DATABASE LINK wrong CONNECT TO clerk IDENTIFIED BY guess USING '" + branch_ + "'");
   EXPECT_EQ(CodeOf(*scott_, "SELECT * FROM clerk.sales@wrong"), kLogonDenied);
   EXPECT_EQ(CodeOf(*scott_, "CREATE DATABASE LINK wrong USING 'x'"), kLinkExists);
   EXPECT_EQ(CodeOf(*scott_, "DROP PUBLIC DATABASE LINK wrong"), kLinkNotFound);
 }
 
 TEST_F(TwoDatabases, SnapshotRefreshBringsTheMastersRows) {
-  Sql(*scott_, "CREATE SNAPSHOT scott.sales REFRESH FORCE NEXT sysdate + 2/24  AS SELECT * FROM clerk.sales@BRANCH.NET");
+  Sql(*scott_,
+      "CREATE SNAPSHOT scott.sales REFRESH FORCE NEXT sysdate + 2/24  AS SELECT * FROM "
+      "clerk.sales@BRANCH.NET");
   EXPECT_TRUE(SameRows({{"2"}}, Sql(*scott_, "SELECT count(*) FROM sales"), true));
   auto clerk = LogOn(branch_, "clerk", "ledger");
   Sql(*clerk, "INSERT INTO sales VALUES (3, 'quinces', NULL, 4)");
   Sql(*clerk, "DELETE FROM sales WHERE id = 1");
-  EXPECT_TRUE(SameRows({{"1"}, {"2"}}, Sql(*scott_, "SELECT id FROM sales"), false));  // until refreshed
+  EXPECT_TRUE(
+      SameRows({{"1"}, {"2"}}, Sql(*scott_, "SELECT id FROM sales"), false));  // until refreshed
   Sql(*scott_, "BEGIN DBMS_SNAPSHOT.REFRESH('SCOTT.SALES'); END;");
-  EXPECT_TRUE(SameRows({{"2", "plums"}, {"3", "quinces"}}, Sql(*scott_, "SELECT id, item FROM sales"), false));
-  EXPECT_TRUE(SameRows({{"SALES", "NO", "CLERK", "SALES", "BRANCH.NET"}},
-                       Sql(*scott_, "SELECT name, updatable, master_owner, master, master_link FROM all_snapshots"), false));
+  EXPECT_TRUE(SameRows({{"2", "plums"}, {"3", "quinces"}},
+                       Sql(*scott_, "SELECT id, item FROM sales"), false));
+  EXPECT_TRUE(SameRows(
+      {{"SALES", "NO", "CLERK", "SALES", "BRANCH.NET"}},
+      Sql(*scott_, "SELECT name, updatable, master_owner, master, master_link FROM all_snapshots"),
+      false));
   EXPECT_EQ(CodeOf(*scott_, "BEGIN DBMS_SNAPSHOT.REFRESH('NOSUCH'); END;"), kNoSuchSnapshot);
 }
 
@@ -93,6 +104,89 @@ TEST_F(TwoDatabases, LinkPasswordIsSealed) {
   }
   EXPECT_EQ(bytes.find("LEDGER"), std::string::npos);
   EXPECT_NE(bytes.find("BRANCH.NET"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tvx::engine::testing
+
+namespace tvx::engine::testing {
+namespace {
+
+// Dropping a master table on the local database's Snapshots folder, statement for statement
+// as the program sends them, for an updatable snapshot refreshed every 1 h 30 min.
+TEST_F(TwoDatabases, UpdatableSnapshotByDrop) {
+  auto bsys = LogOn(branch_, "system", "manager");
+  Sql(*bsys, "BEGIN DBMS_REPCAT.CREATE_MASTER_REPSCHEMA('CLERK'); END;");
+  Sql(*bsys, "BEGIN DBMS_REPCAT.CREATE_MASTER_REPOBJECT('CLERK', 'SALES', 'TABLE'); END;");
+  auto master = LogOn(branch_, "clerk", "ledger");  // M: the table owner's own connection
+  Session& local = *sys_;                           // LC
+  EXPECT_TRUE(SameRows(
+      {{"CLERK"}},
+      Sql(*master, "SELECT sname from all_repcat WHERE sname = 'CLERK' and master = 'Y'"), true));
+  EXPECT_TRUE(SameRows({{"CLERK", "SALES", "TABLE"}},
+                       Sql(*master,
+                           "SELECT sname, oname, type from all_repobject WHERE sname = 'CLERK' and "
+                           "oname = 'SALES' and type = 'TABLE'"),
+                       true));
+  EXPECT_TRUE(
+      SameRows({}, Sql(local, "SELECT username from all_users WHERE username = 'CLERK'"), true));
+  Sql(local, "CREATE USER CLERK IDENTIFIED BY \"local pw\"");
+  Sql(local, "GRANT CONNECT, RESOURCE, CREATE SNAPSHOT TO CLERK");
+  Sql(local, "GRANT EXECUTE ANY PROCEDURE TO CLERK");
+  Rows global = Sql(*master, "SELECT * FROM global_name");
+  ASSERT_EQ(global, (Rows{{"BRANCH.NET"}}));
+  EXPECT_TRUE(SameRows(
+      {},
+      Sql(local,
+          "SELECT db_link FROM sys.dba_db_links WHERE owner = 'PUBLIC' and db_link = 'BRANCH.NET'"),
+      true));
+  Sql(local, "CREATE PUBLIC DATABASE LINK BRANCH.NET USING '" + branch_ + "'");
+  auto c = LogOn(db_, "CLERK", "local pw");  // C
+  EXPECT_TRUE(SameRows(
+      {},
+      Sql(local,
+          "SELECT db_link FROM sys.dba_db_links WHERE owner = 'CLERK' and db_link = 'BRANCH.NET'"),
+      true));
+  Sql(*c, "CREATE DATABASE LINK BRANCH.NET CONNECT TO CLERK IDENTIFIED BY ledger");
+  EXPECT_TRUE(SameRows(
+      {},
+      Sql(local,
+          "SELECT name, updatable FROM all_snapshots WHERE owner = 'CLERK' and name = 'SALES'"),
+      true));
+  Sql(*c,
+      "CREATE SNAPSHOT CLERK.SALES REFRESH FORCE NEXT sysdate + 1/24 + 30/1440 FOR UPDATE AS "
+      "SELECT * FROM CLERK.SALES@BRANCH.NET");
+  EXPECT_TRUE(SameRows(
+      {}, Sql(local, "SELECT sname from all_repcat WHERE sname = 'CLERK' and master = 'N'"), true));
+  Sql(*c, "BEGIN DBMS_REPCAT.CREATE_SNAPSHOT_REPSCHEMA('CLERK', 'BRANCH.NET'); END;");
+  EXPECT_TRUE(SameRows({},
+                       Sql(local,
+                           "SELECT sname, oname, type from all_repobject WHERE sname = 'CLERK' and "
+                           "oname = 'SALES' and type = 'SNAPSHOT'"),
+                       true));
+  Sql(*c, "BEGIN DBMS_REPCAT.CREATE_SNAPSHOT_REPOBJECT('CLERK', 'SALES', 'snapshot'); END;");
+  // A second drop finds everything in place.
+  EXPECT_TRUE(SameRows(
+      {{"SALES", "YES"}},
+      Sql(local,
+          "SELECT name, updatable FROM all_snapshots WHERE owner = 'CLERK' and name = 'SALES'"),
+      true));
+  EXPECT_TRUE(SameRows(
+      {{"CLERK"}},
+      Sql(local, "SELECT sname from all_repcat WHERE sname = 'CLERK' and master = 'N'"), true));
+  EXPECT_TRUE(SameRows({{"CLERK", "SALES", "SNAPSHOT"}},
+                       Sql(local,
+                           "SELECT sname, oname, type from all_repobject WHERE sname = 'CLERK' and "
+                           "oname = 'SALES' and type = 'SNAPSHOT'"),
+                       true));
+  EXPECT_TRUE(SameRows({{"2"}}, Sql(local, "SELECT COUNT(*) FROM CLERK.SALES"), true));
+}
+
+TEST_F(TwoDatabases, LinkThatLeadsBackToItselfEnds) {
+  Sql(*scott_,
+      "CREATE DATABASE LINK self CONNECT TO scott IDENTIFIED BY tiger USING '" + db_ + "'");
+  Sql(*scott_, "CREATE SYNONYM round FOR round@self");
+  EXPECT_EQ(CodeOf(*scott_, "SELECT * FROM round"), kSynonymLoop);
 }
 
 }  // namespace

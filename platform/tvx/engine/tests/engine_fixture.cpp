@@ -68,7 +68,9 @@ int CodeOf(Session& s, const std::string& sql) {
       same = expected[i][j] == "*" || expected[i][j] == actual[i][j];
   }
   if (same) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "expected:\n" << show(expected) << "actual:\n" << show(actual);
+  return ::testing::AssertionFailure() << "expected:\n"
+                                       << show(expected) << "actual:\n"
+                                       << show(actual);
 }
 
 TempDir::TempDir() {

@@ -49,7 +49,7 @@ class EngineTest : public ::testing::Test {
   std::string CreateOther(const std::string& name);
 
   std::unique_ptr<TempDir> dir_;
-  std::string db_;  // directory of the test database
+  std::string db_;                // directory of the test database
   std::unique_ptr<Session> sys_;  // SYSTEM, a DBA
 };
 

@@ -33,26 +33,36 @@ TEST_P(SyntaxErrors, CarryCodeAndPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, SyntaxErrors,
-    ::testing::Values(SyntaxCase{"SELEC * FROM dual", 900, 0},
-                      SyntaxCase{"SELECT * FROM", 903, 13},
-                      SyntaxCase{"SELECT a FROM t WHERE", 921, 21},
-                      SyntaxCase{"SELECT a b c FROM t", 923, 11},
-                      SyntaxCase{"SELECT 'abc FROM dual", 1756, 7},
-                      SyntaxCase{"SELECT a FROM t x junk", 933, 18},
-                      SyntaxCase{"SELECT a FROM t WHERE a = = 1", 936, 26},
-                      SyntaxCase{"SELECT a FROM t WHERE b IN (1, 2", 907, 32},
-                      SyntaxCase{"SELECT # FROM t", 911, 7},
-                      SyntaxCase{"DROP TABLE", 903, 10},
-                      SyntaxCase{"CREATE TABLE t (a FOO)", 902, 18},
-                      SyntaxCase{"CREATE TABLE \"\" (a NUMBER)", 1741, 13},
-                      SyntaxCase{"CREATE TABLE t (a VARCHAR2)", 906, 26},
-                      SyntaxCase{"GRANT TO scott", 990, 6},
-                      SyntaxCase{"CREATE USER u", 905, 13},
-                      SyntaxCase{"CREATE ROLE r IDENTIFIED BY", 988, 27},
-                      SyntaxCase{"ALTER TABLE t RENAME TO u", 1735, 14},
-                      SyntaxCase{"BEGIN DBMS_SNAPSHOT.REFRESH('X') END;", 6550, 33},
-                      SyntaxCase{"SELECT abcdefghijabcdefghijabcdefghijk FROM t", 972, 7},
-                      SyntaxCase{"CREATE DATABASE LINK l CONNECT TO u IDENTIFIED BY", 988, 49}));
+    ::testing::Values(
+        SyntaxCase{"SELEC * FROM dual", 900, 0}, SyntaxCase{"SELECT * FROM", 903, 13},
+        SyntaxCase{"SELECT a FROM t WHERE", 921, 21}, SyntaxCase{"SELECT a b c FROM t", 923, 11},
+        SyntaxCase{"SELECT 'abc FROM dual", 1756, 7}, SyntaxCase{"SELECT a FROM t x junk", 933, 18},
+        SyntaxCase{"SELECT a FROM t WHERE a = = 1", 936, 26},
+        SyntaxCase{"SELECT a FROM t WHERE b IN (1, 2", 907, 32},
+        SyntaxCase{"SELECT # FROM t", 911, 7}, SyntaxCase{"DROP TABLE", 903, 10},
+        SyntaxCase{"CREATE TABLE t (a FOO)", 902, 18},
+        SyntaxCase{"CREATE TABLE \"\" (a NUMBER)", 1741, 13},
+        SyntaxCase{"CREATE TABLE t (a VARCHAR2)", 906, 26}, SyntaxCase{"GRANT TO scott", 990, 6},
+        SyntaxCase{"CREATE USER u", 905, 13}, SyntaxCase{"CREATE ROLE r IDENTIFIED BY", 988, 27},
+        SyntaxCase{"ALTER TABLE t RENAME TO u", 1735, 14},
+        SyntaxCase{"BEGIN DBMS_SNAPSHOT.REFRESH('X') END;", 6550, 33},
+        SyntaxCase{"SELECT abcdefghijabcdefghijabcdefghijk FROM t", 972, 7},
+        SyntaxCase{"CREATE DATABASE LINK l CONNECT TO u IDENTIFIED BY", 988, 49}));
+
+TEST(Parser, RefusesNestingDeeperThanItsBound) {
+  std::string deep =
+      "SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')') + " FROM dual";
+  try {
+    Parse(deep);
+    FAIL();
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), 900);
+  }
+  std::string minus = "SELECT " + std::string(5000, '-') + "1 FROM dual";
+  EXPECT_THROW(Parse(minus), EngineError);
+  std::string fine = "SELECT " + std::string(50, '(') + "1" + std::string(50, ')') + " FROM dual";
+  EXPECT_NO_THROW(Parse(fine));
+}
 
 TEST(Parser, FoldsUnquotedNamesAndKeepsQuotedOnes) {
   auto stmt = Parse("select Abc, \"Abc\", t.\"my col\" from Own.\"my tab\"@far.World t");
@@ -69,17 +79,12 @@ TEST(Parser, FoldsUnquotedNamesAndKeepsQuotedOnes) {
 }
 
 TEST(Parser, KeepsTheTextOfDefaultsAndChecksAsTyped) {
-  auto stmt = Parse("CREATE TABLE t (a CHAR(1) DEFAULT 'A' CHECK (a IN ('A', 'B')), d DATE DEFAULT sysdate)");
+  auto stmt = Parse(
+      "CREATE TABLE t (a CHAR(1) DEFAULT 'A' CHECK (a IN ('A', 'B')), d DATE DEFAULT sysdate)");
   auto& t = static_cast<ast::CreateTableStmt&>(*stmt);
   EXPECT_EQ(t.columns[0].default_text, "'A'");
   EXPECT_EQ(t.columns[0].constraints[0].check_text, "a IN ('A', 'B')");
   EXPECT_EQ(t.columns[1].default_text, "sysdate");
-}
-
-TEST(Parser, MarksStatementsThatMayHoldPasswords) {
-  EXPECT_TRUE(Parse("ALTER USER u IDENTIFIED BY \"a b\"")->may_hold_password);
-  EXPECT_TRUE(Parse("CREATE DATABASE LINK l CONNECT TO u IDENTIFIED BY p USING 'x'")->may_hold_password);
-  EXPECT_FALSE(Parse("SELECT 1 FROM dual")->may_hold_password);
 }
 
 }  // namespace

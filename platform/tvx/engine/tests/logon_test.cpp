@@ -1,10 +1,9 @@
 // Log-on rules: named users with their passwords, the operating-system administrator of
 // the local database (empty name, "internal"), the local database's location, aliases.
+#include <cctype>
 #include <cstdlib>
 
 #include "engine_fixture.h"
-
-#include <cctype>
 #include "errors.h"
 
 namespace tvx::engine::testing {
@@ -21,7 +20,8 @@ class LogOnTest : public EngineTest {
     unsetenv("TVX_LOCAL");
     EngineTest::TearDown();
   }
-  int CodeOfLogOn(const std::string& connect, const std::string& user, const std::string& password) {
+  int CodeOfLogOn(const std::string& connect, const std::string& user,
+                  const std::string& password) {
     try {
       LogOn(connect, user, password);
       return 0;
@@ -44,7 +44,8 @@ TEST_F(LogOnTest, NamedUsers) {
       {"scott", "", kLogonDenied},
       {"\"scott\"", "tiger", kLogonDenied},  // a quoted name keeps its case: no such user
   };
-  for (const Case& c : cases) EXPECT_EQ(CodeOfLogOn(db_, c.user, c.password), c.code) << c.user << "/" << c.password;
+  for (const Case& c : cases)
+    EXPECT_EQ(CodeOfLogOn(db_, c.user, c.password), c.code) << c.user << "/" << c.password;
 }
 
 TEST_F(LogOnTest, WrongPasswordTextNamesNoPassword) {
@@ -67,7 +68,8 @@ TEST_F(LogOnTest, LocalAdministratorLogsOnWithoutNameOrAsInternal) {
   std::string os = CurrentOsUser();
   for (char& c : os) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(local->UserName(), os);
-  EXPECT_TRUE(SameRows({{"CONNECT"}, {"RESOURCE"}, {"DBA"}}, Sql(*local, "SELECT granted_role FROM user_role_privs"), false));
+  EXPECT_TRUE(SameRows({{"CONNECT"}, {"RESOURCE"}, {"DBA"}},
+                       Sql(*local, "SELECT granted_role FROM user_role_privs"), false));
   EXPECT_EQ(LogOn("", "internal", "")->UserName(), "SYS");
   EXPECT_EQ(CodeOfLogOn("", "", "x"), kLogonDenied);
   // Through its directory the database is no local one: no log-on without a password.

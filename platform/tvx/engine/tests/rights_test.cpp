@@ -14,7 +14,8 @@ TEST_F(Quoting, QuotedTableNameDropsThatTableOnly) {
   Sql(*orchard_, "CREATE TABLE ORCHARD.MY (a NUMBER)");
   Sql(*orchard_, "DROP TABLE ORCHARD.\"my tab\" CASCADE CONSTRAINTS");
   EXPECT_TRUE(SameRows({{"TREES"}, {"HARVESTS"}, {"PHOTOS"}, {"MY TAB"}, {"MY"}},
-                       Sql(*orchard_, "SELECT table_name FROM all_tables WHERE owner = 'ORCHARD'"), false));
+                       Sql(*orchard_, "SELECT table_name FROM all_tables WHERE owner = 'ORCHARD'"),
+                       false));
   EXPECT_EQ(CodeOf(*orchard_, "DROP TABLE ORCHARD.\"my tab\" CASCADE CONSTRAINTS"), kNoSuchTable);
 }
 
@@ -23,9 +24,13 @@ TEST_F(Quoting, OwnerWithAQuoteStaysOneLiteral) {
   Sql(*sys_, "GRANT CONNECT, RESOURCE TO \"O'HARA\"");
   auto ohara = Connect("o'hara", "clover");
   Sql(*ohara, "CREATE TABLE fields (acre NUMBER)");
-  EXPECT_TRUE(SameRows({{"FIELDS"}}, Sql(*sys_, "SELECT table_name FROM all_tables WHERE owner = 'O''HARA'"), false));
+  EXPECT_TRUE(SameRows({{"FIELDS"}},
+                       Sql(*sys_, "SELECT table_name FROM all_tables WHERE owner = 'O''HARA'"),
+                       false));
   // A value that tries to leave its quotes is still one value.
-  EXPECT_TRUE(SameRows({}, Sql(*sys_, "SELECT table_name FROM all_tables WHERE owner = 'O''HARA'' OR ''1''=''1'"), false));
+  EXPECT_TRUE(SameRows(
+      {}, Sql(*sys_, "SELECT table_name FROM all_tables WHERE owner = 'O''HARA'' OR ''1''=''1'"),
+      false));
 }
 
 TEST_F(Quoting, PasswordWithABlankWorksQuoted) {
@@ -39,8 +44,9 @@ TEST_F(Quoting, QuotedColumnNamesKeepTheirCase) {
   Sql(*orchard_, "CREATE TABLE mixed (\"Low\" NUMBER, low NUMBER)");
   Sql(*orchard_, "INSERT INTO mixed VALUES (1, 2)");
   EXPECT_TRUE(SameRows({{"1", "2"}}, Sql(*orchard_, "SELECT \"Low\", low FROM mixed"), true));
-  EXPECT_TRUE(SameRows({{"Low"}, {"LOW"}},
-                       Sql(*orchard_, "SELECT column_name FROM all_tab_columns WHERE table_name = 'MIXED'"), true));
+  EXPECT_TRUE(SameRows(
+      {{"Low"}, {"LOW"}},
+      Sql(*orchard_, "SELECT column_name FROM all_tab_columns WHERE table_name = 'MIXED'"), true));
 }
 
 class Rights : public SampleTest {};
@@ -55,20 +61,32 @@ TEST_F(Rights, PlainUserGets942ForDbaViews) {
 
 TEST_F(Rights, PlainUserCannotDropAnotherUsersTable) {
   // PICKER may read TREES, so it learns it lacks the right; HARVESTS it cannot see at all.
-  EXPECT_EQ(CodeOf(*picker_, "DROP TABLE ORCHARD.TREES CASCADE CONSTRAINTS"), kInsufficientPrivileges);
+  EXPECT_EQ(CodeOf(*picker_, "DROP TABLE ORCHARD.TREES CASCADE CONSTRAINTS"),
+            kInsufficientPrivileges);
   EXPECT_EQ(CodeOf(*picker_, "DROP TABLE ORCHARD.HARVESTS CASCADE CONSTRAINTS"), kNoSuchTable);
   EXPECT_TRUE(SameRows({{"3"}}, Sql(*orchard_, "SELECT count(*) FROM trees"), true));
   EXPECT_TRUE(SameRows({{"TREES"}, {"HARVESTS"}, {"PHOTOS"}},
-                       Sql(*sys_, "SELECT table_name FROM all_tables WHERE owner = 'ORCHARD'"), false));
+                       Sql(*sys_, "SELECT table_name FROM all_tables WHERE owner = 'ORCHARD'"),
+                       false));
 }
 
 TEST_F(Rights, DictionaryShowsOnlyWhatTheUserMaySee) {
-  EXPECT_TRUE(SameRows({{"ORCHARD", "TREES"}}, Sql(*picker_, "SELECT owner, table_name FROM all_tables"), false));
+  EXPECT_TRUE(SameRows({{"ORCHARD", "TREES"}},
+                       Sql(*picker_, "SELECT owner, table_name FROM all_tables"), false));
   // TREES is granted to PICKER, the view TREE_HEIGHTS to PUBLIC; HARVESTS is neither.
-  EXPECT_TRUE(SameRows({{"TREES", "TREE_ID"}, {"TREES", "VARIETY"}, {"TREES", "PLANTED"}, {"TREES", "HEIGHT"},
-                        {"TREES", "GRADE"}, {"TREES", "YIELD"}, {"TREES", "NOTES"}, {"TREES", "TAG"},
-                        {"TREE_HEIGHTS", "VARIETY"}, {"TREE_HEIGHTS", "HEIGHT"}},
-                       Sql(*picker_, "SELECT table_name, column_name FROM all_tab_columns WHERE owner = 'ORCHARD'"), false));
+  EXPECT_TRUE(SameRows(
+      {{"TREES", "TREE_ID"},
+       {"TREES", "VARIETY"},
+       {"TREES", "PLANTED"},
+       {"TREES", "HEIGHT"},
+       {"TREES", "GRADE"},
+       {"TREES", "YIELD"},
+       {"TREES", "NOTES"},
+       {"TREES", "TAG"},
+       {"TREE_HEIGHTS", "VARIETY"},
+       {"TREE_HEIGHTS", "HEIGHT"}},
+      Sql(*picker_, "SELECT table_name, column_name FROM all_tab_columns WHERE owner = 'ORCHARD'"),
+      false));
   EXPECT_EQ(CodeOf(*picker_, "SELECT * FROM orchard.harvests"), kNoSuchTable);
   Sql(*orchard_, "GRANT SELECT ON harvests TO picker");
   EXPECT_TRUE(SameRows({{"3"}}, Sql(*picker_, "SELECT count(*) FROM orchard.harvests"), true));
@@ -78,9 +96,11 @@ TEST_F(Rights, DdlNeedsItsPrivilege) {
   EXPECT_EQ(CodeOf(*picker_, "CREATE USER intruder IDENTIFIED BY x"), kInsufficientPrivileges);
   EXPECT_EQ(CodeOf(*picker_, "GRANT DBA TO picker"), kInsufficientPrivileges);
   EXPECT_EQ(CodeOf(*picker_, "CREATE TABLE orchard.intruder (a NUMBER)"), kInsufficientPrivileges);
-  EXPECT_EQ(CodeOf(*picker_, "CREATE PUBLIC SYNONYM intruder FOR orchard.trees"), kInsufficientPrivileges);
+  EXPECT_EQ(CodeOf(*picker_, "CREATE PUBLIC SYNONYM intruder FOR orchard.trees"),
+            kInsufficientPrivileges);
   EXPECT_EQ(CodeOf(*picker_, "ALTER USER orchard IDENTIFIED BY stolen"), kInsufficientPrivileges);
-  EXPECT_TRUE(SameRows({}, Sql(*sys_, "SELECT username FROM all_users WHERE username = 'INTRUDER'"), false));
+  EXPECT_TRUE(SameRows({}, Sql(*sys_, "SELECT username FROM all_users WHERE username = 'INTRUDER'"),
+                       false));
   // Every user may change the own password.
   EXPECT_EQ(CodeOf(*picker_, "ALTER USER picker IDENTIFIED BY plums"), 0);
   EXPECT_EQ(Connect("picker", "plums")->UserName(), "PICKER");

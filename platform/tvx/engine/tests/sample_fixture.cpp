@@ -29,8 +29,10 @@ Session& SampleTest::As(const std::string& who) {
 std::string SampleTest::Fill(std::string text) const {
   std::string os = CurrentOsUser();
   for (char& c : os) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{DIR}", db_}, {"{OS}", os}}) {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{DIR}", db_}, {"{OS}", os}}) {
+    for (size_t at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + value.size()))
       text.replace(at, key.size(), value);
   }
   return text;
