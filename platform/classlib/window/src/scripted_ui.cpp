@@ -1,0 +1,179 @@
+// The scripted seam: queued answers, the record of calls and the headless dialog run.
+#include "classlib/scripted_ui.h"
+
+#include <stdexcept>
+
+#include "classlib/menu.h"
+
+namespace classlib {
+
+HeadlessControls::HeadlessControls(const DialogLayout& layout)
+    : m_caption(layout.caption), m_frame{0, 0, layout.clientSize.cx, layout.clientSize.cy} {
+  for (const ControlDef& spec : layout.controls) {
+    if (spec.nID == kNoId) continue;
+    State state;
+    state.kind = spec.kind;
+    state.text = spec.text;
+    state.enabled = !(spec.flags & kDisabled);
+    state.visible = !(spec.flags & kHidden);
+    m_controls.emplace(spec.nID, state);
+  }
+}
+
+HeadlessControls::State& HeadlessControls::At(int nID) {
+  auto it = m_controls.find(nID);
+  if (it == m_controls.end()) throw std::out_of_range("the dialog has no control of this id");
+  return it->second;
+}
+
+const HeadlessControls::State& HeadlessControls::At(int nID) const {
+  return const_cast<HeadlessControls*>(this)->At(nID);
+}
+
+void HeadlessControls::SetFocus(int nID) {
+  At(nID);
+  m_nFocus = nID;
+}
+
+void HeadlessControls::MoveTo(CPoint topLeft) {
+  m_frame = {topLeft.x, topLeft.y, topLeft.x + m_frame.Width(), topLeft.y + m_frame.Height()};
+}
+
+void DialogDriver::Type(int nID, const CString& text) {
+  int limit = m_controls.GetLimitText(nID);
+  m_controls.SetText(nID, limit > 0 ? text.Left(limit) : text);
+}
+
+void DialogDriver::Click(int nID) {
+  const auto& controls = m_dialog.GetLayout().controls;
+  size_t i = 0;
+  while (i < controls.size() && controls[i].nID != nID) ++i;
+  if (i == controls.size()) throw std::out_of_range("the dialog has no control of this id");
+  if (controls[i].kind == ControlKind::Check) {
+    m_controls.SetCheck(nID, m_controls.GetCheck(nID) ? 0 : 1);
+    return;
+  }
+  if (controls[i].kind != ControlKind::Radio) {
+    throw std::invalid_argument("Click is for radio buttons and check boxes");
+  }
+  size_t first = i;
+  while (first > 0 && !(controls[first].flags & kGroupStart) &&
+         controls[first - 1].kind == ControlKind::Radio) {
+    --first;
+  }
+  for (size_t k = first; k < controls.size() && controls[k].kind == ControlKind::Radio; ++k) {
+    if (k > first && (controls[k].flags & kGroupStart)) break;
+    m_controls.SetCheck(controls[k].nID, k == i ? 1 : 0);
+  }
+}
+
+void DialogDriver::Press(int nID) {
+  if (nID != IDCANCEL && !m_controls.IsEnabled(nID)) {
+    throw std::logic_error("the button is disabled");
+  }
+  m_dialog.OnButton(nID);
+}
+
+void ScriptedUi::QueueDialogResult(int nButton) {
+  QueueDialog([nButton](DialogDriver& d) { d.Press(nButton); });
+}
+
+std::vector<UiCall> ScriptedUi::CallsOf(UiCall::Kind kind) const {
+  std::vector<UiCall> calls;
+  for (const UiCall& call : m_calls) {
+    if (call.kind == kind) calls.push_back(call);
+  }
+  return calls;
+}
+
+int ScriptedUi::MessageBox(const CString& text, const CString& caption, unsigned type) {
+  int answer = ButtonsOf(type).defaultId;
+  if (!m_answers.empty()) {
+    answer = m_answers.front();
+    m_answers.pop_front();
+  }
+  UiCall call{UiCall::kMessageBox};
+  call.text = text;
+  call.caption = caption;
+  call.type = type;
+  call.result = answer;
+  call.waitCount = WaitCursorCount();
+  m_calls.push_back(call);
+  return answer;
+}
+
+std::optional<CString> ScriptedUi::PromptFile(const FilePrompt& prompt) {
+  std::optional<CString> answer;
+  if (!m_files.empty()) {
+    answer = m_files.front();
+    m_files.pop_front();
+  }
+  UiCall call{UiCall::kFilePrompt};
+  call.text = prompt.title;
+  call.prompt = prompt;
+  call.file = answer;
+  call.waitCount = WaitCursorCount();
+  m_calls.push_back(call);
+  return answer;
+}
+
+int ScriptedUi::RunModal(CDialog& dialog) {
+  DialogScript script;
+  if (!m_dialogs.empty()) {
+    script = std::move(m_dialogs.front());
+    m_dialogs.pop_front();
+  }
+  // Recorded first, so calls the dialog makes come after it.
+  size_t index = m_calls.size();
+  UiCall record{UiCall::kDialog};
+  record.data = dialog.GetTemplateID();
+  record.waitCount = WaitCursorCount();
+  m_calls.push_back(record);
+
+  HeadlessControls controls(dialog.GetLayout());
+  struct Detach {
+    CDialog& d;
+    ~Detach() { d.AttachControls(nullptr); }
+  } detach{dialog};
+  dialog.AttachControls(&controls);
+  dialog.OnInitDialog();
+  DialogDriver driver(dialog, controls);
+  if (script) {
+    script(driver);
+    if (!dialog.IsEnded()) throw std::logic_error("the dialog script did not end the dialog");
+  } else if (!dialog.IsEnded()) {
+    driver.Press(IDCANCEL);
+  }
+  m_calls[index].result = dialog.GetResult();
+  m_calls[index].caption = controls.GetCaption();
+  m_calls[index].position = controls.GetWindowRect().TopLeft();
+  return dialog.GetResult();
+}
+
+unsigned ScriptedUi::TrackPopupMenu(const CMenu& menu, CPoint screenPoint, CWnd*) {
+  unsigned chosen = 0;
+  if (!m_menuChoices.empty()) {
+    chosen = m_menuChoices.front();
+    m_menuChoices.pop_front();
+  }
+  UiCall call{UiCall::kPopupMenu};
+  call.position = screenPoint;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    call.menuItems.emplace_back(menu.GetMenuItemID(i), menu.GetMenuString(i));
+  }
+  call.result = static_cast<int>(chosen);
+  call.waitCount = WaitCursorCount();
+  m_calls.push_back(call);
+  return chosen;
+}
+
+void ScriptedUi::WinHelp(const CString& helpFile, unsigned command, unsigned long data) {
+  UiCall call{UiCall::kHelp};
+  call.text = helpFile;
+  call.type = command;
+  call.data = data;
+  call.waitCount = WaitCursorCount();
+  m_calls.push_back(call);
+}
+
+}  // namespace classlib

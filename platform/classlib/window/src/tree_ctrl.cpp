@@ -1,0 +1,185 @@
+// The tree control over a wx tree with a hidden root, so that any number of top items fit.
+#include "classlib/tree_ctrl.h"
+
+#include <wx/treectrl.h>
+
+#include "classlib/image_list.h"
+#include "classlib/wx_ui.h"
+
+CL_IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
+
+namespace {
+
+class ItemData : public wxTreeItemData {
+ public:
+  uintptr_t value = 0;
+};
+
+wxTreeItemId Id(HTREEITEM h) { return wxTreeItemId(static_cast<void*>(h)); }
+HTREEITEM Handle(const wxTreeItemId& id) {
+  return id.IsOk() ? static_cast<HTREEITEM>(id.GetID()) : nullptr;
+}
+
+wxTreeCtrl* TreeOf(const CWnd* wnd) { return static_cast<wxTreeCtrl*>(wnd->GetWindow()); }
+
+}  // namespace
+
+bool CTreeCtrl::Create(unsigned dwStyle, const CRect& rect, CWnd* pParentWnd, unsigned nID) {
+  if (!pParentWnd || !pParentWnd->GetWindow()) return false;
+  long style = wxTR_HIDE_ROOT | wxTR_SINGLE |
+               ((dwStyle & TVS_HASBUTTONS) ? wxTR_HAS_BUTTONS : wxTR_NO_BUTTONS) |
+               ((dwStyle & TVS_HASLINES) ? 0 : wxTR_NO_LINES) | wxTR_LINES_AT_ROOT;
+  auto* tree = new wxTreeCtrl(pParentWnd->GetWindow(), int(nID), wxPoint(rect.left, rect.top),
+                              wxSize(rect.Width(), rect.Height()), style);
+  tree->AddRoot(wxEmptyString);
+  Attach(tree);
+  tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+    if (OnSelChanged) OnSelChanged(Handle(event.GetOldItem()), Handle(event.GetItem()));
+  });
+  tree->Bind(wxEVT_TREE_ITEM_EXPANDING, [this](wxTreeEvent& event) {
+    if (OnItemExpanding && !OnItemExpanding(Handle(event.GetItem()))) event.Veto();
+  });
+  tree->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
+    if (OnBeginDrag) OnBeginDrag(Handle(event.GetItem()), {event.GetPoint().x, event.GetPoint().y});
+  });
+  tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this, tree](wxTreeEvent& event) {
+    wxPoint at = tree->ClientToScreen(event.GetPoint());
+    if (OnRightClick) OnRightClick(Handle(event.GetItem()), {at.x, at.y});
+  });
+  tree->Bind(wxEVT_TREE_DELETE_ITEM, [this, tree](wxTreeEvent& event) {
+    if (OnDeleteItem && event.GetItem() != tree->GetRootItem())
+      OnDeleteItem(Handle(event.GetItem()));
+  });
+  return true;
+}
+
+void CTreeCtrl::SetImageList(CImageList* pImageList) {
+  if (GetWindow()) TreeOf(this)->SetImageList(pImageList ? pImageList->GetWxImageList() : nullptr);
+}
+
+HTREEITEM CTreeCtrl::InsertItem(const CString& text, int nImage, int nSelectedImage,
+                                HTREEITEM hParent, HTREEITEM hInsertAfter) {
+  if (!GetWindow()) return nullptr;
+  wxTreeCtrl* tree = TreeOf(this);
+  wxTreeItemId parent = hParent ? Id(hParent) : tree->GetRootItem();
+  auto* data = new ItemData;
+  wxTreeItemId item;
+  if (hInsertAfter == TVI_LAST) {
+    item = tree->AppendItem(parent, classlib::ToWx(text), nImage, nSelectedImage, data);
+  } else if (hInsertAfter == TVI_FIRST) {
+    item = tree->PrependItem(parent, classlib::ToWx(text), nImage, nSelectedImage, data);
+  } else {
+    item = tree->InsertItem(parent, Id(hInsertAfter), classlib::ToWx(text), nImage, nSelectedImage,
+                            data);
+  }
+  return Handle(item);
+}
+
+bool CTreeCtrl::DeleteItem(HTREEITEM hItem) {
+  if (!GetWindow() || !hItem) return false;
+  TreeOf(this)->Delete(Id(hItem));
+  return true;
+}
+
+void CTreeCtrl::DeleteAllItems() {
+  if (GetWindow()) TreeOf(this)->DeleteChildren(TreeOf(this)->GetRootItem());
+}
+
+CString CTreeCtrl::GetItemText(HTREEITEM hItem) const {
+  return hItem && GetWindow() ? classlib::FromWx(TreeOf(this)->GetItemText(Id(hItem))) : CString();
+}
+
+void CTreeCtrl::SetItemText(HTREEITEM hItem, const CString& text) {
+  if (hItem && GetWindow()) TreeOf(this)->SetItemText(Id(hItem), classlib::ToWx(text));
+}
+
+uintptr_t CTreeCtrl::GetItemData(HTREEITEM hItem) const {
+  if (!hItem || !GetWindow()) return 0;
+  auto* data = static_cast<ItemData*>(TreeOf(this)->GetItemData(Id(hItem)));
+  return data ? data->value : 0;
+}
+
+void CTreeCtrl::SetItemData(HTREEITEM hItem, uintptr_t value) {
+  if (!hItem || !GetWindow()) return;
+  auto* data = static_cast<ItemData*>(TreeOf(this)->GetItemData(Id(hItem)));
+  if (!data) {
+    data = new ItemData;
+    TreeOf(this)->SetItemData(Id(hItem), data);
+  }
+  data->value = value;
+}
+
+int CTreeCtrl::GetItemImage(HTREEITEM hItem) const {
+  return hItem && GetWindow() ? TreeOf(this)->GetItemImage(Id(hItem)) : -1;
+}
+
+HTREEITEM CTreeCtrl::GetRootItem() const {
+  if (!GetWindow()) return nullptr;
+  wxTreeItemIdValue cookie;
+  return Handle(TreeOf(this)->GetFirstChild(TreeOf(this)->GetRootItem(), cookie));
+}
+
+HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const {
+  if (!hItem || !GetWindow()) return nullptr;
+  wxTreeItemIdValue cookie;
+  return Handle(TreeOf(this)->GetFirstChild(Id(hItem), cookie));
+}
+
+HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const {
+  return hItem && GetWindow() ? Handle(TreeOf(this)->GetNextSibling(Id(hItem))) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const {
+  if (!hItem || !GetWindow()) return nullptr;
+  wxTreeItemId parent = TreeOf(this)->GetItemParent(Id(hItem));
+  return parent == TreeOf(this)->GetRootItem() ? nullptr : Handle(parent);
+}
+
+HTREEITEM CTreeCtrl::GetSelectedItem() const {
+  return GetWindow() ? Handle(TreeOf(this)->GetSelection()) : nullptr;
+}
+
+int CTreeCtrl::GetCount() const {
+  return GetWindow() ? int(TreeOf(this)->GetCount()) : 0;  // the hidden root is not counted
+}
+
+bool CTreeCtrl::SelectItem(HTREEITEM hItem) {
+  if (!GetWindow()) return false;
+  if (hItem) {
+    TreeOf(this)->SelectItem(Id(hItem));
+  } else {
+    TreeOf(this)->UnselectAll();
+  }
+  return true;
+}
+
+bool CTreeCtrl::Expand(HTREEITEM hItem, unsigned nCode) {
+  if (!hItem || !GetWindow()) return false;
+  if (nCode == TVE_EXPAND) {
+    TreeOf(this)->Expand(Id(hItem));
+  } else if (nCode == TVE_COLLAPSE) {
+    TreeOf(this)->Collapse(Id(hItem));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CTreeCtrl::IsExpanded(HTREEITEM hItem) const {
+  return hItem && GetWindow() && TreeOf(this)->IsExpanded(Id(hItem));
+}
+
+void CTreeCtrl::SetItemHasChildren(HTREEITEM hItem, bool bHas) {
+  if (hItem && GetWindow()) TreeOf(this)->SetItemHasChildren(Id(hItem), bHas);
+}
+
+bool CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
+  return hItem && GetWindow() && TreeOf(this)->ItemHasChildren(Id(hItem));
+}
+
+HTREEITEM CTreeCtrl::HitTest(CPoint point) const {
+  if (!GetWindow()) return nullptr;
+  int flags = 0;
+  wxTreeItemId id = TreeOf(this)->HitTest(wxPoint(point.x, point.y), flags);
+  return (flags & (wxTREE_HITTEST_ONITEM)) ? Handle(id) : nullptr;
+}

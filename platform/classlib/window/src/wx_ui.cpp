@@ -1,0 +1,346 @@
+// The real seam: wx dialogs for message boxes and file names, and the dialog base's layouts
+// realised as wx controls.
+#include "classlib/wx_ui.h"
+
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "classlib/dialog.h"
+#include "classlib/menu.h"
+#include "classlib/window.h"
+#include "winsys/help.h"
+
+namespace classlib {
+
+wxString ToWx(const CString& text) {
+  wxString s = wxString::FromUTF8(text.str().c_str(), text.str().size());
+  // Bytes that are no UTF-8 (texts typed in another code page) read as Latin-1.
+  return s.empty() && !text.IsEmpty() ? wxString::From8BitData(text, text.GetLength()) : s;
+}
+
+CString FromWx(const wxString& text) {
+  wxScopedCharBuffer utf8 = text.utf8_str();
+  return CString(std::string(utf8.data(), utf8.length()));
+}
+
+namespace {
+
+wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+wxBitmap IconBitmap(StandardIcon icon) {
+  wxArtID id;
+  switch (icon) {
+    case StandardIcon::Exclamation:
+      id = wxART_WARNING;
+      break;
+    case StandardIcon::Question:
+      id = wxART_QUESTION;
+      break;
+    case StandardIcon::Information:
+      id = wxART_INFORMATION;
+      break;
+    case StandardIcon::Stop:
+      id = wxART_ERROR;
+      break;
+    case StandardIcon::None:
+      return wxBitmap();
+  }
+  return wxArtProvider::GetBitmap(id, wxART_MESSAGE_BOX, wxSize(32, 32));
+}
+
+// The controls of a dialog realised as wx windows.
+class WxDialogControls : public DialogControls {
+ public:
+  WxDialogControls(wxDialog& window, const DialogLayout& layout)
+      : m_window(window), m_layout(layout) {}
+
+  CString GetText(int nID) const override {
+    wxWindow* w = At(nID);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) return FromWx(edit->GetValue());
+    return FromWx(w->GetLabel());
+  }
+  void SetText(int nID, const CString& text) override {
+    wxWindow* w = At(nID);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+      edit->ChangeValue(ToWx(text));
+    } else if (auto* label = dynamic_cast<wxStaticText*>(w)) {
+      label->SetLabelText(ToWx(text));  // "&" shows as itself in a text
+    } else {
+      w->SetLabel(ToWx(text));
+    }
+  }
+  int GetCheck(int nID) const override {
+    wxWindow* w = At(nID);
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) return box->GetValue() ? 1 : 0;
+    if (auto* radio = dynamic_cast<wxRadioButton*>(w)) return radio->GetValue() ? 1 : 0;
+    return 0;
+  }
+  void SetCheck(int nID, int nCheck) override {
+    wxWindow* w = At(nID);
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) box->SetValue(nCheck != 0);
+    // A radio group always shows one button on: only the one switched on counts.
+    if (auto* radio = dynamic_cast<wxRadioButton*>(w); radio && nCheck) radio->SetValue(true);
+  }
+  void SetLimitText(int nID, int nMax) override {
+    // The toolkit would cut a longer text already there; that one stays whole, and the
+    // validation on OK reports it instead.
+    auto* edit = dynamic_cast<wxTextCtrl*>(At(nID));
+    if (edit && edit->GetValue().length() <= size_t(nMax)) edit->SetMaxLength(nMax);
+  }
+  void Enable(int nID, bool bEnable) override { At(nID)->Enable(bEnable); }
+  bool IsEnabled(int nID) const override { return At(nID)->IsEnabled(); }
+  void Show(int nID, bool bShow) override { At(nID)->Show(bShow); }
+  bool IsVisible(int nID) const override { return At(nID)->IsShown(); }
+  void SetFocus(int nID) override { At(nID)->SetFocus(); }
+  int GetFocus() const override {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && focus->GetParent() == &m_window && m_layout.Find(focus->GetId())
+               ? focus->GetId()
+               : kNoId;
+  }
+  void SetIcon(int nID, StandardIcon icon) override {
+    if (auto* picture = dynamic_cast<wxStaticBitmap*>(At(nID))) {
+      picture->SetBitmap(IconBitmap(icon));
+    }
+  }
+  CString GetCaption() const override { return FromWx(m_window.GetTitle()); }
+  void SetCaption(const CString& caption) override { m_window.SetTitle(ToWx(caption)); }
+  CRect GetWindowRect() const override {
+    wxRect r = m_window.GetScreenRect();
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+  }
+  void MoveTo(CPoint topLeft) override { m_window.Move(topLeft.x, topLeft.y); }
+  void EndDialog(int nResult) override {
+    if (m_window.IsModal()) m_window.EndModal(nResult);
+  }
+  CWnd* GetCustomWindow(int nID) override {
+    const ControlDef* spec = m_layout.Find(nID);
+    if (!spec || spec->kind != ControlKind::Custom) {
+      throw std::out_of_range("no custom control of this id");
+    }
+    std::unique_ptr<CWnd>& wnd = m_custom[nID];
+    if (!wnd) {
+      wnd = std::make_unique<CWnd>();
+      wnd->Attach(At(nID));
+    }
+    return wnd.get();
+  }
+
+ private:
+  wxWindow* At(int nID) const {
+    wxWindow* w = m_layout.Find(nID) ? m_window.FindWindow(nID) : nullptr;
+    if (!w) throw std::out_of_range("the dialog has no control of this id");
+    return w;
+  }
+
+  wxDialog& m_window;
+  const DialogLayout& m_layout;
+  std::map<int, std::unique_ptr<CWnd>> m_custom;  // bound to their places, not owning them
+};
+
+void CreateControl(wxDialog& window, const ControlDef& spec) {
+  wxPoint at(spec.rect.left, spec.rect.top);
+  wxSize size(spec.rect.Width(), spec.rect.Height());
+  int id = spec.nID == kNoId ? wxID_ANY : spec.nID;
+  wxString text = ToWx(spec.text);
+  wxWindow* control = nullptr;
+  switch (spec.kind) {
+    case ControlKind::Label: {
+      long style = wxST_NO_AUTORESIZE | ((spec.flags & kRightAlign) ? wxALIGN_RIGHT : 0);
+      control = new wxStaticText(&window, id, text, at, size, style);
+      break;
+    }
+    case ControlKind::Edit: {
+      long style = ((spec.flags & kPassword) ? wxTE_PASSWORD : 0) |
+                   ((spec.flags & kRightAlign) ? wxTE_RIGHT : 0) |
+                   ((spec.flags & kMultiLine) ? wxTE_MULTILINE : 0);
+      control = new wxTextCtrl(&window, id, text, at, size, style);
+      break;
+    }
+    case ControlKind::Button: {
+      auto* button = new wxButton(&window, id, text, at, size);
+      if (spec.flags & kDefaultButton) button->SetDefault();
+      control = button;
+      break;
+    }
+    case ControlKind::Check:
+      control = new wxCheckBox(&window, id, text, at, size);
+      break;
+    case ControlKind::Radio: {
+      wxWindowList& children = window.GetChildren();
+      bool afterRadio = !children.empty() && dynamic_cast<wxRadioButton*>(children.back());
+      long style = ((spec.flags & kGroupStart) || !afterRadio) ? wxRB_GROUP : 0;
+      control = new wxRadioButton(&window, id, text, at, size, style);
+      break;
+    }
+    case ControlKind::GroupBox:
+      control = new wxStaticBox(&window, id, text, at, size);
+      break;
+    case ControlKind::Icon:
+      control = new wxStaticBitmap(&window, id, wxBitmap(), at, size);
+      break;
+    case ControlKind::Custom:
+      control = new wxPanel(&window, id, at, size);
+      break;
+  }
+  if (spec.flags & kHidden) control->Hide();
+  if (spec.flags & kDisabled) control->Disable();
+}
+
+}  // namespace
+
+int WxUi::MessageBox(const CString& text, const CString& caption, unsigned type) {
+  long style = 0;
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      style = wxOK | wxCANCEL;
+      break;
+    case MB_YESNOCANCEL:
+      style = wxYES_NO | wxCANCEL;
+      break;
+    case MB_YESNO:
+      style = wxYES_NO;
+      break;
+    default:
+      style = wxOK;
+      break;
+  }
+  switch (type & MB_ICONMASK) {
+    case MB_ICONSTOP:
+      style |= wxICON_ERROR;
+      break;
+    case MB_ICONQUESTION:
+      style |= wxICON_QUESTION;
+      break;
+    case MB_ICONEXCLAMATION:
+      style |= wxICON_WARNING;
+      break;
+    case MB_ICONINFORMATION:
+      style |= wxICON_INFORMATION;
+      break;
+    default:
+      style |= wxICON_NONE;
+      break;
+  }
+  int defaultId = ButtonsOf(type).defaultId;
+  if (defaultId == IDNO) style |= wxNO_DEFAULT;
+  if (defaultId == IDCANCEL) style |= wxCANCEL_DEFAULT;
+  wxMessageDialog box(TopWindow(), ToWx(text), ToWx(caption), style);
+  switch (box.ShowModal()) {
+    case wxID_OK:
+      return IDOK;
+    case wxID_YES:
+      return IDYES;
+    case wxID_NO:
+      return IDNO;
+    default:
+      // Closing a box without Cancel answers its default button, as Escape would.
+      return (style & wxCANCEL) ? IDCANCEL : defaultId;
+  }
+}
+
+std::optional<CString> WxUi::PromptFile(const FilePrompt& prompt) {
+  std::string filter = prompt.filter.str();
+  while (!filter.empty() && filter.back() == '|') filter.pop_back();
+  long style = prompt.bOpen ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+  wxString title = prompt.title.IsEmpty()
+                       ? (prompt.bOpen ? wxString(wxFileSelectorPromptStr) : wxString("Save As"))
+                       : ToWx(prompt.title);
+  wxFileDialog dialog(
+      TopWindow(), title, wxEmptyString, ToWx(prompt.fileName),
+      filter.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : ToWx(CString(filter)), style);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  CString path = FromWx(dialog.GetPath());
+  int slash = path.ReverseFind('/');
+  if (!prompt.bOpen && !prompt.defaultExt.IsEmpty() && path.Find('.', slash + 1) < 0) {
+    path += prompt.defaultExt;
+  }
+  return path;
+}
+
+int WxUi::RunModal(CDialog& dialog) {
+  const DialogLayout& layout = dialog.GetLayout();
+  wxWindow* parent = dialog.GetParentWnd() ? dialog.GetParentWnd()->GetWindow() : TopWindow();
+  wxDialog window(parent, wxID_ANY, ToWx(layout.caption), wxDefaultPosition, wxDefaultSize,
+                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+  window.SetClientSize(layout.clientSize.cx, layout.clientSize.cy);
+  for (const ControlDef& spec : layout.controls) CreateControl(window, spec);
+  window.SetAffirmativeId(IDOK);
+  window.SetEscapeId(IDCANCEL);
+  window.Bind(wxEVT_BUTTON, [&dialog, &layout](wxCommandEvent& event) {
+    if (layout.Find(event.GetId())) {
+      dialog.OnButton(event.GetId());
+    } else {
+      event.Skip();
+    }
+  });
+  window.Bind(wxEVT_CLOSE_WINDOW, [&dialog](wxCloseEvent& event) {
+    dialog.OnButton(IDCANCEL);
+    if (!dialog.IsEnded() && event.CanVeto()) event.Veto();
+  });
+
+  WxDialogControls controls(window, layout);
+  struct Detach {
+    CDialog& d;
+    ~Detach() { d.AttachControls(nullptr); }
+  } detach{dialog};
+  dialog.AttachControls(&controls);
+  dialog.OnInitDialog();
+  if (!dialog.IsEnded()) window.ShowModal();
+  return dialog.GetResult();
+}
+
+unsigned WxUi::TrackPopupMenu(const CMenu& menu, CPoint screenPoint, CWnd* pOwner) {
+  wxWindow* owner = pOwner && pOwner->GetWindow() ? pOwner->GetWindow() : TopWindow();
+  if (!owner) return 0;
+  std::unique_ptr<wxMenu> popup(menu.CreateWxMenu());
+  wxPoint at = owner->ScreenToClient(wxPoint(screenPoint.x, screenPoint.y));
+  int chosen = owner->GetPopupMenuSelectionFromUser(*popup, at);
+  return chosen == wxID_NONE ? 0 : CommandFromWx(chosen);
+}
+
+void WxUi::WinHelp(const CString& helpFile, unsigned command, unsigned long data) {
+  if (!winsys::win_help(helpFile.str(), command, data)) {
+    CString text;
+    text.Format("Cannot open the help file %s.", static_cast<const char*>(helpFile));
+    MessageBox(text, AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+CSize WxUi::ScreenSize() {
+  wxSize size = wxGetDisplaySize();
+  return {size.x, size.y};
+}
+
+CPoint WxUi::CursorPos() {
+  wxPoint at = wxGetMousePosition();
+  return {at.x, at.y};
+}
+
+void WxUi::ShowWaitCursor(bool bShow) {
+  if (bShow) {
+    wxBeginBusyCursor();
+  } else {
+    wxEndBusyCursor();
+  }
+}
+
+}  // namespace classlib

@@ -1,0 +1,42 @@
+// Helpers for tests that need real windows (run under Xvfb, label "gui"): a wx application
+// for the whole test program, event pumping, and screenshots of windows.
+//
+// Link `classlib_window_testing`; the wx application starts before the first test and ends
+// after the last one, so tests create and destroy windows freely.
+#ifndef CLASSLIB_GUI_TESTING_H
+#define CLASSLIB_GUI_TESTING_H
+
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <string>
+
+namespace classlib_test {
+
+// Handles pending events and repaints until nothing is left to do.
+void PumpEvents();
+
+// The pixels of `window` as the toolkit draws it, whatever covers it on the screen; an
+// invalid image when the toolkit's drawing calls cannot be found.
+wxImage CaptureWindow(wxWindow* window);
+
+// Saves `image` as a PNG named `name` in the test output folder ($TEST_OUTPUT_DIR, else the
+// temporary folder) and returns its path; empty when it could not be written.
+std::string SavePng(const wxImage& image, const std::string& name);
+
+// Runs `action` from inside the next event loop (a modal dialog's, for instance).
+void RunSoon(std::function<void()> action);
+
+// The top-level window shown last that is of type T, or null.
+template <class T>
+T* LastTopLevel() {
+  for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it) {
+    if (auto* w = dynamic_cast<T*>(*it); w && w->IsShown()) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace classlib_test
+
+#endif

@@ -1,0 +1,356 @@
+// The application's windows on a real display: the main MDI frame with its menu, toolbar
+// (pictures with transparent parts, a drop-down that changes its button), status pane and
+// timer; documents opened through a template into MDI children; the command route from the
+// frame to the active view and update-UI on the toolbar. Screenshot of the main frame.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/mdi.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "classlib/app.h"
+#include "classlib/archive.h"
+#include "classlib/bars.h"
+#include "classlib/frame.h"
+#include "classlib/gui_testing.h"
+#include "classlib/image_list.h"
+#include "classlib/scripted_ui.h"
+#include "classlib/string_table.h"
+#include "classlib/wx_ui.h"
+
+namespace {
+
+using classlib::ScriptedUi;
+using classlib::UiCall;
+
+constexpr unsigned kArrow = 130;
+constexpr unsigned kStatusPane = 211;
+
+// A document of one text.
+class NoteDoc : public CDocument {
+  CL_DECLARE_DYNCREATE(NoteDoc)
+
+ public:
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      ar << m_text;
+    } else {
+      ar >> m_text;
+    }
+  }
+  CString m_text;
+};
+CL_IMPLEMENT_DYNCREATE(NoteDoc, CDocument)
+
+// A view that answers Copy and counts its updates.
+class NoteView : public CView {
+  CL_DECLARE_DYNCREATE(NoteView)
+
+ public:
+  NoteView() {
+    MapCommand(57634, [this] { ++m_nCopies; });
+    MapUpdate(57632, [](CCmdUI& ui) { ui.Enable(false); });
+  }
+  void OnInitialUpdate() override { ++m_nInitialUpdates; }
+  void OnUpdate(CView*, long lHint, CObject*) override { m_lLastHint = lHint; }
+  int m_nCopies = 0;
+  int m_nInitialUpdates = 0;
+  long m_lLastHint = 0;
+};
+CL_IMPLEMENT_DYNCREATE(NoteView, CView)
+
+class NoteChild : public CMDIChildWnd {
+  CL_DECLARE_DYNCREATE(NoteChild)
+};
+CL_IMPLEMENT_DYNCREATE(NoteChild, CMDIChildWnd)
+
+// Pictures: a red square on the transparent colour (magenta), one per button.
+wxBitmap Strip(int count) {
+  wxBitmap strip(16 * count, 15, 24);
+  wxMemoryDC dc(strip);
+  dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+  dc.Clear();
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(wxColour(255, 0, 0)));
+  for (int i = 0; i < count; ++i) dc.DrawRectangle(16 * i + 4, 3, 8, 8);
+  dc.SelectObject(wxNullBitmap);
+  return strip;
+}
+
+class MainFrame : public CMDIFrameWnd {
+ public:
+  MainFrame() {
+    MapCommand(kArrow, [this] { OnNewArrow(); });
+    MapUpdate(kStatusPane, [](CCmdUI& ui) {
+      ui.Enable();
+      ui.SetText("Contents of 'Tables'");
+    });
+  }
+  int OnCreate() override {
+    SetTimer(1, 3000);
+    m_images.Create(16, 15, true, 4, 4);
+    if (m_images.Add(Strip(3), 0xFF00FF) != 0) return -1;
+    if (!m_wndToolBar.Create(this)) return -1;
+    m_wndToolBar.SetImages(m_images);
+    const unsigned buttons[] = {32771, ID_SEPARATOR, 57601, 57634};
+    m_wndToolBar.SetButtons(buttons, 4);
+    m_wndToolBar.SetDropDownArrow(0, kArrow);
+    if (!m_wndStatusBar.Create(this)) return -1;
+    const unsigned panes[] = {ID_SEPARATOR, kStatusPane};
+    m_wndStatusBar.SetIndicators(panes, 2);
+    m_wndStatusBar.SetPaneInfo(1, kStatusPane, 0, 180);
+    return 0;
+  }
+  void OnTimer(unsigned nID) override {
+    ++m_nTimerRuns;
+    KillTimer(nID);
+  }
+  void OnNewArrow() {
+    CMenu menu;
+    menu.Item(32771, "New &Project").Item(32772, "New Database &Connection");
+    unsigned chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, 0, 0, this);
+    if (chosen == 32772) m_wndToolBar.SetButtonInfo(0, 32772, TBBS_BUTTON, 2);
+    if (chosen) DoCommand(chosen);
+  }
+
+  CToolBar m_wndToolBar;
+  CStatusBar m_wndStatusBar;
+  CImageList m_images;
+  int m_nTimerRuns = 0;
+};
+
+class NoteApp : public CWinApp {
+ public:
+  NoteApp() : CWinApp("Tarvex7 Vistrel") {
+    MapCommand(32771, [this] { ++m_nNewProjects; });
+    MapCommand(32772, [this] { ++m_nNewConnections; });
+  }
+  bool InitInstance() override {
+    LoadStdProfileSettings(4);
+    AddDocTemplate(new CMultiDocTemplate(129, CL_RUNTIME_CLASS(NoteDoc),
+                                         CL_RUNTIME_CLASS(NoteChild), CL_RUNTIME_CLASS(NoteView)));
+    auto* frame = new MainFrame;
+    frame->m_bAutoDelete = true;
+    if (!frame->LoadFrame(128)) {
+      delete frame;
+      return false;
+    }
+    m_pMainWnd = frame;
+    frame->MoveWindow({51, 38, 51 + 921, 38 + 691});
+    frame->ShowWindow(true);
+    return true;
+  }
+  int m_nNewProjects = 0;
+  int m_nNewConnections = 0;
+};
+
+void RegisterResources() {
+  static const classlib::StringResource strings[] = {
+      {128, "Tarvex7 Vistrel"},
+      {129, "\nNote\nNote\nNote Files (*.zpj)\n.zpj\nKyt.Note\nKYT Note"},
+      {57601, "Open an existing project\nOpen"},
+  };
+  classlib::RegisterStringTable(strings);
+  CMenu file;
+  file.Item(32771, "New &Project")
+      .Item(57601, "&Open...\tCtrl+O")
+      .Separator()
+      .Item(ID_FILE_MRU_FIRST, "Recent File")
+      .Separator()
+      .Item(ID_APP_EXIT, "E&xit");
+  CMenu bar;
+  bar.Popup("&File", file);
+  classlib::RegisterMenu(128, bar);
+  classlib::RegisterAccelerators(128, {{FCONTROL, 'O', 57601}});
+}
+
+class GuiFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterResources();
+    dir_ = std::filesystem::temp_directory_path() / ("classlib_frame_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    app_.SetProfilePath((dir_ / "kyt.ini").string());
+    ASSERT_TRUE(app_.InitInstance());
+    frame_ = static_cast<MainFrame*>(app_.m_pMainWnd);
+    classlib_test::PumpEvents();
+  }
+  void TearDown() override {
+    if (app_.m_pMainWnd) static_cast<CFrameWnd*>(app_.m_pMainWnd)->OnClose();
+    classlib_test::PumpEvents();
+    app_.ExitInstance();
+    std::filesystem::remove_all(dir_);
+  }
+  wxToolBar* ToolBar() { return static_cast<wxFrame*>(frame_->GetWindow())->GetToolBar(); }
+
+  ScriptedUi ui_;
+  classlib::ScopedUi installed_{ui_};
+  NoteApp app_;
+  MainFrame* frame_ = nullptr;
+  std::filesystem::path dir_;
+};
+
+TEST_F(GuiFrameTest, MainFrameShowsItsResourcesBarsAndTimer) {
+  wxFrame* window = static_cast<wxFrame*>(frame_->GetWindow());
+  EXPECT_EQ(window->GetTitle(), "Tarvex7 Vistrel");
+  EXPECT_EQ(frame_->GetWindowRect(), (CRect{51, 38, 51 + 921, 38 + 691}));
+  ASSERT_NE(window->GetMenuBar(), nullptr);
+  EXPECT_EQ(window->GetMenuBar()->GetMenuLabelText(0), "File");
+  EXPECT_TRUE(window->GetAcceleratorTable()->IsOk());  // the table registered under 128
+  wxMenu* file = window->GetMenuBar()->GetMenu(0);
+  file->UpdateUI(window->GetEventHandler());
+  EXPECT_TRUE(file->FindItem(classlib::WxCommandId(57601))->IsEnabled());  // the application's
+  EXPECT_FALSE(file->FindItem(classlib::WxCommandId(ID_FILE_MRU_FIRST))->IsEnabled());  // none yet
+
+  // The status pane shows what update-UI of its id says, at its width.
+  EXPECT_EQ(frame_->m_wndStatusBar.GetPaneText(1), "Contents of 'Tables'");
+  EXPECT_EQ(window->GetStatusBar()->GetStatusWidth(1), 180);
+
+  // The timer runs at 3000 ms; the test fires it instead of waiting.
+  EXPECT_EQ(frame_->GetTimerInterval(1), 3000u);
+  frame_->FireTimer(1);
+  EXPECT_EQ(frame_->m_nTimerRuns, 1);
+  EXPECT_FALSE(frame_->GetTimerInterval(1));
+
+  // Toolbar: handled commands enabled, unhandled ones disabled.
+  wxToolBar* bar = ToolBar();
+  ASSERT_NE(bar, nullptr);
+  bar->UpdateWindowUI();
+  EXPECT_TRUE(bar->GetToolEnabled(classlib::WxCommandId(32771)));   // the application's
+  EXPECT_FALSE(bar->GetToolEnabled(classlib::WxCommandId(57634)));  // Copy: no view is open
+  EXPECT_EQ(bar->GetToolShortHelp(classlib::WxCommandId(57601)), "Open");
+}
+
+TEST_F(GuiFrameTest, AcceleratorKeySendsItsCommand) {
+  // Ctrl+O: the application's Open, which asks for a file (the scripted seam cancels).
+  wxUIActionSimulator keys;
+  frame_->GetWindow()->Raise();
+  frame_->GetWindow()->SetFocus();
+  keys.MouseMove(400, 400);
+  classlib_test::PumpEvents();
+  keys.Char('o', wxMOD_CONTROL);
+  for (int i = 0; i < 20 && ui_.CallsOf(UiCall::kFilePrompt).empty(); ++i) {
+    wxMilliSleep(10);
+    classlib_test::PumpEvents();
+  }
+  EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt).size(), 1u);
+}
+
+TEST_F(GuiFrameTest, DropDownPicksACommandAndTheButtonKeepsIt) {
+  ui_.QueueMenuChoice(32772);
+  wxCommandEvent arrow(wxEVT_TOOL_DROPDOWN, classlib::WxCommandId(32771));
+  arrow.SetEventObject(ToolBar());
+  ToolBar()->GetEventHandler()->ProcessEvent(arrow);
+  EXPECT_EQ(app_.m_nNewConnections, 1);
+  EXPECT_EQ(frame_->m_wndToolBar.GetItemID(0), 32772u);
+  EXPECT_NE(ToolBar()->FindById(classlib::WxCommandId(32772)), nullptr);
+  EXPECT_EQ(ToolBar()->FindById(classlib::WxCommandId(32771)), nullptr);
+
+  // Pressing the button again runs the command it now carries, without a menu.
+  wxCommandEvent press(wxEVT_TOOL, classlib::WxCommandId(32772));
+  press.SetEventObject(ToolBar());
+  ToolBar()->GetEventHandler()->ProcessEvent(press);
+  EXPECT_EQ(app_.m_nNewConnections, 2);
+  EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 1u);
+  // The arrow still sits on the changed button.
+  ui_.QueueMenuChoice(0);
+  wxCommandEvent again(wxEVT_TOOL_DROPDOWN, classlib::WxCommandId(32772));
+  again.SetEventObject(ToolBar());
+  ToolBar()->GetEventHandler()->ProcessEvent(again);
+  EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 2u);
+}
+
+TEST_F(GuiFrameTest, DocumentsOpenInChildFramesAndCommandsReachTheActiveView) {
+  app_.OnFileNew();
+  ASSERT_EQ(app_.GetDocTemplates()[0]->GetDocuments().size(), 1u);
+  auto* doc = static_cast<NoteDoc*>(app_.GetDocTemplates()[0]->GetDocuments()[0]);
+  EXPECT_EQ(doc->GetTitle(), "Note1");
+  CMDIChildWnd* child = frame_->MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  auto* view = static_cast<NoteView*>(child->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument(), doc);
+  EXPECT_EQ(view->m_nInitialUpdates, 1);
+
+  // The frame's route: active child, its view, the view's document, ..., the application.
+  EXPECT_TRUE(frame_->DoCommand(57634));
+  EXPECT_EQ(view->m_nCopies, 1);
+  EXPECT_FALSE(frame_->UpdateCommand(57632).m_bEnabled);  // the view's update says no
+  EXPECT_TRUE(frame_->UpdateCommand(57634).m_bEnabled);
+  EXPECT_FALSE(frame_->UpdateCommand(57607).m_bEnabled);  // nobody prints
+  doc->UpdateAllViews(nullptr, 2, nullptr);
+  EXPECT_EQ(view->m_lLastHint, 2);
+
+  // Save, reopen through the Open prompt, open again: the same document comes forward.
+  doc->m_text = "kept";
+  std::string path = (dir_ / "n.zpj").string();
+  ASSERT_TRUE(doc->DoSave(CString(path)));
+  EXPECT_EQ(doc->GetTitle(), "n.zpj");
+  child->OnClose();
+  classlib_test::PumpEvents();
+  EXPECT_TRUE(app_.GetDocTemplates()[0]->GetDocuments().empty());
+  EXPECT_EQ(frame_->MDIGetActive(), nullptr);
+
+  ui_.QueueFile(CString(path));
+  app_.OnFileOpen();
+  ASSERT_EQ(app_.GetDocTemplates()[0]->GetDocuments().size(), 1u);
+  auto* reopened = static_cast<NoteDoc*>(app_.GetDocTemplates()[0]->GetDocuments()[0]);
+  EXPECT_EQ(reopened->m_text, "kept");
+  EXPECT_EQ(app_.OpenDocumentFile(path.c_str()), reopened);
+  EXPECT_EQ(app_.GetDocTemplates()[0]->GetDocuments().size(), 1u);
+  ASSERT_EQ(app_.GetRecentFileList()->GetCount(), 1);
+  EXPECT_EQ((*app_.GetRecentFileList())[0], CString(path));
+  // The File menu lists it as its first recent file, and that item opens it.
+  wxMenuBar* menus = static_cast<wxFrame*>(frame_->GetWindow())->GetMenuBar();
+  wxMenuEvent opened(wxEVT_MENU_OPEN, 0, menus->GetMenu(0));
+  frame_->GetWindow()->GetEventHandler()->ProcessEvent(opened);
+  wxMenuItem* recent = menus->FindItem(classlib::WxCommandId(ID_FILE_MRU_FIRST));
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(recent->GetItemLabel(), classlib::ToWx("&1 " + CString(path)));
+  reopened->OnCloseDocument();
+  classlib_test::PumpEvents();
+  EXPECT_TRUE(frame_->DoCommand(ID_FILE_MRU_FIRST));
+  ASSERT_EQ(app_.GetDocTemplates()[0]->GetDocuments().size(), 1u);
+  EXPECT_FALSE(frame_->UpdateCommand(ID_FILE_MRU_FIRST + 1).m_bEnabled);  // no second file
+  ASSERT_EQ(ui_.CallsOf(UiCall::kFilePrompt).size(), 1u);
+  EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt)[0].prompt.filter, "Note Files (*.zpj)|*.zpj|");
+}
+
+TEST_F(GuiFrameTest, AFileThatCannotBeReadLeavesNoDocumentOrFrame) {
+  std::string path = (dir_ / "bad.zpj").string();
+  std::ofstream(path) << "\x05";  // a string length with no text after it
+  EXPECT_EQ(app_.OpenDocumentFile(path.c_str()), nullptr);
+  classlib_test::PumpEvents();
+  EXPECT_TRUE(app_.GetDocTemplates()[0]->GetDocuments().empty());
+  EXPECT_EQ(frame_->MDIGetActive(), nullptr);
+  auto boxes = ui_.CallsOf(UiCall::kMessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+  EXPECT_EQ(app_.GetRecentFileList()->GetCount(), 0);
+}
+
+TEST_F(GuiFrameTest, ScreenshotShowsTheToolbarPicturesWithoutTheirMaskColour) {
+  wxImage shot = classlib_test::CaptureWindow(frame_->GetWindow());
+  ASSERT_TRUE(shot.IsOk());
+  EXPECT_FALSE(classlib_test::SavePng(shot, "classlib_main_frame.png").empty());
+  wxRect bar = ToolBar()->GetScreenRect();
+  wxRect frame = frame_->GetWindow()->GetScreenRect();
+  int red = 0, magenta = 0;
+  for (int y = bar.y - frame.y; y < bar.GetBottom() - frame.y; ++y) {
+    for (int x = 0; x < bar.width; ++x) {
+      unsigned char r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+      red += (r > 200 && g < 60 && b < 60);
+      magenta += (r > 200 && g < 60 && b > 200);
+    }
+  }
+  EXPECT_GE(red, 2 * 64);  // at least two enabled pictures of 8 x 8 red
+  EXPECT_EQ(magenta, 0);
+}
+
+}  // namespace
