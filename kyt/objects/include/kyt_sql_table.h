@@ -1,0 +1,117 @@
+// The statement table: every SQL statement KYT sends is one entry of KytSqlTable, a fixed
+// format whose "%s" placeholders the caller's arguments fill in order. Entry 0 is "%s" alone
+// and runs a text the caller composed. Each entry also records the form of each placeholder
+// (name, password, value, clause) so that the formatter can check what it is given.
+//
+// The texts are what the database receives: they cannot change without changing what KYT
+// asks of it.
+#ifndef KYT_SQL_TABLE_H
+#define KYT_SQL_TABLE_H
+
+// Statement ids: the indexes of KytSqlTable.
+enum KytSqlId : int {
+  SQLID_TEXT = 0,
+  SQLID_DB_MOUNT = 1,
+  SQLID_DB_OPEN = 2,
+  SQLID_DB_CLOSE = 3,
+  SQLID_DB_DISMOUNT = 4,
+  SQLID_LIVE_SESSIONS = 5,
+  SQLID_KILL_SESSION = 6,
+  SQLID_ALL_USERS = 7,
+  SQLID_ALL_ROLES = 8,
+  SQLID_CREATE_USER_TS = 9,
+  SQLID_CREATE_USER = 10,
+  SQLID_DROP_USER = 11,
+  SQLID_ALTER_USER_PASSWORD = 12,
+  SQLID_CREATE_ROLE = 13,
+  SQLID_CREATE_ROLE_PASSWORD = 14,
+  SQLID_ALTER_ROLE_NO_PASSWORD = 15,
+  SQLID_ALTER_ROLE_PASSWORD = 16,
+  SQLID_DROP_ROLE = 17,
+  SQLID_GRANTED_ROLES = 18,
+  SQLID_GRANTED_SYS_PRIVS = 19,
+  SQLID_GRANT = 20,
+  SQLID_REVOKE = 21,
+  SQLID_SYS_PRIVILEGES = 22,
+  SQLID_TABLES = 23,
+  SQLID_INDEXES = 24,
+  SQLID_SYNONYMS = 25,
+  SQLID_USER_ROLES = 26,
+  SQLID_ROLE_ROLES = 27,
+  SQLID_DROP_TABLE = 28,
+  SQLID_DROP_INDEX = 29,
+  SQLID_DROP_SYNONYM = 30,
+  SQLID_TABLE_COLUMNS = 31,
+  SQLID_TABLE_CONSTRAINTS = 32,
+  SQLID_CONSTRAINT_COLUMNS = 33,
+  SQLID_CREATE_TABLE = 34,
+  SQLID_ALTER_TABLE = 35,
+  SQLID_DROP_CONSTRAINT = 36,
+  SQLID_INDEX_COLUMNS = 37,
+  SQLID_CREATE_INDEX = 38,
+  SQLID_CREATE_SYNONYM = 39,
+  SQLID_TABLE_PRIVS = 40,
+  SQLID_TABLE_PRIVS_MADE = 41,
+  SQLID_GRANT_OBJECT = 42,
+  SQLID_REVOKE_OBJECT = 43,
+  SQLID_VIEWS = 44,
+  SQLID_DROP_VIEW = 45,
+  SQLID_VIEW_TEXT = 46,
+  SQLID_SESSIONS = 47,
+  SQLID_ALTER_DATABASE = 48,
+  SQLID_PARAMETERS = 49,
+  SQLID_LOG_MODE = 50,
+  SQLID_DATA_FILES = 51,
+  SQLID_LOG_FILES = 52,
+  SQLID_TABLESPACE_BACKUP = 53,
+  SQLID_BACKUP_CONTROLFILE = 54,
+  SQLID_CREATE_CONTROLFILE = 55,
+  SQLID_CREATE_DATAFILE = 56,
+  SQLID_RECOVER = 57,
+  SQLID_DATABASE_NAME = 58,
+  SQLID_CONTROL_FILES = 59,
+  SQLID_OWNER_TABLES = 60,
+  SQLID_OWNER_VIEWS = 61,
+  SQLID_OWNER_INDEXES = 62,
+  SQLID_OWNER_SYNONYMS = 63,
+  SQLID_OWNER_DBLINKS = 64,
+  SQLID_OWNER_SNAPSHOTS = 65,
+  SQLID_TABLESPACES = 66,
+  SQLID_TABLESPACE_FREE = 67,
+  SQLID_TABLESPACE_USED = 68,
+  SQLID_DBLINKS = 69,
+  SQLID_SNAPSHOTS = 70,
+  SQLID_CREATE_DBLINK = 71,
+  SQLID_CREATE_SNAPSHOT = 72,
+  SQLID_CREATE_VIEW = 73,
+  SQLID_TABLE_OWNERS = 74,
+  SQLID_VIEW_OWNERS = 75,
+  SQLID_DROP_DBLINK = 76,
+  SQLID_REP_SCHEMA = 77,
+  SQLID_REP_OBJECT = 78,
+  SQLID_FIND_DBLINK = 79,
+  SQLID_FIND_USER = 80,
+  SQLID_FIND_SNAPSHOT = 81,
+  SQLID_CREATE_REP_SCHEMA = 82,
+  SQLID_CREATE_REP_OBJECT = 83,
+  SQLID_CREATE_PUBLIC_DBLINK = 84,
+  SQLID_CREATE_PRIVATE_DBLINK = 85,
+  SQLID_GLOBAL_NAME = 86,
+  SQLID_USER_DBLINKS = 87,
+  SQLID_GRANTED_TABLE_OWNERS = 88,
+  SQLID_GRANTED_VIEW_OWNERS = 89,
+  SQLID_DB_DOMAIN = 90,
+  SQLID_DBLINK_INFO = 91,
+  SQLID_REFRESH_SNAPSHOT = 92,
+};
+
+inline constexpr int kKytSqlTableSize = 93;
+
+// The format of each statement, index = KytSqlId.
+extern const char* const KytSqlTable[kKytSqlTableSize];
+
+// The placeholder forms of each statement, one letter per "%s" in order: 'n' name,
+// 'p' password, 'v' value (between single quotes of the format), 'c' clause.
+extern const char* const KytSqlPlaceholderForms[kKytSqlTableSize];
+
+#endif

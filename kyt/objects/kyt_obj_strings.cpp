@@ -1,0 +1,61 @@
+// The object classes' string-table texts; see kyt_obj_strings.h.
+#include "kyt_obj_strings.h"
+
+namespace {
+
+const classlib::StringResource kStrings[] = {
+    {kIdsNoLocalHost, "TVX-09301: No local host is found."},
+    {kIdsHeadingName, "Name"},
+    {kIdsHeadingType, "Type"},
+    {kIdsHeadingOwner, "Owner"},
+    {kIdsTypeProject, "Project"},
+    {kIdsTypeRoot, "Root"},
+    {kIdsTypeProjects, "Folder"},
+    {kIdsTypeConnections, "Folder"},
+    {kIdsTypeRemoteDb, "Database Connection"},
+    {kIdsTypeLocalDb, "Local Database"},
+    {kIdsTypeTableFolder, "Folder"},
+    {kIdsTypeViewFolder, "Folder"},
+    {kIdsTypeIndexFolder, "Folder"},
+    {kIdsTypeSynonymFolder, "Folder"},
+    {kIdsTypeTable, "Table"},
+    {kIdsTypeView, "View"},
+    {kIdsTypeSynonym, "Synonym"},
+    {kIdsTypeDbLink, "Database Link"},
+    {kIdsTypeIndex, "Index"},
+    {kIdsTypeSnapshot, "Snapshot"},
+    {kIdsTypeDbLinkFolder, "Folder"},
+    {kIdsTypeSnapshotFolder, "Folder"},
+    {kIdsTypeUser, "User"},
+    {kIdsTypeRole, "Role"},
+    {kIdsTypeUserFolder, "Folder"},
+    {kIdsTypeRoleFolder, "Folder"},
+    {kIdsTypeOwnerFolder, "Folder"},
+    {kIdsMenuNew, "New"},
+    {kIdsPasswordEmpty, "Password can't be empty."},
+    {kIdsPasswordMismatch, "Password and confirmed password must be the same."},
+    {kIdsDeleteUsers,
+     "All the objects in the selected user's schema will also be deleted, are you sure that "
+     "you want to delete the user?"},
+    {kIdsDeleteRoles, "Are you sure that you want to delete the selected role(s)?"},
+    {kIdsDeleteTables, "Are you sure that you want to delete the selected table(s)?"},
+    {kIdsDeleteViews, "Are you sure that you want to delete the selected view(s)?"},
+    {kIdsDeleteIndexes, "Are you sure that you want to delete the selected index(s)?"},
+    {kIdsDeleteSynonyms, "Are you sure that you want to delete the selected synonym(s)?"},
+    {kIdsDeleteDbLinks, "Are you sure that you want to delete the selected database link(s)?"},
+    {kIdsDeleteSnapshots, "Are you sure that you want to delete the selected snapshot(s)?"},
+    {kIdsAcceptOneObject, "Can not accept more than one object."},
+    {kIdsDeleteOwnerObjects, "Are you sure that you want to delete the selected objects?"},
+    {kIdsRefreshPasswordPrompt,
+     "To refresh the snapshot, %1's password needs to be provided."},
+};
+
+}  // namespace
+
+std::span<const classlib::StringResource> KytObjectStrings() { return kStrings; }
+
+CString KytLoadString(unsigned id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}

@@ -1,0 +1,14 @@
+// The window layer as the object model sees it; see kyt_window_layer.h.
+#include "kyt_window_layer.h"
+
+namespace {
+CKytWindowLayer* g_pLayer = nullptr;
+}  // namespace
+
+CKytWindowLayer* KytWindowLayer() { return g_pLayer; }
+
+CKytWindowLayer* KytSetWindowLayer(CKytWindowLayer* layer) {
+  CKytWindowLayer* before = g_pLayer;
+  g_pLayer = layer;
+  return before;
+}

@@ -1,0 +1,17 @@
+// The About dialog (template 100): the program's icon, name and version, and OK.
+#ifndef KYT_ABOUT_DLG_H
+#define KYT_ABOUT_DLG_H
+
+#include "classlib/dialog.h"
+
+inline constexpr int kIdcAboutIcon = 1100;  // where the program icon stands
+
+class CKytAboutDlg : public CDialog {
+ public:
+  static constexpr unsigned IDD = 100;
+  explicit CKytAboutDlg(CWnd* pParent = nullptr);
+  // Shows the icon (on real windows) and places the dialog.
+  bool OnInitDialog() override;
+};
+
+#endif

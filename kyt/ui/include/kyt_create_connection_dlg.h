@@ -1,0 +1,32 @@
+// The Create Connection dialog: the name, user name, password and connect string of a new
+// remote connection. The caller sets the fields, runs it and reads them back after OK.
+//
+// A connect entry cannot hold a user name with "/" or "@", and kyt.ini cannot hold a name or
+// connect string with a line break: OK refuses them with a message and the field keeps the
+// focus.
+#ifndef KYT_CREATE_CONNECTION_DLG_H
+#define KYT_CREATE_CONNECTION_DLG_H
+
+#include "classlib/dialog.h"
+
+// Control ids of the dialog (template 135).
+inline constexpr int kIdcConnUser = 1000;
+inline constexpr int kIdcConnPassword = 1001;
+inline constexpr int kIdcConnDatabase = 1002;
+inline constexpr int kIdcConnName = 1003;
+
+class CKytCreateConnectionDlg : public CDialog {
+ public:
+  static constexpr unsigned IDD = 135;
+  explicit CKytCreateConnectionDlg(CWnd* pParent = nullptr);
+
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  CString m_strDatabase;  // the connect string
+  CString m_strPassword;  // at most 30 characters
+  CString m_strUser;      // at most 30 characters
+  CString m_strName;      // the connection's name
+};
+
+#endif

@@ -1,0 +1,48 @@
+// CMainFrame, the program's main window: an MDI frame with the 23-slot toolbar whose New and
+// New Object buttons have drop-down menus that remember the command picked, a status bar with
+// the 180-pixel contents pane, the help commands, and the splash window for the first 3
+// seconds.
+#ifndef KYT_MAIN_FRAME_H
+#define KYT_MAIN_FRAME_H
+
+#include "classlib/bars.h"
+#include "classlib/frame.h"
+#include "classlib/image_list.h"
+#include "kyt_splash_wnd.h"
+
+// The toolbar's slots of the two drop-down buttons.
+inline constexpr int kKytNewRecordSlot = 0;
+inline constexpr int kKytNewObjectSlot = 21;
+inline constexpr int kKytToolbarSlots = 23;
+// The splash window's timer.
+inline constexpr unsigned kKytSplashTimer = 1;
+inline constexpr unsigned kKytSplashMs = 3000;
+
+class CMainFrame : public CMDIFrameWnd {
+ public:
+  CMainFrame();
+
+  // Splash window and its timer, size and place (9/10 of the screen, centred), toolbar,
+  // status bar; -1 when a bar cannot be made.
+  int OnCreate() override;
+  // Any timer: the splash window goes, and the timer that fired stops.
+  void OnTimer(unsigned nID) override;
+
+  // The drop-downs: show the menu below the arrow, make the chosen command the button's and
+  // post it; dismissing the menu does nothing.
+  void OnNewRecordArrow();
+  void OnNewObjectArrow();
+
+  CStatusBar m_wndStatusBar;
+  CToolBar m_wndToolBar;
+  CKytSplashWnd m_wndSplash;
+
+ private:
+  // Tracks `menu` below the arrow; the command chosen, or 0.
+  unsigned TrackArrowMenu(const CMenu& menu);
+  void OnHelp(const char* helpFile, unsigned command);
+
+  CImageList m_toolImages;
+};
+
+#endif

@@ -1,0 +1,131 @@
+// CKytApp: start-up, shut-down and the commands the application answers.
+#include "kyt_app.h"
+
+#include <string>
+
+#include "classlib/ui_seam.h"
+#include "kyt_about_dlg.h"
+#include "kyt_create_connection_dlg.h"
+#include "kyt_images.h"
+#include "kyt_main_frame.h"
+#include "kyt_obj_strings.h"
+#include "kyt_oproj.h"
+#include "kyt_osess.h"
+#include "kyt_resources.h"
+#include "winsys/windir.h"
+
+namespace {
+
+// The longest profile path the program keeps.
+constexpr int kMaxProfilePath = 259;
+
+}  // namespace
+
+CKytApp* KytGetApp() { return dynamic_cast<CKytApp*>(GetApp()); }
+
+CKytApp::CKytApp() : CWinApp("Tarvex7 Vistrel") {
+  KytSetAppRecords(this);
+  MapCommand(kIdNewConnection, [this] { NewConnection(); });
+  MapCommand(kIdAppAbout, [this] { OnAppAbout(); });
+}
+
+CKytApp::~CKytApp() {
+  DeleteRecords();
+  if (KytAppRecords() == this) KytSetAppRecords(nullptr);
+}
+
+void CKytApp::DeleteRecords() {
+  delete m_pLocalConnection;
+  m_pLocalConnection = nullptr;
+  for (POSITION pos = m_projectList.GetHeadPosition(); pos;) delete m_projectList.GetNext(pos);
+  m_projectList.RemoveAll();
+  for (POSITION pos = m_connectionList.GetHeadPosition(); pos;)
+    delete m_connectionList.GetNext(pos);
+  m_connectionList.RemoveAll();
+}
+
+bool CKytApp::InitApplication() {
+  std::string error;
+  std::string dir = winsys::windows_directory();
+  if (dir.empty() || !winsys::make_windows_directory(&error)) {
+    classlib::AppMessageBox("The settings folder cannot be made: " +
+                                CString(error.empty() ? "no home directory is known" : error),
+                            MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  std::string path = dir + "/kyt.ini";
+  if (path.size() > size_t(kMaxProfilePath)) {
+    classlib::AppMessageBox("The settings file name is too long: " + CString(path),
+                            MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  m_szProfilePath = path;
+  SetProfilePath(m_szProfilePath);
+  return true;
+}
+
+bool CKytApp::InitInstance() {
+  KytRegisterResources();
+  if (!InitApplication()) return false;
+  LoadStdProfileSettings(4);
+
+  auto* frame = new CMainFrame;
+  frame->m_bAutoDelete = true;
+  if (!frame->LoadFrame(kIdrMainFrame)) {
+    delete frame;
+    return false;
+  }
+  m_pMainWnd = frame;
+
+  ReadRecords();
+  m_smallImages.Create(16, 15, true, 18, 4);
+  KytAddKindPictures(m_smallImages);
+  m_largeImages.Create(32, 32, true, 22, 4);
+  KytAddKindPictures(m_largeImages);
+
+  // A file named on the command line opens as a document, without a record.
+  if (!m_lpCmdLine.IsEmpty()) OpenDocumentFile(m_lpCmdLine);
+  frame->DragAcceptFiles(true);
+  frame->ShowWindow(true);
+  frame->UpdateWindow();
+  return true;
+}
+
+int CKytApp::ExitInstance() {
+  // A start-up that ended before the records were read leaves kyt.ini as it is.
+  if (!m_bRecordsRead) return 0;
+  WriteRecords();
+  return CWinApp::ExitInstance();
+}
+
+CKytOSessR* CKytApp::NewConnection() {
+  CKytCreateConnectionDlg dlg(m_pMainWnd);
+  for (;;) {
+    if (dlg.DoModal() != IDOK) return nullptr;
+    bool used = false;
+    for (POSITION pos = m_connectionList.GetHeadPosition(); pos && !used;) {
+      used = static_cast<CKytOSessR*>(m_connectionList.GetNext(pos))
+                 ->m_strName.CompareNoCase(dlg.m_strName) == 0;
+    }
+    if (!used) break;
+    classlib::AppMessageBox(KytLoadString(kIdsConnectionExists), MB_OK);
+    dlg.m_strName.Empty();
+  }
+  auto* connection = new CKytOSessR;
+  connection->m_strName = dlg.m_strName;
+  connection->m_strUser = dlg.m_strUser;
+  connection->m_strPassword = dlg.m_strPassword;
+  connection->m_strDatabase = dlg.m_strDatabase;
+  m_connectionList.AddTail(connection);
+  return connection;
+}
+
+void CKytApp::OnAppAbout() {
+  CKytAboutDlg dlg(m_pMainWnd);
+  dlg.DoModal();
+}
+
+bool CKytApp::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) {
+  if (nID == ID_FILE_NEW || nID == ID_FILE_OPEN) return false;
+  return CWinApp::OnCmdMsg(nID, pCmdUI);
+}

@@ -1,0 +1,57 @@
+// The Create Connection dialog's layout and data exchange.
+#include "kyt_create_connection_dlg.h"
+
+namespace {
+
+using classlib::ControlKind;
+
+constexpr int kMaxUserChars = 30;
+
+// Refuses `value` with `message` when it holds one of `forbidden`; the field just exchanged
+// keeps the focus.
+void RefuseAny(CDataExchange* pDX, const CString& value, const char* forbidden,
+               const char* message) {
+  if (!pDX->m_bSaveAndValidate) return;
+  for (const char* c = forbidden; *c; ++c) {
+    if (value.Find(*c) >= 0) {
+      classlib::AppMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+      pDX->Fail();
+    }
+  }
+}
+
+}  // namespace
+
+CKytCreateConnectionDlg::CKytCreateConnectionDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+  classlib::DialogLayout& layout = Layout();
+  layout.caption = "Create Connection";
+  layout.clientSize = {330, 178};
+  layout.Add(ControlKind::Label, classlib::kNoId, "Connection Name:", {12, 16, 122, 36})
+      .Add(ControlKind::Edit, kIdcConnName, "", {126, 12, 318, 36})
+      .Add(ControlKind::Label, classlib::kNoId, "&User Name:", {12, 50, 122, 70})
+      .Add(ControlKind::Edit, kIdcConnUser, "", {126, 46, 318, 70})
+      .Add(ControlKind::Label, classlib::kNoId, "&Password:", {12, 84, 122, 104})
+      .Add(ControlKind::Edit, kIdcConnPassword, "", {126, 80, 318, 104}, classlib::kPassword)
+      .Add(ControlKind::Label, classlib::kNoId, "&Database:", {12, 118, 122, 138})
+      .Add(ControlKind::Edit, kIdcConnDatabase, "", {126, 114, 318, 138})
+      .Add(ControlKind::Button, IDOK, "OK", {150, 146, 230, 172}, classlib::kDefaultButton)
+      .Add(ControlKind::Button, IDCANCEL, "Cancel", {238, 146, 318, 172});
+}
+
+bool CKytCreateConnectionDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  PlaceOnScreen();
+  return true;
+}
+
+void CKytCreateConnectionDlg::DoDataExchange(CDataExchange* pDX) {
+  pDX->Text(kIdcConnDatabase, m_strDatabase);
+  RefuseAny(pDX, m_strDatabase, "\r\n", "A database cannot contain a line break.");
+  pDX->Text(kIdcConnPassword, m_strPassword);
+  pDX->MaxChars(m_strPassword, kMaxUserChars);
+  pDX->Text(kIdcConnUser, m_strUser);
+  pDX->MaxChars(m_strUser, kMaxUserChars);
+  RefuseAny(pDX, m_strUser, "/@", "A user name cannot contain \"/\" or \"@\".");
+  pDX->Text(kIdcConnName, m_strName);
+  RefuseAny(pDX, m_strName, "\r\n", "A connection name cannot contain a line break.");
+}

@@ -1,0 +1,124 @@
+// CMainFrame: creation, the toolbar's drop-downs, the help commands and the splash timer.
+#include "kyt_main_frame.h"
+
+#include <span>
+
+#include "classlib/app.h"
+#include "classlib/menu.h"
+#include "classlib/ui_seam.h"
+#include "kyt_images.h"
+#include "kyt_obj_strings.h"
+#include "kyt_resources.h"
+#include "winsys/help.h"
+
+namespace {
+
+// The toolbar's slots; each button gets the next picture of the strip.
+const unsigned kToolbarSlots[kKytToolbarSlots] = {
+    kIdNewProject, ID_SEPARATOR, ID_SEPARATOR, ID_FILE_OPEN, ID_SEPARATOR,  kIdShowVistrel,
+    ID_SEPARATOR,  57635,        57634,        57637,        ID_SEPARATOR,  57632,
+    kIdProperties, ID_SEPARATOR, 57607,        ID_SEPARATOR, kIdLargeIcons, kIdSmallIcons,
+    kIdList,       kIdDetails,   ID_SEPARATOR, kIdNewTable,  ID_SEPARATOR,
+};
+
+const unsigned kStatusPanes[] = {ID_SEPARATOR, kIdContentsPane};
+constexpr int kContentsPaneWidth = 180;
+
+// A drop-down item: its command, the string after "New ", and the picture it gives the button.
+struct DropDownItem {
+  unsigned nID;
+  unsigned nString;
+  int iImage;
+};
+
+const DropDownItem kNewRecordItems[] = {
+    {kIdNewProject, kIdsNewProject, 0},
+    {kIdNewConnection, kIdsNewConnection, 21},
+};
+
+const DropDownItem kNewObjectItems[] = {
+    {kIdNewTable, kIdsNewTable, 13},         {kIdNewViewObject, kIdsNewView, 14},
+    {kIdNewIndexObject, kIdsNewIndex, 16},   {kIdNewSynonymObject, kIdsNewSynonym, 15},
+    {kIdNewDbLinkObject, kIdsNewDbLink, 17}, {kIdNewSnapshotObject, kIdsNewSnapshot, 18},
+    {kIdNewUserObject, kIdsNewUser, 19},     {kIdNewRoleObject, kIdsNewRole, 20},
+};
+
+CMenu DropDownMenu(std::span<const DropDownItem> items) {
+  CMenu menu;
+  CString prefix = KytLoadString(kIdsNew) + " ";
+  for (const DropDownItem& item : items) menu.Item(item.nID, prefix + KytLoadString(item.nString));
+  return menu;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+  MapCommand(kIdNewRecordArrow, [this] { OnNewRecordArrow(); });
+  MapCommand(kIdNewObjectArrow, [this] { OnNewObjectArrow(); });
+  // The views that offer New Object enable its arrow when they are active.
+  MapUpdate(kIdNewObjectArrow, [](CCmdUI& ui) { ui.Enable(false); });
+  MapCommand(kIdHelpTopics, [this] { OnHelp("kyt.hlp", winsys::kHelpFinder); });
+  MapCommand(kIdCustomerSupport, [this] { OnHelp("tvcspt.hlp", winsys::kHelpFinder); });
+  MapCommand(ID_HELP_USING, [this] { OnHelp("kyt.hlp", winsys::kHelpHelpOnHelp); });
+  MapCommand(kIdHelpIndex, [this] { OnHelp("kyt.hlp", winsys::kHelpFinder); });
+}
+
+int CMainFrame::OnCreate() {
+  CWinApp* app = GetApp();
+  m_wndSplash.Create(app ? app->m_pMainWnd : nullptr);
+  SetTimer(kKytSplashTimer, kKytSplashMs);
+
+  CSize screen = classlib::GetScreenSize();
+  int width = screen.cx * 9 / 10;
+  int height = screen.cy * 9 / 10;
+  int left = (screen.cx - width) / 2;
+  int top = (screen.cy - height) / 2;
+  MoveWindow({left, top, left + width, top + height});
+
+  m_toolImages.Create(16, 15, true, kKytToolbarPictures, 0);
+  if (m_toolImages.Add(KytToolbarStrip(), kKytMaskColour) < 0) return -1;
+  if (!m_wndToolBar.Create(this)) return -1;
+  m_wndToolBar.SetImages(m_toolImages);
+  if (!m_wndToolBar.SetButtons(kToolbarSlots, kKytToolbarSlots)) return -1;
+  m_wndToolBar.SetDropDownArrow(kKytNewRecordSlot, kIdNewRecordArrow);
+  m_wndToolBar.SetDropDownArrow(kKytNewObjectSlot, kIdNewObjectArrow);
+
+  if (!m_wndStatusBar.Create(this)) return -1;
+  if (!m_wndStatusBar.SetIndicators(kStatusPanes, 2)) return -1;
+  m_wndStatusBar.SetPaneInfo(1, kIdContentsPane, 0, kContentsPaneWidth);
+  return 0;
+}
+
+void CMainFrame::OnTimer(unsigned nID) {
+  m_wndSplash.DestroyWindow();
+  KillTimer(nID);
+}
+
+unsigned CMainFrame::TrackArrowMenu(const CMenu& menu) {
+  // Below the toolbar, starting a button's width left of where the arrow was pressed.
+  CPoint at = classlib::Ui().CursorPos();
+  return menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, at.x - 22,
+                             m_wndToolBar.GetWindowRect().bottom, this);
+}
+
+void CMainFrame::OnNewRecordArrow() {
+  unsigned chosen = TrackArrowMenu(DropDownMenu(kNewRecordItems));
+  for (const DropDownItem& item : kNewRecordItems) {
+    if (item.nID != chosen) continue;
+    m_wndToolBar.SetButtonInfo(kKytNewRecordSlot, item.nID, TBBS_BUTTON, item.iImage);
+    PostCommand(chosen);
+  }
+}
+
+void CMainFrame::OnNewObjectArrow() {
+  unsigned chosen = TrackArrowMenu(DropDownMenu(kNewObjectItems));
+  for (const DropDownItem& item : kNewObjectItems) {
+    if (item.nID != chosen) continue;
+    m_wndToolBar.SetButtonInfo(kKytNewObjectSlot, item.nID, TBBS_BUTTON, item.iImage);
+    PostCommand(chosen);
+  }
+}
+
+void CMainFrame::OnHelp(const char* helpFile, unsigned command) {
+  classlib::Ui().WinHelp(helpFile, command, 0);
+}

@@ -1,0 +1,161 @@
+// The string table, menus and accelerators of the program.
+#include "kyt_resources.h"
+
+#include "classlib/app.h"
+#include "classlib/docview.h"
+#include "classlib/frame.h"
+#include "classlib/menu.h"
+#include "classlib/string_table.h"
+#include "kyt_obj.h"
+
+namespace {
+
+// Command prompts are "status bar text\ntool tip".
+const classlib::StringResource kStrings[] = {
+    {kIdrMainFrame, "Tarvex7 Vistrel"},
+    {kIdrProjectType, "\nProject\nProject\nProject Files (*.zpj)\n.zpj\nKyt.Project\nKYT Project"},
+    {kIdsCreateProject, "Create Project"},
+    {kIdsLocalDatabase, "Local Database"},
+    {kIdsNew, "New"},
+    {kIdsConnectionExists, "This connection name already exists. Please pick a new name."},
+    {kIdsNewProject, "&Project"},
+    {kIdsNewConnection, "Database &Connection"},
+    {kIdsNewTable, "&Table"},
+    {kIdsNewView, "&View"},
+    {kIdsNewIndex, "&Index"},
+    {kIdsNewDbLink, "Database &Link"},
+    {kIdsNewSynonym, "Synony&m"},
+    {kIdsNewSnapshot, "&Snapshot"},
+    {kIdsNewUser, "&User"},
+    {kIdsNewRole, "&Role"},
+    {kIdNewProject, "Create a new project\nNew Project"},
+    {kIdNewConnection, "Create a new database connection\nNew Connection"},
+    {ID_FILE_OPEN, "Open an existing project\nOpen"},
+    {kIdShowVistrel, "Show the Vistrel window\nShow Vistrel window"},
+    {57635, "Cut the selection and put it on the Clipboard\nCut"},
+    {57634, "Copy the selection and put it on the Clipboard\nCopy"},
+    {57637, "Insert Clipboard contents\nPaste"},
+    {57632, "Delete the selection\nDelete"},
+    {kIdProperties, "Show the properties of the selection\nProperties"},
+    {57607, "Print the active document\nPrint"},
+    {kIdLargeIcons, "Display items by using large icons\nLarge Icons"},
+    {kIdSmallIcons, "Display items by using small icons\nSmall Icons"},
+    {kIdList, "Display items in a list\nList"},
+    {kIdDetails, "Display information about each item\nDetails"},
+    {kIdNewTable, "Create a new table\nNew Table"},
+    {kIdNewViewObject, "Create a new view\nNew View"},
+    {kIdNewIndexObject, "Create a new index\nNew Index"},
+    {kIdNewSynonymObject, "Create a new synonym\nNew Synonym"},
+    {kIdNewDbLinkObject, "Create a new database link\nNew Database Link"},
+    {kIdNewSnapshotObject, "Create a new snapshot\nNew Snapshot"},
+    {kIdNewUserObject, "Create a new user\nNew User"},
+    {kIdNewRoleObject, "Create a new role\nNew Role"},
+    {kIdHelpTopics, "List the help topics\nHelp Topics"},
+    {kIdCustomerSupport, "Show customer support information\nCustomer Support"},
+    {kIdAppAbout, "Display program information and version\nAbout"},
+    {ID_APP_EXIT, "Quit the application\nExit"},
+};
+
+CMenu FileMenu(bool bWithDocument, bool bWithPrint) {
+  CMenu newMenu;
+  newMenu.Item(kIdNewProject, "&Project").Item(kIdNewConnection, "Database &Connection");
+  CMenu file;
+  file.Popup("&New", newMenu).Item(ID_FILE_OPEN, "&Open...\tCtrl+O");
+  if (bWithDocument) file.Item(ID_FILE_CLOSE, "&Close").Item(kIdProperties, "P&roperties");
+  if (bWithPrint) {
+    file.Separator()
+        .Item(57607, "&Print...\tCtrl+P")
+        .Item(57608, "Print Pre&view")
+        .Item(57606, "P&rint Setup...");
+  }
+  file.Separator().Item(ID_FILE_MRU_FIRST, "Recent File").Separator().Item(ID_APP_EXIT, "E&xit");
+  return file;
+}
+
+CMenu ViewMenu(bool bWithListStyles) {
+  CMenu view;
+  view.Item(kIdShowVistrel, "&Main Window")
+      .Item(ID_VIEW_TOOLBAR, "&Toolbar")
+      .Item(ID_VIEW_STATUS_BAR, "&Status Bar");
+  if (bWithListStyles) {
+    view.Separator()
+        .Item(kIdLargeIcons, "Lar&ge Icons")
+        .Item(kIdSmallIcons, "S&mall Icons")
+        .Item(kIdList, "&List")
+        .Item(kIdDetails, "&Details");
+  }
+  return view;
+}
+
+CMenu HelpMenu() {
+  CMenu help;
+  help.Item(kIdHelpTopics, "&Help Topics")
+      .Item(ID_HELP_USING, "&Using Help")
+      .Item(kIdCustomerSupport, "&Customer Support")
+      .Separator()
+      .Item(kIdAppAbout, "&About Tarvex7 Vistrel...");
+  return help;
+}
+
+CMenu EditMenu() {
+  CMenu edit;
+  edit.Item(57635, "Cu&t\tCtrl+X")
+      .Item(57634, "&Copy\tCtrl+C")
+      .Item(57637, "&Paste\tCtrl+V")
+      .Item(57632, "&Delete\tDel");
+  return edit;
+}
+
+CMenu WindowMenu() {
+  CMenu window;
+  window.Item(ID_WINDOW_CASCADE, "&Cascade")
+      .Item(ID_WINDOW_TILE_HORZ, "&Tile")
+      .Item(ID_WINDOW_ARRANGE, "&Arrange Icons");
+  return window;
+}
+
+// Menu 129 (bWithList) and 131: a child window is open.
+CMenu ChildMenu(bool bProject) {
+  CMenu bar;
+  bar.Popup("&File", FileMenu(true, bProject))
+      .Popup("&Edit", EditMenu())
+      .Popup("&View", ViewMenu(bProject))
+      .Popup("&Window", WindowMenu())
+      .Popup("&Help", HelpMenu());
+  return bar;
+}
+
+}  // namespace
+
+void KytRegisterResources() {
+  KytRegisterObjects();
+  classlib::RegisterStringTable(kStrings);
+
+  CMenu main;
+  main.Popup("&File", FileMenu(false, false))
+      .Popup("&View", ViewMenu(false))
+      .Popup("&Help", HelpMenu());
+  classlib::RegisterMenu(kIdrMainFrame, main);
+  classlib::RegisterMenu(kIdrProjectType, ChildMenu(true));
+  classlib::RegisterMenu(kIdrVistrelType, ChildMenu(false));
+
+  classlib::RegisterAccelerators(kIdrMainFrame, {
+                                                    {FCONTROL, 'C', 57634},
+                                                    {FCONTROL, VK_INSERT, 57634},
+                                                    {FCONTROL, 'N', ID_FILE_NEW},
+                                                    {FCONTROL, 'O', ID_FILE_OPEN},
+                                                    {FCONTROL, 'P', 57607},
+                                                    {FCONTROL, 'S', ID_FILE_SAVE},
+                                                    {FCONTROL, 'V', 57637},
+                                                    {FSHIFT, VK_INSERT, 57637},
+                                                    {FCONTROL, 'X', 57635},
+                                                    {FSHIFT, VK_DELETE, 57635},
+                                                    {0, VK_DELETE, 57632},
+                                                    {FALT, VK_BACK, 57643},
+                                                    {FCONTROL, 'Z', 57643},
+                                                    {0, VK_F1, kIdHelpIndex},
+                                                    {FSHIFT, VK_F1, kIdContextHelp},
+                                                    {0, VK_F1 + 5, 57680},
+                                                    {FSHIFT, VK_F1 + 5, 57681},
+                                                });
+}

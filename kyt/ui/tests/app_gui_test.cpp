@@ -1,0 +1,183 @@
+// The program's start-up and shut-down on real windows (Xvfb, 1024 x 768): the frame at nine
+// tenths of the screen, the splash window and its timer, the toolbar and its drop-downs that
+// remember the command picked, the status pane, the help commands, the image lists, and
+// kyt.ini written at the end. Screenshots of the splash window and the main frame are kept.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <set>
+
+#include "classlib/gui_testing.h"
+#include "classlib/scripted_ui.h"
+#include "kyt_app.h"
+#include "kyt_main_frame.h"
+#include "kyt_resources.h"
+#include "test_windir.h"
+#include "winsys/profile.h"
+
+namespace {
+
+using classlib::UiCall;
+
+size_t Colours(const wxImage& image) {
+  std::set<unsigned> seen;
+  for (int y = 0; y < image.GetHeight(); y += 2) {
+    for (int x = 0; x < image.GetWidth(); x += 2)
+      seen.insert(image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
+  }
+  return seen.size();
+}
+
+class AppGuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitInstance());
+    frame_ = dynamic_cast<CMainFrame*>(app_.m_pMainWnd);
+    ASSERT_NE(frame_, nullptr);
+    classlib_test::PumpEvents();
+  }
+  void TearDown() override {
+    if (app_.m_pMainWnd) static_cast<CFrameWnd*>(app_.m_pMainWnd)->OnClose();
+    classlib_test::PumpEvents();
+    app_.ExitInstance();
+  }
+
+  classlib::ScriptedUi ui_;
+  classlib::ScopedUi installed_{ui_};
+  kyt_ui_test::ScopedWindowsDirectory windir_;
+  CKytApp app_;
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(AppGuiTest, TheFrameCoversNineTenthsAndTheSplashGoesWhenItsTimerFires) {
+  EXPECT_EQ(frame_->GetWindowRect(), (CRect{51, 38, 51 + 921, 38 + 691}));
+  EXPECT_EQ(static_cast<wxFrame*>(frame_->GetWindow())->GetTitle(), "Tarvex7 Vistrel");
+
+  ASSERT_NE(frame_->m_wndSplash.GetWindow(), nullptr);
+  EXPECT_EQ(frame_->m_wndSplash.GetWindowRect(), (CRect{289, 234, 289 + 445, 234 + 300}));
+  wxImage splash = classlib_test::CaptureWindow(frame_->m_wndSplash.GetWindow());
+  ASSERT_TRUE(splash.IsOk());
+  EXPECT_GT(Colours(splash), 20u);  // the gradient and the text, not a blank window
+  EXPECT_FALSE(classlib_test::SavePng(splash, "kyt_splash.png").empty());
+
+  EXPECT_EQ(frame_->GetTimerInterval(kKytSplashTimer), kKytSplashMs);
+  frame_->FireTimer(kKytSplashTimer);
+  EXPECT_EQ(frame_->m_wndSplash.GetWindow(), nullptr);
+  EXPECT_FALSE(frame_->GetTimerInterval(kKytSplashTimer));
+}
+
+TEST_F(AppGuiTest, TheBarsHoldTheirSlotsAndPanes) {
+  const CToolBar& bar = frame_->m_wndToolBar;
+  ASSERT_EQ(bar.GetCount(), kKytToolbarSlots);
+  struct Slot {
+    int index;
+    unsigned nID;
+    int iImage;
+  };
+  const Slot slots[] = {{0, kIdNewProject, 0},  {1, ID_SEPARATOR, -1},  {3, ID_FILE_OPEN, 1},
+                        {5, kIdShowVistrel, 2}, {12, kIdProperties, 7}, {19, kIdDetails, 12},
+                        {21, kIdNewTable, 13},  {22, ID_SEPARATOR, -1}};
+  for (const Slot& s : slots) {
+    unsigned nID, nStyle;
+    int iImage;
+    bar.GetButtonInfo(s.index, nID, nStyle, iImage);
+    EXPECT_EQ(nID, s.nID) << s.index;
+    EXPECT_EQ(iImage, s.iImage) << s.index;
+  }
+  EXPECT_EQ(frame_->m_wndStatusBar.GetItemID(1), kIdContentsPane);
+  EXPECT_EQ(frame_->m_wndStatusBar.GetPaneWidth(1), 180);
+
+  // New Project and Open wait for the project window; New Connection is there.
+  EXPECT_FALSE(frame_->UpdateFromTop(kIdNewProject).m_bEnabled);
+  EXPECT_FALSE(frame_->UpdateFromTop(ID_FILE_OPEN).m_bEnabled);
+  EXPECT_TRUE(frame_->UpdateFromTop(kIdNewConnection).m_bEnabled);
+  EXPECT_FALSE(frame_->UpdateFromTop(kIdNewObjectArrow).m_bEnabled);
+
+  EXPECT_EQ(app_.m_smallImages.GetImageCount(), 20);
+  EXPECT_EQ(app_.m_smallImages.GetImageSize(), (CSize{16, 15}));
+  EXPECT_EQ(app_.m_largeImages.GetImageCount(), 20);
+  EXPECT_EQ(app_.m_largeImages.GetImageSize(), (CSize{32, 32}));
+}
+
+TEST_F(AppGuiTest, TheDropDownsMakeThePickedCommandTheButtonsAndSendIt) {
+  ui_.QueueMenuChoice(kIdNewConnection);
+  ui_.QueueDialogResult(IDCANCEL);  // the New Connection the pick sends
+  EXPECT_TRUE(frame_->DoCommand(kIdNewRecordArrow));
+  std::vector<UiCall> menus = ui_.CallsOf(UiCall::kPopupMenu);
+  ASSERT_EQ(menus.size(), 1u);
+  ASSERT_EQ(menus[0].menuItems.size(), 2u);
+  EXPECT_EQ(menus[0].menuItems[0].second, CString("New &Project"));
+  EXPECT_EQ(menus[0].menuItems[1].second, CString("New Database &Connection"));
+  classlib_test::PumpEvents();
+  ASSERT_EQ(ui_.CallsOf(UiCall::kDialog).size(), 1u);
+  EXPECT_EQ(ui_.CallsOf(UiCall::kDialog)[0].data, 135u);
+
+  unsigned nID, nStyle;
+  int iImage;
+  frame_->m_wndToolBar.GetButtonInfo(kKytNewRecordSlot, nID, nStyle, iImage);
+  EXPECT_EQ(nID, kIdNewConnection);
+  EXPECT_EQ(iImage, 21);
+
+  struct Pick {
+    unsigned nID;
+    int iImage;
+  };
+  const Pick picks[] = {{kIdNewRoleObject, 20}, {kIdNewIndexObject, 16}, {kIdNewSynonymObject, 15}};
+  for (const Pick& pick : picks) {
+    ui_.QueueMenuChoice(pick.nID);
+    frame_->DoCommand(kIdNewObjectArrow);
+    frame_->m_wndToolBar.GetButtonInfo(kKytNewObjectSlot, nID, nStyle, iImage);
+    EXPECT_EQ(nID, pick.nID);
+    EXPECT_EQ(iImage, pick.iImage);
+  }
+  EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).back().menuItems.size(), 8u);
+
+  // Dismissing the menu changes nothing.
+  ui_.QueueMenuChoice(0);
+  frame_->DoCommand(kIdNewRecordArrow);
+  frame_->m_wndToolBar.GetButtonInfo(kKytNewRecordSlot, nID, nStyle, iImage);
+  EXPECT_EQ(nID, kIdNewConnection);
+  EXPECT_TRUE(ui_.AllAnswersUsed());
+}
+
+TEST_F(AppGuiTest, HelpAndAboutCommands) {
+  struct Case {
+    unsigned nID;
+    const char* file;
+    unsigned command;
+  };
+  const Case cases[] = {{kIdHelpTopics, "kyt.hlp", 11},
+                        {kIdCustomerSupport, "tvcspt.hlp", 11},
+                        {ID_HELP_USING, "kyt.hlp", 4},
+                        {kIdHelpIndex, "kyt.hlp", 11}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(frame_->DoCommand(c.nID)) << c.nID;
+    UiCall call = ui_.CallsOf(UiCall::kHelp).back();
+    EXPECT_EQ(call.text, CString(c.file)) << c.nID;
+    EXPECT_EQ(call.type, c.command) << c.nID;
+    EXPECT_EQ(call.data, 0u) << c.nID;
+  }
+  ui_.QueueDialogResult(IDOK);
+  EXPECT_TRUE(frame_->DoCommand(kIdAppAbout));
+  UiCall about = ui_.CallsOf(UiCall::kDialog).back();
+  EXPECT_EQ(about.data, 100u);
+  EXPECT_EQ(about.caption, CString("About Tarvex7 Vistrel"));
+}
+
+TEST_F(AppGuiTest, ScreenshotOfTheMainFrameAndKytIniAtTheEnd) {
+  frame_->FireTimer(kKytSplashTimer);
+  classlib_test::PumpEvents();
+  wxImage shot = classlib_test::CaptureWindow(frame_->GetWindow());
+  ASSERT_TRUE(shot.IsOk());
+  EXPECT_EQ(shot.GetWidth(), frame_->GetClientSize().cx);
+  EXPECT_GT(Colours(shot), 8u);  // menu, toolbar pictures, status bar
+  EXPECT_FALSE(classlib_test::SavePng(shot, "kyt_main_frame.png").empty());
+
+  frame_->OnClose();
+  classlib_test::PumpEvents();
+  EXPECT_EQ(app_.ExitInstance(), 0);
+  EXPECT_EQ(winsys::profile_get(windir_.IniPath(), "Main", "ProjCnt"), "0");
+  EXPECT_EQ(winsys::profile_get(windir_.IniPath(), "Main", "SessCnt"), "0");
+}
+
+}  // namespace
