@@ -10,3 +10,13 @@ std::string exu_quote_name(std::string_view name) {
   }
   return out;
 }
+
+std::string exu_quote_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    out.push_back(c);
+    if (c == '\'') out.push_back('\'');
+  }
+  return out;
+}

@@ -1,5 +1,6 @@
 // Names and texts inside the DDL of the dump: a name written between double quotes has
-// its double quotes doubled, so no name can end the identifier and start a statement.
+// its double quotes doubled and a text between single quotes its single quotes, so no name
+// or text can end its quotes and start a statement.
 #ifndef EXP_DDLQUOTE_H
 #define EXP_DDLQUOTE_H
 
@@ -8,5 +9,8 @@
 
 // `name` with every double quote doubled (to go between double quotes).
 std::string exu_quote_name(std::string_view name);
+
+// `text` with every single quote doubled (to go between single quotes).
+std::string exu_quote_text(std::string_view text);
 
 #endif

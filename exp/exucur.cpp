@@ -72,7 +72,11 @@ int exufcp(int sno) {
     try {
       exuerr(EXU_DBERROR, EXU_FATAL);
     } catch (const exuunwind&) {
+      // The status block keeps the parse's failure for the recovery point (942 there ends
+      // the export with EXP-00024), not the close's success.
+      const upi_status failure = upi_last_status;
       exucli.close(kSession, cursor);
+      upi_last_status = failure;
       --exuenv.opncrs;
       empty(s);
       throw;

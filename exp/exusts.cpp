@@ -55,6 +55,8 @@ void exuiss() {
       "'YYYY-MM-DD:HH24:MI:SS') last_refresh, type, next, to_char(start_with, "
       "'YYYY-MM-DD:HH24:MI:SS') start_with, query, ownerid, updatable, update_trig, update_log  "
       "FROM sys.exu7snap ORDER BY ownerid";
+  exusts[107] =  // whether a table was analysed
+      "SELECT id, rowcnt FROM sys.exu7anal where id = :1";
   exusts[108] =  // the length of a segment
       "SELECT length FROM sys.exu7tne where fileno = :1 AND blockno = :2";
   exusts[123] =  // the pre-table call of the export extension

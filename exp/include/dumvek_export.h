@@ -37,6 +37,17 @@ typedef struct export_objs {
   object_list* views;
 } export_objs;
 
+/* Export results. */
+#define EXU_DONE 0          /* done, nothing reported */
+#define EXU_DONE_WARNINGS 1 /* done, with reports in the log */
+#define EXU_FAILED_EXPORT 3 /* failed; also when an export is already running */
+
+/* Logs on to the client library's default database as objects->uname, writes the dump
+ * objects->efname (created new: an existing file is left as it is and fails the export) with
+ * the listed objects, and the log objects->elfname when create_log is set. One export runs at
+ * a time in a process. Returns EXU_DONE, EXU_DONE_WARNINGS or EXU_FAILED_EXPORT. */
+int Export(export_objs* objects);
+
 #ifdef __cplusplus
 }
 #endif

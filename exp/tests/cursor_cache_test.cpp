@@ -201,8 +201,8 @@ TEST_F(CursorCache, NumbersWithoutATextGetNoCursor) {
 
 TEST(StatementTable, TheLibrarysStatementsHaveTheirTextsAndTheOthersNone) {
   exuiss();
-  const int library_statements[] = {6,  7,  10, 11, 12, 13, 16, 17,  20,  21,
-                                    27, 42, 55, 56, 57, 85, 87, 108, 123, 133};
+  const int library_statements[] = {6,  7,  10, 11, 12, 13, 16,  17,  20,  21, 27,
+                                    42, 55, 56, 57, 85, 87, 107, 108, 123, 133};
   std::vector<bool> has(EXU_NSTMTS, false);
   for (const int sno : library_statements) has[sno] = true;
   for (int sno = 0; sno < EXU_NSTMTS; ++sno) {
@@ -218,6 +218,7 @@ TEST(StatementTable, TextsKeepTheirRunsOfBlanks) {
   EXPECT_STREQ(exusts[123],
                "begin  :exec_str := sys.dbms_export_extension.pre_table(:owner, :tabname); end;");
   EXPECT_STREQ(exusts[55], "SELECT count(*) FROM sys.exu7ful WHERE role = 'EXP_FULL_DATABASE'");
+  EXPECT_STREQ(exusts[107], "SELECT id, rowcnt FROM sys.exu7anal where id = :1");
   EXPECT_STREQ(exusts[87],
                "SELECT owner, name, table_name, master_view, master_owner, master, "
                "to_char(last_refresh, 'YYYY-MM-DD:HH24:MI:SS') last_refresh, type, next, "

@@ -77,9 +77,10 @@ TEST_F(ExpMessages, EveryReportHasATextWithItsArguments) {
   } contract[] = {
       {0, {}},          {1, {"d", "d", "d"}}, {2, {}},          {3, {"u", "u"}},
       {4, {}},          {5, {}},              {6, {}},          {7, {"s", "s"}},
-      {8, {"u"}},       {9, {"s"}},           {10, {"s"}},      {11, {"s", "s"}},
+      {8, {"u"}},       {9, {"s", "s"}},      {10, {"s"}},      {11, {"s", "s"}},
       {12, {}},         {13, {}},             {14, {"u", "s"}}, {15, {"u", "s", "s", "d"}},
-      {16, {}},         {18, {"d", "s", "s", "s"}},             {19, {}},
+      {16, {}},         {17, {"s", "s"}},     {18, {"d", "s", "s", "s"}},
+      {19, {}},
       {20, {"lu"}},     {21, {}},             {22, {}},         {23, {}},
       {24, {}},         {25, {"s", "s"}},     {26, {}},         {27, {}},
       {28, {"s"}},      {29, {}},             {30, {}},         {31, {}},
@@ -94,7 +95,7 @@ TEST_F(ExpMessages, EveryReportHasATextWithItsArguments) {
     EXPECT_FALSE(t.empty()) << c.number;
     EXPECT_EQ(conversions(t), c.args) << c.number << ": " << t;
   }
-  text(17);  // numbers the library never reports have no text
+  text(35);  // numbers the library never reports have no text
   EXPECT_EQ(hdl_.lmsstat, LMS_MISSING);
 }
 

@@ -41,6 +41,9 @@ std::vector<Placeholder> FindPlaceholders(std::string_view sql) {
       for (char n : sql.substr(i + 1, j - i - 1)) {
         placeholder.name += static_cast<char>(std::toupper(static_cast<unsigned char>(n)));
       }
+      size_t k = j;
+      while (k < sql.size() && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
+      placeholder.output = k + 1 < sql.size() && sql[k] == ':' && sql[k + 1] == '=';
       found.push_back(placeholder);
       i = j;
       continue;
@@ -56,7 +59,11 @@ std::string Substitute(std::string_view sql, const std::vector<Placeholder>& pla
   size_t from = 0;
   for (size_t k = 0; k < placeholders.size(); ++k) {
     text.append(sql.substr(from, placeholders[k].offset - from));
-    text.append(literals[k]);
+    if (placeholders[k].output) {
+      text.append(sql.substr(placeholders[k].offset, placeholders[k].length));
+    } else {
+      text.append(literals[k]);
+    }
     from = placeholders[k].offset + placeholders[k].length;
   }
   text.append(sql.substr(from));

@@ -15,13 +15,15 @@ struct Placeholder {
   size_t offset = 0;  // of the ':'
   size_t length = 0;  // ':' and the name
   std::string name;   // without the ':', upper-cased
+  bool output = false;  // followed by ":=" (a block's output variable): stays in the text
 };
 
 // The place holders of `sql` in text order, outside quoted literals and quoted names. A ':'
 // followed by '=' (assignment in a block) is none.
 std::vector<Placeholder> FindPlaceholders(std::string_view sql);
 
-// `sql` with each place holder replaced by the literal of the same index.
+// `sql` with each place holder but the output variables replaced by the literal of the same
+// index.
 // REQUIRES: literals.size() == placeholders.size().
 std::string Substitute(std::string_view sql, const std::vector<Placeholder>& placeholders,
                        const std::vector<std::string>& literals);

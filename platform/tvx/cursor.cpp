@@ -32,6 +32,11 @@ void Cursor::Parse(std::string_view text) {
   if (statement_->IsQuery()) defines_.resize(statement_->Columns().size());
 }
 
+std::vector<std::pair<std::string, engine::Value>> Cursor::Outputs() const {
+  if (statement_ == nullptr) return {};
+  return statement_->Outputs();
+}
+
 bool Cursor::IsQuery() const { return statement_ != nullptr && statement_->IsQuery(); }
 
 size_t Cursor::ItemCount() const { return IsQuery() ? statement_->Columns().size() : 0; }

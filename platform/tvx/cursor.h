@@ -42,6 +42,8 @@ class Cursor {
   // Binds `define` to the item at `position` until the next parse.
   void Define(int position, const struct Define& define);
   void Execute();
+  // The output variables a block assigned in its last Execute, by upper-case name.
+  std::vector<std::pair<std::string, engine::Value>> Outputs() const;
   // Rows fetched since the execute of a query, rows changed by other statements.
   uint64_t RowsProcessed() const;
   // Fetches the next row into the defines: 0, 1405 when a defined item is null, 1403 after

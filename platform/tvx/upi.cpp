@@ -32,11 +32,12 @@ namespace {
 constexpr const char* kVersionText = "Tarvex7 Server Release 7.2.2 - Production";
 
 // A caller's input variable, read at execute.
+// The caller's buffer of an input variable; an output variable's value is written back.
 struct Bind {
-  const void* buffer = nullptr;
+  void* buffer = nullptr;
   int length = 0;
   int external_type = 0;
-  const short* indicator = nullptr;
+  short* indicator = nullptr;
 };
 
 struct UpiCursor {
@@ -159,6 +160,22 @@ void Parse(UpiCursor& upi, std::string_view text) {
   upi.parsed = true;
 }
 
+// Writes the values a block gave its output variables into their bound buffers, as a fetch
+// would (text NUL-ended or cut, the indicator -1 for null).
+void ReturnOutputs(UpiCursor& upi) {
+  for (const auto& [name, value] : upi.cursor.Outputs()) {
+    for (size_t i = 0; i < upi.placeholders.size(); ++i) {
+      const std::optional<Bind>& bind = upi.binds[i];
+      if (!upi.placeholders[i].output || upi.placeholders[i].name != name || !bind) continue;
+      if (bind->length < 0) throw ClientError(TVX72_BAD_ARGUMENT);
+      ConvertResult result =
+          ConvertValue(value, OutputBuffer{bind->buffer, bind->length, bind->external_type});
+      if (result.code != 0) throw ClientError(result.code);
+      if (bind->indicator != nullptr) *bind->indicator = result.indicator;
+    }
+  }
+}
+
 void Execute(UpiCursor& upi) {
   if (!upi.parsed) throw ClientError(TVX72_NO_STATEMENT);
   if (!upi.placeholders.empty()) {
@@ -168,6 +185,7 @@ void Execute(UpiCursor& upi) {
     for (const auto& [position, define] : upi.defines) upi.cursor.Define(position, define);
   }
   upi.cursor.Execute();
+  ReturnOutputs(upi);
 }
 
 void DefineAll(UpiCursor& upi, int count, const uaddef* defines) {

@@ -39,6 +39,17 @@ TEST(BindText, SubstitutesLiteralsInPlace) {
   EXPECT_EQ(text, "SELECT x FROM t WHERE name = 'O''HARA' AND id = 42 ORDER BY 1");
 }
 
+TEST(BindText, OutputVariablesOfABlockStayInTheText) {
+  const std::string sql = "begin  :exec_str := pkg.f(:owner); :Y:=g; end;";
+  const std::vector<Placeholder> found = FindPlaceholders(sql);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_TRUE(found[0].output);
+  EXPECT_FALSE(found[1].output);
+  EXPECT_TRUE(found[2].output);
+  EXPECT_EQ(Substitute(sql, found, {"NULL", "'SCOTT'", "NULL"}),
+            "begin  :exec_str := pkg.f('SCOTT'); :Y:=g; end;");
+}
+
 TEST(BindText, QuotedLiteralsCannotEndEarly) {
   EXPECT_EQ(QuoteLiteral(""), "''");
   EXPECT_EQ(QuoteLiteral("x' or '1'='1"), "'x'' or ''1''=''1'");

@@ -174,6 +174,33 @@ TEST_F(UpiTest, BindByNameAndNulls) {
   EXPECT_EQ(CountRows(), 1u) << "a null matches nothing";
 }
 
+// The export's pre-table block: inputs by name, the function's result in the output
+// variable; this database has no export extensions, so the result is null.
+TEST_F(UpiTest, ABlockReturnsItsOutputVariable) {
+  ASSERT_EQ(upiosq(0, cursor_,
+                   "begin  :exec_str := sys.dbms_export_extension.pre_table(:owner, :tabname); "
+                   "end;",
+                   -1),
+            0)
+      << LastError();
+  char owner[31] = "SYSTEM";
+  char table[31] = "OWNERS";
+  char result[2000] = "untouched";
+  short result_ind = 0;
+  ASSERT_EQ(upibra(0, cursor_, ":owner", -1, owner, sizeof owner, TVX72_EXT_STRING, nullptr), 0);
+  ASSERT_EQ(upibra(0, cursor_, ":tabname", -1, table, sizeof table, TVX72_EXT_STRING, nullptr),
+            0);
+  ASSERT_EQ(upibra(0, cursor_, ":exec_str", -1, result, sizeof result, TVX72_EXT_STRING,
+                   &result_ind),
+            0);
+  ASSERT_EQ(upiexe(0, cursor_), 0) << LastError();
+  EXPECT_EQ(result_ind, -1);
+  // A procedure cannot give a value, nor a function be called for nothing.
+  EXPECT_NE(upipse(0, cursor_, "begin :x := dbms_snapshot.refresh('T'); end;", -1), 0);
+  EXPECT_NE(upipse(0, cursor_, "begin sys.dbms_export_extension.pre_table('A', 'B'); end;", -1),
+            0);
+}
+
 TEST_F(UpiTest, ArrayFetchCountsRowsSinceTheExecute) {
   ASSERT_EQ(upipse(0, cursor_, "select id from owners order by id", -1), 0);
   struct Step {

@@ -91,6 +91,9 @@ class Statement {
   virtual bool Fetch(std::vector<Value>& row) = 0;
   // Rows fetched so far for a query, rows changed for DML.
   virtual uint64_t RowsProcessed() const = 0;
+  // After Execute of a block: the values it assigned to its output variables (":name := f(...)"),
+  // by upper-case name without the ':'.
+  virtual std::vector<std::pair<std::string, Value>> Outputs() const { return {}; }
 };
 
 // One log-on. A session and its statements are used by one thread at a time.

@@ -299,6 +299,7 @@ struct GrantStmt : Stmt {
 };
 
 struct BlockCall {
+  std::string target;           // output variable that receives a function's result, or ""
   std::vector<Name> procedure;  // PACKAGE.PROCEDURE
   std::vector<ExprPtr> args;
   int pos = 0;

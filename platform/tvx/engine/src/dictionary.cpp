@@ -1,6 +1,8 @@
 // The dictionary views over the catalog tables (see dictionary.h).
 #include "dictionary.h"
 
+#include "export_views.h"
+
 #include "tvx_engine.h"
 
 namespace tvx::engine {
@@ -366,7 +368,7 @@ const std::vector<DictView>& Views() {
 const DictView* FindDictView(const std::string& name) {
   for (const DictView& v : Views())
     if (name == v.name) return &v;
-  return nullptr;
+  return FindExportView(name);
 }
 
 }  // namespace tvx::engine

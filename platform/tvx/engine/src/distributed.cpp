@@ -286,6 +286,18 @@ void RunBlock(SessionContext& ctx, const BlockStmt& b) {
       if (args.size() != n)
         Fail(kBlockError, "wrong number or types of arguments in call to " + proc, call.pos);
     };
+    if (proc == "SYS.DBMS_EXPORT_EXTENSION.PRE_TABLE" ||
+        proc == "DBMS_EXPORT_EXTENSION.PRE_TABLE") {
+      // The statements an export extension wants run before a table (owner, table): this
+      // database has no extensions, so there are none (null).
+      need(2);
+      if (call.target.empty())
+        Fail(kBlockError, "'" + proc + "' is not a procedure or is undefined", call.pos);
+      ctx.block_outputs.emplace_back(call.target, Value{});
+      continue;
+    }
+    if (!call.target.empty())
+      Fail(kBlockError, "'" + proc + "' is not a function or is undefined", call.pos);
     if (proc == "DBMS_SNAPSHOT.REFRESH") {
       if (args.empty() || args.size() > 2)
         Fail(kBlockError, "wrong number or types of arguments in call to " + proc, call.pos);

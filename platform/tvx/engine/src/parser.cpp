@@ -335,6 +335,17 @@ class Parser {
         return e;
       }
     }
+    // The storage words end a column definition in DDL; at the start of an expression they
+    // can only name a column (the export views have columns of these names).
+    static const std::set<std::string> storage_words = {"TABLESPACE", "STORAGE",  "PCTFREE",
+                                                        "PCTUSED",    "INITRANS", "MAXTRANS"};
+    if (t.kind == Tok::kIdent && storage_words.count(t.text) && !IsSym(".", 1) &&
+        !IsSym("(", 1)) {
+      auto e = Make(Expr::Kind::kColumn, pos);
+      e->names.push_back(Name{t.text, false, t.pos});
+      ++at_;
+      return e;
+    }
     if (!IsNameToken()) ErrorHere(kMissingExpression);
     std::vector<Name> names;
     names.push_back(TakeName(kMissingExpression));
@@ -1086,6 +1097,12 @@ StmtPtr Parser::Block() {
     if (AcceptWord("NULL")) {
       ExpectSym(";");
       continue;
+    }
+    if (AcceptSym(":")) {
+      // ":name := function(...)": the caller's output variable receives the result.
+      call.target = TakeName(kBlockError).text;
+      ExpectSym(":");
+      ExpectSym("=");
     }
     call.procedure.push_back(TakeName(kBlockError));
     while (AcceptSym(".")) call.procedure.push_back(TakeName(kBlockError));

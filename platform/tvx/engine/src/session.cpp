@@ -8,6 +8,7 @@
 
 #include "catalog.h"
 #include "errors.h"
+#include "export_views.h"
 #include "functions.h"
 #include "parser.h"
 #include "session_context.h"
@@ -65,6 +66,7 @@ class StatementImpl : public Statement {
 
   bool IsQuery() const override { return stmt_->kind == ast::StmtKind::kSelect; }
   const std::vector<ColumnDesc>& Columns() const override { return columns_; }
+  std::vector<std::pair<std::string, Value>> Outputs() const override { return outputs_; }
 
   void Execute() override {
     rows_ = 0;
@@ -98,8 +100,12 @@ class StatementImpl : public Statement {
         case ast::StmtKind::kDropLink:
         case ast::StmtKind::kCreateSnapshot:
         case ast::StmtKind::kDropSnapshot:
-        case ast::StmtKind::kBlock:
           ExecDistributed(ctx_, *stmt_);
+          break;
+        case ast::StmtKind::kBlock:
+          ctx_.block_outputs.clear();
+          ExecDistributed(ctx_, *stmt_);
+          outputs_ = std::move(ctx_.block_outputs);
           break;
         default:
           ExecTableDdl(ctx_, *stmt_);
@@ -172,6 +178,7 @@ class StatementImpl : public Statement {
   ast::StmtPtr stmt_;
   Translated translated_;
   std::vector<ColumnDesc> columns_;
+  std::vector<std::pair<std::string, Value>> outputs_;
   std::unique_ptr<SqlStmt> query_;
   std::vector<std::string> temps_;
   uint64_t rows_ = 0;
@@ -245,6 +252,7 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
   ctx->directory = dir;
   ctx->db = std::make_unique<Db>(dir + "/" + kDatabaseFile, false);
   RegisterFunctions(ctx->db->raw(), &ctx->rights);
+  RegisterExportFunctions(ctx->db->raw(), &ctx->directory);
   ctx->db->Exec("PRAGMA case_sensitive_like = ON; PRAGMA legacy_alter_table = ON;");
   if (catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
     Fail(kEngineFailure, "not a database of this engine");

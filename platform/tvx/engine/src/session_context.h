@@ -29,6 +29,7 @@ struct SessionContext {
   VerifierCost cost = VerifierCost::kInteractive;
   int temp_count = 0;
   std::vector<std::string> temp_tables;  // remote rows of the running statement
+  std::vector<std::pair<std::string, Value>> block_outputs;  // of the block just run
 
   // Reloads the rights (before each statement: grants of other sessions count at once).
   void Refresh() { rights.Load(*db, user, internal); }

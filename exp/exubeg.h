@@ -1,0 +1,21 @@
+// Start-up and shut-down of one export.
+#ifndef EXP_EXUBEG_H
+#define EXP_EXUBEG_H
+
+#include "dumvek_export.h"
+
+// Start-up: sets `exuenv` anew (keeping the language blocks Export made), creates the log,
+// takes the buffers, opens the message file, logs on, opens the row cursor, reads the
+// log-on user and its rights, creates the dump file and writes its header. Returns 0 when
+// ready, 3 when the log-on was refused or the dump could not be created. A fatal report
+// unwinds to the caller's recovery point.
+// REQUIRES: exuenv.handle, gloptr, dhl and cbk are set; a recovery point is in use.
+int BeginExport(const export_objs* objects);
+
+// Shut-down with `status` 0, 1 or 3: closes the idle cursors, logs off, flushes and closes
+// the dump, writes the final report, closes the log and frees what start-up took and the
+// language blocks. Safe after a start-up that failed anywhere; only the first call after a
+// start-up does anything.
+void EndExport(int status);
+
+#endif

@@ -1,0 +1,47 @@
+// The exporter of database links (statement 27).
+#include <cstdint>
+#include <string>
+
+#include "ddlquote.h"
+#include "dumpfile.h"
+#include "exucgn.h"
+#include "exucur.h"
+#include "exulists.h"
+#include "exulst.h"
+#include "exuqry.h"
+
+namespace {
+constexpr int kLinks = 27;
+constexpr int kLinkNameSize = 129;
+constexpr int kHostSize = 256;
+}  // namespace
+
+void ExportDBLinks(const object_list* list) {
+  if (list == nullptr) return;
+  int32_t ownerid = 0, is_public = 0;
+  char owner[EXU_NAMESZ], name[kLinkNameSize], user[EXU_NAMESZ], passwd[EXU_NAMESZ];
+  char host[kHostSize];
+  short user_ind = 0, passwd_ind = 0, host_ind = 0;
+  const uaddef defs[] = {exu_int(&ownerid),
+                         exu_text(owner, sizeof owner),
+                         exu_text(name, sizeof name),
+                         exu_text(user, sizeof user, &user_ind),
+                         exu_text(passwd, sizeof passwd, &passwd_ind),
+                         exu_text(host, sizeof host, &host_ind),
+                         exu_int(&is_public)};
+  const int cursor = exu_run(kLinks, nullptr, 0, defs, 7);
+  while (exu_fetch(cursor)) {
+    if (!InObjectList(list, (std::string(owner) + "." + name).c_str())) continue;
+    // A public link belongs to no user that could be connected to: the import creates it
+    // as SYSTEM.
+    exucgn(is_public ? "SYSTEM" : owner);
+    exuput("\nCREATE %sDATABASE LINK", is_public ? "PUBLIC " : "");
+    exuput(" \"%s\"", exu_quote_name(name).c_str());
+    if (user_ind != -1 && user[0] != '\0') {
+      exuput(" CONNECT TO \"%s\" IDENTIFIED BY \"%s\"", exu_quote_name(user).c_str(),
+             passwd_ind == -1 ? "" : exu_quote_name(passwd).c_str());
+    }
+    if (host_ind != -1 && host[0] != '\0') exuput(" USING '%s'", exu_quote_text(host).c_str());
+  }
+  exumcf(kLinks);
+}

@@ -1,0 +1,114 @@
+// The exporters of users and roles (statements 13, 57 and 56).
+#include <cstdint>
+#include <cstring>
+
+#include "ddlquote.h"
+#include "dumpfile.h"
+#include "exucur.h"
+#include "exuenv.h"
+#include "exulists.h"
+#include "exulst.h"
+#include "exuqry.h"
+#include "pelin.h"
+
+namespace {
+
+constexpr int kUsers = 13;
+constexpr int kRoles = 56;
+constexpr int kRoleGrants = 57;
+
+// Password forms are the database's verifiers, longer than a name: they are kept whole, since
+// a cut one could never log on after the import.
+constexpr int kPasswordSize = 129;
+
+// A row of statement 13.
+struct exuusd {
+  char name[EXU_NAMESZ];
+  int32_t userid;
+  char passwd[kPasswordSize];
+  short passwd_ind;
+  char datats[EXU_NAMESZ];
+  char tempts[EXU_NAMESZ];
+  int32_t defrole;
+  int32_t profile;
+  char profname[EXU_NAMESZ];
+};
+
+bool same(const char* a, const char* b) { return lxscmp(a, b, exuenv.handle, exuenv.gloptr) == 0; }
+
+// CREATE USER, or ALTER USER for the users every database has.
+void exugcu(const exuusd& u) {
+  const bool builtin = std::strcmp(u.name, "SYS") == 0 || std::strcmp(u.name, "SYSTEM") == 0;
+  exuput(builtin ? "\nALTER USER \"%s\"" : "\nCREATE USER \"%s\"", exu_quote_name(u.name).c_str());
+  if (u.passwd_ind != -1 && u.passwd[0] != '\0') {
+    exuput(" IDENTIFIED BY VALUES '%s'", exu_quote_text(u.passwd).c_str());
+  } else {
+    exuput(" IDENTIFIED EXTERNALLY");
+  }
+  if (!same(u.datats, "SYSTEM"))
+    exuput(" DEFAULT TABLESPACE \"%s\"", exu_quote_name(u.datats).c_str());
+  if (!same(u.tempts, "SYSTEM"))
+    exuput(" TEMPORARY TABLESPACE \"%s\"", exu_quote_name(u.tempts).c_str());
+  if (u.profile != 0) exuput(" PROFILE \"%s\"", exu_quote_name(u.profname).c_str());
+}
+
+// The roles granted to `grantee`, in grant order.
+void exugrg(const char* grantee) {
+  char granted_to[EXU_NAMESZ];
+  char role[EXU_NAMESZ];
+  int32_t admin = 0;
+  const uaddef defs[] = {exu_text(granted_to, sizeof granted_to), exu_text(role, sizeof role),
+                         exu_int(&admin)};
+  const int cursor = exu_run(kRoleGrants, nullptr, 0, defs, 3);
+  while (exu_fetch(cursor)) {
+    if (std::strcmp(granted_to, grantee) != 0) continue;
+    exuput("\nGRANT \"%s\" TO \"%s\"%s", exu_quote_name(role).c_str(),
+           exu_quote_name(grantee).c_str(), admin != 0 ? " WITH ADMIN OPTION" : "");
+  }
+  exumcf(kRoleGrants);
+}
+
+}  // namespace
+
+void ExportUsers(const object_list* list) {
+  if (list == nullptr) return;
+  exuusd u{};
+  const uaddef defs[] = {exu_text(u.name, sizeof u.name),
+                         exu_int(&u.userid),
+                         exu_text(u.passwd, sizeof u.passwd, &u.passwd_ind),
+                         exu_text(u.datats, sizeof u.datats),
+                         exu_text(u.tempts, sizeof u.tempts),
+                         exu_int(&u.defrole),
+                         exu_int(&u.profile),
+                         exu_text(u.profname, sizeof u.profname)};
+  const int cursor = exu_run(kUsers, nullptr, 0, defs, 8);
+  while (exu_fetch(cursor)) {
+    if (!InObjectList(list, u.name)) continue;
+    exugcu(u);
+    exugrg(u.name);
+  }
+  exumcf(kUsers);
+}
+
+void ExportRoles(const object_list* list) {
+  if (list == nullptr) return;
+  char role[EXU_NAMESZ];
+  char password[kPasswordSize];
+  short password_ind = 0;
+  const uaddef defs[] = {exu_text(role, sizeof role),
+                         exu_text(password, sizeof password, &password_ind)};
+  const int cursor = exu_run(kRoles, nullptr, 0, defs, 2);
+  while (exu_fetch(cursor)) {
+    if (!InObjectList(list, role)) continue;
+    exuput("\nCREATE ROLE \"%s\"", exu_quote_name(role).c_str());
+    if (password_ind != -1 && password[0] != '\0') {
+      if (same(password, "EXTERNAL")) {
+        exuput(" IDENTIFIED EXTERNALLY ");
+      } else {
+        exuput(" IDENTIFIED BY VALUES '%s'", exu_quote_text(password).c_str());
+      }
+    }
+    exuput("\nREVOKE \"%s\" FROM SYSTEM", exu_quote_name(role).c_str());
+  }
+  exumcf(kRoles);
+}

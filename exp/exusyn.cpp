@@ -1,0 +1,48 @@
+// The exporter of synonyms (statement 7).
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "ddlquote.h"
+#include "dumpfile.h"
+#include "exucgn.h"
+#include "exucur.h"
+#include "exuenv.h"
+#include "exulists.h"
+#include "exulst.h"
+#include "exuqry.h"
+
+namespace {
+constexpr int kSynonyms = 7;
+constexpr int kNodeSize = 129;
+constexpr int kDateSize = 32;
+}  // namespace
+
+void ExportSynonyms(const object_list* list) {
+  if (list == nullptr) return;
+  char synnam[EXU_NAMESZ], syntab[EXU_NAMESZ], tabown[EXU_NAMESZ], tabnode[kNodeSize];
+  char synown[EXU_NAMESZ], syntime[kDateSize];
+  short tabown_ind = 0, tabnode_ind = 0, syntime_ind = 0;
+  int32_t is_public = 0, synownid = 0;
+  const uaddef defs[] = {exu_text(synnam, sizeof synnam),
+                         exu_text(syntab, sizeof syntab),
+                         exu_text(tabown, sizeof tabown, &tabown_ind),
+                         exu_text(tabnode, sizeof tabnode, &tabnode_ind),
+                         exu_int(&is_public),
+                         exu_text(synown, sizeof synown),
+                         exu_int(&synownid),
+                         exu_text(syntime, sizeof syntime, &syntime_ind)};
+  const int cursor = exu_run(kSynonyms, nullptr, 0, defs, 8);
+  while (exu_fetch(cursor)) {
+    if (!InObjectList(list, (std::string(synown) + "." + synnam).c_str())) continue;
+    exucgn(is_public ? "SYSTEM" : synown);
+    exuput("\nCREATE %sSYNONYM \"%s\" FOR ", is_public ? "PUBLIC " : "",
+           exu_quote_name(synnam).c_str());
+    if (tabown_ind != -1 && std::strcmp(tabown, "PUBLIC") != 0 &&
+        std::strcmp(tabown, exuenv.ename) != 0)
+      exuput("\"%s\".", exu_quote_name(tabown).c_str());
+    exuput("\"%s\"", exu_quote_name(syntab).c_str());
+    if (tabnode_ind != -1) exuput("@\"%s\"", exu_quote_name(tabnode).c_str());
+  }
+  exumcf(kSynonyms);
+}

@@ -1,0 +1,101 @@
+// The export views sys.exu7*: the export's type codes and owner ids, what each user sees,
+// and the values the export writes into its statements.
+#include <gtest/gtest.h>
+
+#include "sample_fixture.h"
+
+namespace tvx::engine::testing {
+namespace {
+
+using ExportViews = SampleTest;
+
+TEST_F(ExportViews, ColumnsReportRowidAs69AndLongRawAs24) {
+  EXPECT_TRUE(SameRows({{"PHOTO_ID", "2", "22"}, {"IMAGE", "24", "*"}, {"LOCATOR", "69", "*"}},
+                       Sql(As("ORCHARD"),
+                           "SELECT name, type, length FROM sys.exu7colu WHERE "
+                           "tname = 'PHOTOS' ORDER BY colid"),
+                       true));
+}
+
+TEST_F(ExportViews, ColumnsCarryTheirNotNullConstraintDefaultAndComment) {
+  EXPECT_TRUE(SameRows({{"TREE_ID", "0", "~", "~", "0", "1"},
+                        {"VARIETY", "1", "NN_TREES_VARIETY", "~", "0", "1"},
+                        {"GRADE", "0", "~", "'A'", "3", "1"}},
+                       Sql(As("ORCHARD"),
+                           "SELECT c.name, c.isnull, c.conname, c.default$, c.dfltlen, c.enabled "
+                           "FROM sys.exu7col c, sys.exu7tab t WHERE c.tobjid = t.objid AND "
+                           "t.name = 'TREES' AND c.colid IN (1, 2, 5) ORDER BY c.colid"),
+                       true));
+}
+
+// Holders of EXP_FULL_DATABASE see every row of the whole-database views, others only
+// their own; SYS has owner id 0 and PUBLIC 1.
+TEST_F(ExportViews, EachUserSeesWhatItMayExport) {
+  const struct {
+    const char* user;
+    const char* sql;
+    Rows expected;
+  } cases[] = {
+      {"PICKER", "SELECT name FROM sys.exu7usr", {{"PICKER"}}},
+      {"SYSTEM",
+       "SELECT name, userid FROM sys.exu7usr WHERE name IN ('SYS', 'PICKER')",
+       {{"SYS", "0"}, {"PICKER", "*"}}},
+      {"PICKER", "SELECT name FROM sys.exu7usru", {{"PICKER"}}},
+      {"PICKER", "SELECT count(*) FROM sys.exu7ful WHERE role = 'EXP_FULL_DATABASE'", {{"0"}}},
+      {"SYSTEM", "SELECT count(*) FROM sys.exu7ful WHERE role = 'EXP_FULL_DATABASE'", {{"1"}}},
+      {"PICKER", "SELECT name FROM sys.exu7lnk", {}},
+      {"ORCHARD",
+       "SELECT owner, name, user$, passwd, public$ FROM sys.exu7lnk",
+       {{"ORCHARD", "ORCHARD_HOME", "ORCHARD", kSamplePassword, "0"}}},
+      {"SYSTEM",
+       "SELECT synnam, synown, synownid, public$ FROM sys.exu7syn",
+       {{"PICKS", "ORCHARD", "*", "0"}, {"TREES", "PUBLIC", "1", "1"}}},
+      {"PICKER", "SELECT synnam FROM sys.exu7syn", {}},
+      {"PICKER", "SELECT role FROM sys.exu7rol", {{"ORCHARD_READER"}, {"CONNECT"}}},
+      {"PICKER", "SELECT name FROM sys.exu7tabu", {}},
+      {"PICKER", "SELECT vname FROM sys.exu7vew", {}},
+      {"ORCHARD", "SELECT name FROM sys.exu7tab WHERE name = 'TREES'", {{"TREES"}}},
+      // The storage words of DDL name columns here.
+      {"ORCHARD",
+       "SELECT tablespace, pctfree$, initrans, maxtrans FROM sys.exu7tabu WHERE name = 'TREES'",
+       {{"USER_DATA", "10", "1", "255"}}},
+      {"ORCHARD", "SELECT blocksize FROM sys.exu7bsz", {{"2048"}}},
+      {"ORCHARD", "SELECT value FROM sys.exu7cpo", {{"0"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(SameRows(c.expected, Sql(As(c.user), c.sql), false)) << c.user << ": " << c.sql;
+  }
+}
+
+// An external user has no password form; others their verifier, never the password.
+TEST_F(ExportViews, UsersGiveTheirPasswordForms) {
+  const Rows rows = Sql(As("SYSTEM"),
+                        "SELECT name, passwd FROM sys.exu7usr WHERE name IN "
+                        "('GLEANER', 'ORCHARD') ORDER BY name");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], "~");
+  EXPECT_EQ(rows[1][1].rfind("$argon2id$", 0), 0u) << rows[1][1];
+  EXPECT_EQ(rows[1][1].find(kSamplePassword), std::string::npos);
+}
+
+TEST_F(ExportViews, StorageAndAnalysisRowsExistForEverySegment) {
+  Session& orchard = As("ORCHARD");
+  const Rows table = Sql(orchard,
+                         "SELECT objid, fileno, blockno FROM sys.exu7tabu WHERE "
+                         "name = 'TREES'");
+  ASSERT_EQ(table.size(), 1u);
+  const std::string where = " WHERE fileno = " + table[0][1] + " AND blockno = " + table[0][2];
+  EXPECT_TRUE(SameRows({{"5", "5", "1", "121", "50", "5", "~", "~", "1"}},
+                       Sql(orchard,
+                           "SELECT iniext,sext,minext,maxext,pctinc,blocks,lists,groups,"
+                           "extents FROM sys.exu7stou" +
+                               where),
+                       true));
+  EXPECT_TRUE(SameRows({{"5"}}, Sql(orchard, "SELECT length FROM sys.exu7tne" + where), true));
+  EXPECT_TRUE(SameRows(
+      {{table[0][0], "-1"}},
+      Sql(orchard, "SELECT id, rowcnt FROM sys.exu7anal where id = " + table[0][0]), true));
+}
+
+}  // namespace
+}  // namespace tvx::engine::testing
