@@ -42,7 +42,7 @@ class UpiTest : public ::testing::Test {
     long_value[0] = 'A';
     long_value[249] = 'Z';
     const std::string statements[] = {
-        "create table owners (id number(9), name varchar2(30), note long, since date)",
+        "create table owners (id number, name varchar2(30), note long, since date)",
         "insert into owners values (1, 'SCOTT', null, to_date('2026-12-19', 'YYYY-MM-DD'))",
         "insert into owners values (2, 'O''HARA', '" + long_value + "', null)",
         "insert into owners values (3, 'ADAMS', null, null)",

@@ -36,8 +36,10 @@ Relation RelationOf(const std::vector<ColumnInfo>& cols) {
   return r;
 }
 
-// A value for a column: text given to a DATE or NUMBER column is converted as Tarvex7 does,
-// and a value too large for the column is refused.
+// A value for a column, the one conversion INSERT and UPDATE store through: text given to a
+// DATE or NUMBER column is converted as Tarvex7 does, a number is rounded to the column's
+// scale, CHAR text is blank-padded to its length, and a value too large for the column is
+// refused.
 std::string Converted(const std::string& sql, const TypeInfo& from, const ColumnInfo& to) {
   int t = TypeCodeOf(to.data_type);
   if (t == kDate && from.type != kDate) return "tvx_to_date(" + sql + ")";
@@ -48,7 +50,8 @@ std::string Converted(const std::string& sql, const TypeInfo& from, const Column
           std::to_string(std::max(to.scale, 0)) + ")";
     return v;
   }
-  if (t == kVarchar2 || t == kChar || t == kRaw)
+  if (t == kChar) return "tvx_fit_char(" + sql + ", " + std::to_string(to.length) + ")";
+  if (t == kVarchar2 || t == kRaw)
     return "tvx_fit_text(" + sql + ", " + std::to_string(to.length) + ")";
   return sql;
 }
@@ -189,8 +192,17 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
     Translated q = tr.Query(*s.query);
     if (q.columns.size() != targets.size())
       Fail(q.columns.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
-    for (const ColumnInfo* c : targets) names += (names.empty() ? "" : ", ") + ColumnIdent(c->name);
-    ctx.db->Exec("INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names + ") " + q.sql);
+    // The query's rows pass through the same conversion as listed values, by position.
+    std::string source_columns;
+    for (size_t i = 0; i < targets.size(); ++i) {
+      std::string source = SqlIdent("c" + std::to_string(i + 1));
+      source_columns += (i ? ", " : "") + source;
+      names += (i ? ", " : "") + ColumnIdent(targets[i]->name);
+      select += (i ? ", " : "") + Converted(source, q.columns[i].type, *targets[i]);
+    }
+    ctx.db->Exec("WITH " + SqlIdent("tvx_source") + "(" + source_columns + ") AS (" + q.sql +
+                 ") INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names + ") SELECT " +
+                 select + " FROM " + SqlIdent("tvx_source"));
   } else {
     if (s.values.size() != targets.size())
       Fail(s.values.size() > targets.size() ? kTooManyValues : kNotEnoughValues);

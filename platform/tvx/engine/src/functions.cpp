@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -402,17 +403,53 @@ void FnPad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   ResultText(ctx, left ? pad + s : s + pad);
 }
 
-// tvx_fit_number(value, precision, scale): the value, or 1438 when it has more digits before
-// the point than the column holds. Values keep their digits after the point as given.
+// `v` rounded half away from zero to `scale` places after the point. The rounding works on
+// the value's 15 significant decimal digits, the ones it is shown with, so that 2.555 (held
+// as 2.55499...) rounds to 2.56 as written.
+double RoundedToScale(double v, int scale) {
+  if (v == 0 || !std::isfinite(v)) return v;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+  int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  int keep = exponent + scale + 1;  // digits worth at least 10^-scale
+  if (keep >= static_cast<int>(digits.size())) return v;
+  if (keep < 0) return 0;
+  bool up = digits[static_cast<size_t>(keep)] >= '5';
+  digits.resize(static_cast<size_t>(keep));
+  if (up) {
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0)
+      digits.insert(digits.begin(), '1');
+    else
+      ++digits[i - 1];
+  }
+  if (digits.empty()) return 0;
+  double r = std::strtod((digits + "e" + std::to_string(-scale)).c_str(), nullptr);
+  return v < 0 ? -r : r;
+}
+
+// tvx_fit_number(value, precision, scale): the value rounded to the column's scale, or 1438
+// when it then has more digits before the point than the column holds.
 void FnFitNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  int64_t scale = sqlite3_value_int64(argv[2]);
+  double limit = std::pow(10.0, static_cast<double>(sqlite3_value_int64(argv[1]) - scale));
+  if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && scale >= 0) {
+    // Whole numbers need no rounding and keep all their digits.
+    sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+    if (std::fabs(static_cast<double>(n)) >= limit) return ResultError(ctx, kValueTooPrecise);
+    return sqlite3_result_int64(ctx, n);
+  }
   bool ok;
   double v = ValueNumber(argv[0], ok);
   if (!ok) return ResultError(ctx, kInvalidNumber);
-  int64_t whole_digits = sqlite3_value_int64(argv[1]) - sqlite3_value_int64(argv[2]);
-  if (std::fabs(v) >= std::pow(10.0, static_cast<double>(whole_digits)))
-    return ResultError(ctx, kValueTooPrecise);
-  sqlite3_result_value(ctx, argv[0]);
+  v = RoundedToScale(v, static_cast<int>(scale));
+  if (std::fabs(v) >= limit) return ResultError(ctx, kValueTooPrecise);
+  if (scale <= 0 && std::fabs(v) < 9e18)
+    return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+  sqlite3_result_double(ctx, v);
 }
 
 // tvx_fit_text(value, length): the text, or 1401 when it is longer than the column.
@@ -421,6 +458,18 @@ void FnFitText(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_bytes(argv[0]) > sqlite3_value_int64(argv[1]))
     return ResultError(ctx, kValueTooLarge);
   sqlite3_result_value(ctx, argv[0]);
+}
+
+// tvx_fit_char(value, length): the text blank-padded to a CHAR column's length, or 1401 when
+// it is longer than the column.
+void FnFitChar(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  std::string s = ValueText(argv[0]);
+  if (s.empty()) return sqlite3_result_null(ctx);
+  sqlite3_int64 length = sqlite3_value_int64(argv[1]);
+  if (static_cast<sqlite3_int64>(s.size()) > length) return ResultError(ctx, kValueTooLarge);
+  s.resize(static_cast<size_t>(length), ' ');
+  ResultText(ctx, s);
 }
 
 struct FunctionEntry {
@@ -449,6 +498,7 @@ constexpr FunctionEntry kFunctions[] = {
     {"tvx_pad", 4, FnPad, true},
     {"tvx_fit_number", 3, FnFitNumber, true},
     {"tvx_fit_text", 2, FnFitText, true},
+    {"tvx_fit_char", 2, FnFitChar, true},
 };
 
 }  // namespace

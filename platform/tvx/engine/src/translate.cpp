@@ -21,6 +21,14 @@ TypeInfo NumberType() { return TypeInfo{kNumber, 22, 0, 0, true}; }
 TypeInfo TextType(int size) { return TypeInfo{kVarchar2, size, 0, 0, true}; }
 TypeInfo DateType() { return TypeInfo{kDate, 7, 0, 0, true}; }
 
+// CHAR values and text literals compare blank-padded: trailing blanks do not count.
+bool BlankPadded(const ast::Expr& e, const TypeInfo& t) {
+  return t.type == kChar || e.kind == ast::Expr::Kind::kString;
+}
+
+// `sql`, the left operand of a comparison, made to compare blank-padded.
+std::string PaddedOperand(const std::string& sql) { return "(" + sql + ") COLLATE RTRIM"; }
+
 TypeInfo TypeOfColumn(const ColumnInfo& c) {
   TypeInfo t;
   t.type = TypeCodeOf(c.data_type);
@@ -445,6 +453,9 @@ std::string Translator::Binary(const ast::Expr& e, const Scope& scope, TypeInfo*
       r = "tvx_to_date(" + r + ")";
     if (rt.type == kDate && e.args[0]->kind == ast::Expr::Kind::kString)
       l = "tvx_to_date(" + l + ")";
+    if ((lt.type == kChar || rt.type == kChar) && BlankPadded(*e.args[0], lt) &&
+        BlankPadded(*e.args[1], rt))
+      l = PaddedOperand(l);
     *type = NumberType();
     return "(" + l + " " + op + " " + r + ")";
   }
@@ -679,19 +690,23 @@ std::string Translator::Expr(const ast::Expr& e, const Scope& scope, TypeInfo* t
     }
     case K::kIn: {
       TypeInfo t;
-      std::string s = "(" + Expr(*e.args[0], scope, &t) + (e.negated ? " NOT IN (" : " IN (");
+      std::string left = Expr(*e.args[0], scope, &t);
+      std::string list;
+      bool padded = t.type == kChar && !e.sub;
       if (e.sub) {
         OuterPause pause(*this);
         std::vector<OutColumn> cols;
-        s += Select(*e.sub, &scope, &cols);
+        list = Select(*e.sub, &scope, &cols);
       } else {
         for (size_t i = 1; i < e.args.size(); ++i) {
           TypeInfo it;
-          s += (i > 1 ? ", " : "") + Expr(*e.args[i], scope, &it);
+          list += (i > 1 ? ", " : "") + Expr(*e.args[i], scope, &it);
+          padded = padded && BlankPadded(*e.args[i], it);
         }
       }
       *type = NumberType();
-      return s + "))";
+      return "(" + (padded ? PaddedOperand(left) : left) + (e.negated ? " NOT IN (" : " IN (") +
+             list + "))";
     }
     case K::kBetween: {
       TypeInfo t;
