@@ -5,6 +5,9 @@ namespace {
 
 const classlib::StringResource kStrings[] = {
     {kIdsNoLocalHost, "TVX-09301: No local host is found."},
+    {kIdsVistrelRoot, "Tarvex7 Vistrel"},
+    {kIdsProjectsFolder, "Projects"},
+    {kIdsConnectionsFolder, "Database Connections"},
     {kIdsHeadingName, "Name"},
     {kIdsHeadingType, "Type"},
     {kIdsHeadingOwner, "Owner"},
@@ -44,6 +47,13 @@ const classlib::StringResource kStrings[] = {
     {kIdsDeleteSynonyms, "Are you sure that you want to delete the selected synonym(s)?"},
     {kIdsDeleteDbLinks, "Are you sure that you want to delete the selected database link(s)?"},
     {kIdsDeleteSnapshots, "Are you sure that you want to delete the selected snapshot(s)?"},
+    {kIdsDeleteProjects,
+     "Deleting a project only removes it from the Vistrel and the project still exists in "
+     "the file system. Are you sure that you want to delete the selected project(s)?"},
+    {kIdsDeleteConnections,
+     "Deleting a database connection disconnects the connection, if it is currently "
+     "connected, and removes it from the Vistrel. Are you sure that you want to delete the "
+     "selected connection(s)?"},
     {kIdsAcceptOneObject, "Can not accept more than one object."},
     {kIdsDeleteOwnerObjects, "Are you sure that you want to delete the selected objects?"},
     {kIdsRefreshPasswordPrompt,

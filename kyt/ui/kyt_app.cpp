@@ -25,6 +25,7 @@ CKytApp* KytGetApp() { return dynamic_cast<CKytApp*>(GetApp()); }
 
 CKytApp::CKytApp() : CWinApp("Tarvex7 Vistrel") {
   KytSetAppRecords(this);
+  KytSetWindowLayer(&m_windowLayer);
   MapCommand(kIdNewConnection, [this] { NewConnection(); });
   MapCommand(kIdAppAbout, [this] { OnAppAbout(); });
 }
@@ -32,6 +33,7 @@ CKytApp::CKytApp() : CWinApp("Tarvex7 Vistrel") {
 CKytApp::~CKytApp() {
   DeleteRecords();
   if (KytAppRecords() == this) KytSetAppRecords(nullptr);
+  if (KytWindowLayer() == &m_windowLayer) KytSetWindowLayer(nullptr);
 }
 
 void CKytApp::DeleteRecords() {
@@ -83,8 +85,13 @@ bool CKytApp::InitInstance() {
   m_largeImages.Create(32, 32, true, 22, 4);
   KytAddKindPictures(m_largeImages);
 
-  // A file named on the command line opens as a document, without a record.
-  if (!m_lpCmdLine.IsEmpty()) OpenDocumentFile(m_lpCmdLine);
+  // A file named on the command line opens as a document, without a record; else the
+  // Vistrel window opens.
+  if (m_lpCmdLine.IsEmpty()) {
+    frame->ShowMainWindow();
+  } else {
+    OpenDocumentFile(m_lpCmdLine);
+  }
   frame->DragAcceptFiles(true);
   frame->ShowWindow(true);
   frame->UpdateWindow();
@@ -117,7 +124,12 @@ CKytOSessR* CKytApp::NewConnection() {
   connection->m_strPassword = dlg.m_strPassword;
   connection->m_strDatabase = dlg.m_strDatabase;
   m_connectionList.AddTail(connection);
+  if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) frame->AddToVistrel(connection);
   return connection;
+}
+
+void CKytApp::NewProject() {
+  if (m_pMainWnd) m_pMainWnd->DoCommand(kIdNewProject);
 }
 
 void CKytApp::OnAppAbout() {

@@ -6,9 +6,12 @@
 #include "classlib/app.h"
 #include "classlib/menu.h"
 #include "classlib/ui_seam.h"
+#include "kyt_doc_m.h"
+#include "kyt_frm_m.h"
 #include "kyt_images.h"
 #include "kyt_obj_strings.h"
 #include "kyt_resources.h"
+#include "kyt_tvw_m.h"
 #include "winsys/help.h"
 
 namespace {
@@ -55,6 +58,7 @@ CMenu DropDownMenu(std::span<const DropDownItem> items) {
 CMainFrame::CMainFrame() {
   MapCommand(kIdNewRecordArrow, [this] { OnNewRecordArrow(); });
   MapCommand(kIdNewObjectArrow, [this] { OnNewObjectArrow(); });
+  MapCommand(kIdShowVistrel, [this] { OnShowVistrel(); });
   // The views that offer New Object enable its arrow when they are active.
   MapUpdate(kIdNewObjectArrow, [](CCmdUI& ui) { ui.Enable(false); });
   MapCommand(kIdHelpTopics, [this] { OnHelp("kyt.hlp", winsys::kHelpFinder); });
@@ -62,6 +66,8 @@ CMainFrame::CMainFrame() {
   MapCommand(ID_HELP_USING, [this] { OnHelp("kyt.hlp", winsys::kHelpHelpOnHelp); });
   MapCommand(kIdHelpIndex, [this] { OnHelp("kyt.hlp", winsys::kHelpFinder); });
 }
+
+CMainFrame::~CMainFrame() { delete m_pVistrelTemplate; }
 
 int CMainFrame::OnCreate() {
   CWinApp* app = GetApp();
@@ -86,7 +92,42 @@ int CMainFrame::OnCreate() {
   if (!m_wndStatusBar.Create(this)) return -1;
   if (!m_wndStatusBar.SetIndicators(kStatusPanes, 2)) return -1;
   m_wndStatusBar.SetPaneInfo(1, kIdContentsPane, 0, kContentsPaneWidth);
+
+  // Not one of the application's templates: File New and Open never make a Vistrel window.
+  m_pVistrelTemplate = new CMultiDocTemplate(kIdrVistrelType, CL_RUNTIME_CLASS(CKytDocM),
+                                             CL_RUNTIME_CLASS(CKytFrmM),
+                                             CL_RUNTIME_CLASS(CKytTVwM));
   return 0;
+}
+
+void CMainFrame::ShowMainWindow() {
+  if (!m_pVistrelTemplate) return;
+  m_pVistrelDoc = dynamic_cast<CKytDocM*>(m_pVistrelTemplate->OpenDocumentFile(nullptr, true));
+  // The window is named by its document: resource 131's string is a command prompt.
+  if (m_pVistrelDoc && !m_pVistrelDoc->GetViews().empty()) {
+    if (CFrameWnd* frame = m_pVistrelDoc->GetViews().front()->GetParentFrame())
+      frame->SetWindowText(m_pVistrelDoc->GetTitle());
+  }
+}
+
+void CMainFrame::AddToVistrel(CKytObj* pRecord) {
+  if (!m_pVistrelDoc || m_pVistrelDoc->GetViews().empty()) return;
+  auto* frame = dynamic_cast<CKytFrmM*>(m_pVistrelDoc->GetViews().front()->GetParentFrame());
+  if (frame && frame->m_pTreePane) frame->m_pTreePane->AddRecord(pRecord);
+}
+
+void CMainFrame::OnShowVistrel() {
+  if (!m_pVistrelDoc) {
+    ShowMainWindow();
+    return;
+  }
+  if (m_pVistrelDoc->GetViews().empty()) return;
+  if (auto* frame = dynamic_cast<CMDIChildWnd*>(m_pVistrelDoc->GetViews().front()->GetParentFrame()))
+    frame->MDIActivate();
+}
+
+void CMainFrame::VistrelClosed(CKytDocM* pDoc) {
+  if (m_pVistrelDoc == pDoc) m_pVistrelDoc = nullptr;
 }
 
 void CMainFrame::OnTimer(unsigned nID) {

@@ -28,6 +28,11 @@ class CKytAppRecords {
   // The local database's record; null only before start-up made it.
   virtual CKytOSessL* LocalConnection() = 0;
 
+  // New Project and New Connection as the top folders run them: the application asks the
+  // user, makes the record and hands it to the Vistrel window itself.
+  virtual void NewProject() = 0;
+  virtual CKytOSessR* NewConnection() = 0;
+
   // Copies the description of `project` into every record whose project file path equals
   // its path (paths compare exactly). No match changes nothing.
   void UpdateProject(const CKytOProj& project);

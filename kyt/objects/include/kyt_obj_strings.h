@@ -10,6 +10,9 @@
 #include "classlib/string_table.h"
 
 inline constexpr unsigned kIdsNoLocalHost = 4005;          // "TVX-09301: No local host is found."
+inline constexpr unsigned kIdsVistrelRoot = 128;            // "Tarvex7 Vistrel"
+inline constexpr unsigned kIdsProjectsFolder = 61447;      // "Projects"
+inline constexpr unsigned kIdsConnectionsFolder = 61448;   // "Database Connections"
 inline constexpr unsigned kIdsHeadingName = 61457;         // "Name"
 inline constexpr unsigned kIdsHeadingType = 61458;         // "Type"
 inline constexpr unsigned kIdsHeadingOwner = 61459;        // "Owner"
@@ -50,6 +53,8 @@ inline constexpr unsigned kIdsDeleteIndexes = 61532;          // "... the select
 inline constexpr unsigned kIdsDeleteSynonyms = 61533;         // "... the selected synonym(s)?"
 inline constexpr unsigned kIdsDeleteDbLinks = 61534;          // "... database link(s)?"
 inline constexpr unsigned kIdsDeleteSnapshots = 61535;        // "... the selected snapshot(s)?"
+inline constexpr unsigned kIdsDeleteProjects = 61536;         // "Deleting a project only ..."
+inline constexpr unsigned kIdsDeleteConnections = 61537;      // "Deleting a database ..."
 inline constexpr unsigned kIdsAcceptOneObject = 61540;        // "Can not accept more than one ..."
 inline constexpr unsigned kIdsDeleteOwnerObjects = 61554;     // "... the selected objects?"
 inline constexpr unsigned kIdsRefreshPasswordPrompt = 61583;  // "To refresh the snapshot, %1's ..."

@@ -25,6 +25,8 @@ class FakeApp : public CKytAppRecords {
   CObList& ProjectList() override { return m_projectList; }
   CObList& ConnectionList() override { return m_connectionList; }
   CKytOSessL* LocalConnection() override { return m_pLocal.get(); }
+  void NewProject() override {}
+  CKytOSessR* NewConnection() override { return nullptr; }
 
   CKytOSessR* AddConnection(const char* name) {
     auto* record = new CKytOSessR;

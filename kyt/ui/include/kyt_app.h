@@ -14,6 +14,7 @@
 #include "classlib/collections.h"
 #include "classlib/image_list.h"
 #include "kyt_app_records.h"
+#include "kyt_ui_layer.h"
 
 class CKytOProj;
 class CKytOSessL;
@@ -46,8 +47,10 @@ class CKytApp : public CWinApp, public CKytAppRecords {
   // A new project record for `path`, or null when a record has that path (exactly).
   CKytOProj* AddProject(const CString& path);
   // Runs the Create Connection dialog until the name is new (any case) or the user cancels;
-  // the new record, appended to the list, or null.
-  CKytOSessR* NewConnection();
+  // the new record, appended to the list and handed to the Vistrel window, or null.
+  CKytOSessR* NewConnection() override;
+  // New Project: the project window's command (32771) makes the file and its record.
+  void NewProject() override;
   // The About dialog.
   void OnAppAbout();
 
@@ -71,6 +74,7 @@ class CKytApp : public CWinApp, public CKytAppRecords {
  private:
   void DeleteRecords();
 
+  CKytUiLayer m_windowLayer;
   bool m_bRecordsRead = false;           // shut-down writes only what start-up read
   bool m_bLocalPasswordInClear = false;  // "[Local] Sess" is written back protected
 };

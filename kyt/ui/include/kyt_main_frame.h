@@ -1,11 +1,12 @@
 // CMainFrame, the program's main window: an MDI frame with the 23-slot toolbar whose New and
 // New Object buttons have drop-down menus that remember the command picked, a status bar with
-// the 180-pixel contents pane, the help commands, and the splash window for the first 3
-// seconds.
+// the 180-pixel contents pane, the help commands, the splash window for the first 3 seconds,
+// and the one Vistrel window, made from a template of its own.
 #ifndef KYT_MAIN_FRAME_H
 #define KYT_MAIN_FRAME_H
 
 #include "classlib/bars.h"
+#include "classlib/docview.h"
 #include "classlib/frame.h"
 #include "classlib/image_list.h"
 #include "kyt_splash_wnd.h"
@@ -18,9 +19,13 @@ inline constexpr int kKytToolbarSlots = 23;
 inline constexpr unsigned kKytSplashTimer = 1;
 inline constexpr unsigned kKytSplashMs = 3000;
 
+class CKytDocM;
+class CKytObj;
+
 class CMainFrame : public CMDIFrameWnd {
  public:
   CMainFrame();
+  ~CMainFrame() override;
 
   // Splash window and its timer, size and place (9/10 of the screen, centred), toolbar,
   // status bar; -1 when a bar cannot be made.
@@ -32,6 +37,19 @@ class CMainFrame : public CMDIFrameWnd {
   // post it; dismissing the menu does nothing.
   void OnNewRecordArrow();
   void OnNewObjectArrow();
+
+  // Opens the Vistrel window (a CKytDocM in a CKytFrmM) and keeps its document.
+  void ShowMainWindow();
+  // Hands a new project or remote connection record of the application to the Vistrel
+  // window's tree; nothing when the window is not open.
+  void AddToVistrel(CKytObj* pRecord);
+  // Command 101: opens the Vistrel window, or brings the open one to the front.
+  void OnShowVistrel();
+  // The Vistrel document tells the frame it closes.
+  void VistrelClosed(CKytDocM* pDoc);
+
+  CMultiDocTemplate* m_pVistrelTemplate = nullptr;  // owned
+  CKytDocM* m_pVistrelDoc = nullptr;                // the open Vistrel document, or null
 
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;

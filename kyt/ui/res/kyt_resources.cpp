@@ -6,7 +6,9 @@
 #include "classlib/frame.h"
 #include "classlib/menu.h"
 #include "classlib/string_table.h"
+#include "kyt_doc_m.h"
 #include "kyt_obj.h"
+#include "kyt_tvw_m.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ namespace {
 const classlib::StringResource kStrings[] = {
     {kIdrMainFrame, "Tarvex7 Vistrel"},
     {kIdrProjectType, "\nProject\nProject\nProject Files (*.zpj)\n.zpj\nKyt.Project\nKYT Project"},
+    {kIdsVistrelTitle, "Vistrel"},
+    {kIdsContentsOf, "Contents of '%1'"},
     {kIdsCreateProject, "Create Project"},
     {kIdsLocalDatabase, "Local Database"},
     {kIdsNew, "New"},

@@ -37,9 +37,13 @@ bool CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* pViewClass,
   }
   view->m_bAutoDelete = true;
   m_panes[col] = view;
-  view->GetWindow()->Bind(wxEVT_DESTROY, [this, col, view](wxWindowDestroyEvent& event) {
+  // Through the window map: the splitter object may be going already (its window then takes
+  // the panes with it from the window-object base's destructor).
+  wxWindow* splitter = GetWindow();
+  view->GetWindow()->Bind(wxEVT_DESTROY, [splitter, col, view](wxWindowDestroyEvent& event) {
     event.Skip();
-    if (m_panes[col] == view) m_panes[col] = nullptr;
+    auto* self = dynamic_cast<CSplitterWnd*>(CWnd::FromHandle(splitter));
+    if (self && self->m_panes[col] == view) self->m_panes[col] = nullptr;
   });
   return true;
 }

@@ -183,3 +183,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint point) const {
   wxTreeItemId id = TreeOf(this)->HitTest(wxPoint(point.x, point.y), flags);
   return (flags & (wxTREE_HITTEST_ONITEM)) ? Handle(id) : nullptr;
 }
+
+void CTreeCtrl::SetItemDropHighlight(HTREEITEM hItem, bool bHighlight) {
+  if (hItem && GetWindow()) TreeOf(this)->SetItemDropHighlight(Id(hItem), bHighlight);
+}

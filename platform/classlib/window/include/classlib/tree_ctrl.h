@@ -68,6 +68,8 @@ class CTreeCtrl : public CWnd {
   bool ItemHasChildren(HTREEITEM hItem) const;
   // The item at a point of the client area, or null.
   HTREEITEM HitTest(CPoint point) const;
+  // Shows the item as the target of a drag's drop, or no longer.
+  void SetItemDropHighlight(HTREEITEM hItem, bool bHighlight);
 
   // Notifications.
   std::function<void(HTREEITEM hOld, HTREEITEM hNew)> OnSelChanged;

@@ -96,6 +96,14 @@ wxImage CaptureWindow(wxWindow* window) {
     return wxImage();
   }
   PumpEvents();
+  // A layout still pending (a child added since the last frame of the toolkit's clock) makes
+  // the drawing refuse; the top-level window lays itself out now instead.
+  using Widget = void* (*)(void* widget);
+  using CheckResize = void (*)(void* container);
+  auto toplevel = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+  auto checkResize =
+      reinterpret_cast<CheckResize>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+  if (toplevel && checkResize) checkResize(toplevel(window->GetHandle()));
   wxSize size = window->GetSize();
   constexpr int kRgb24 = 1;  // one 32-bit word per pixel: 0x00RRGGBB
   void* surface = surfaceCreate(kRgb24, size.x, size.y);
