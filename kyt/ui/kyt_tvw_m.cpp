@@ -423,27 +423,18 @@ void CKytTVwM::UpdateNewObjectOfKind(CCmdUI& ui, int kind) {
 }
 
 void CKytTVwM::DeleteFromParent(CObList& objects) {
-  m_hCurrentItem = m_hCurrentItem ? m_pTree->GetParentItem(m_hCurrentItem)
-                                  : m_pTree->GetSelectedItem();
-  CKytObj* parent = ObjectOf(m_hCurrentItem);
-  if (parent && parent->DeleteObjects(objects)) {
-    for (POSITION pos = objects.GetHeadPosition(); pos;) {
-      auto* object = static_cast<CKytObj*>(objects.GetNext(pos));
-      if (object->IsLeaf()) {
-        RemoveListedObject(object);
-      } else if (CKytDocM* doc = Doc()) {
-        doc->RemoveObject(object);
-      }
-    }
-  }
-  m_hCurrentItem = nullptr;
+  TakeFromParent(objects, &CKytObj::DeleteObjects);
 }
 
 void CKytTVwM::RemoveFromParent(CObList& objects) {
+  TakeFromParent(objects, &CKytObj::RemoveObjects);
+}
+
+void CKytTVwM::TakeFromParent(CObList& objects, int (CKytObj::*take)(CObList&)) {
   m_hCurrentItem = m_hCurrentItem ? m_pTree->GetParentItem(m_hCurrentItem)
                                   : m_pTree->GetSelectedItem();
   CKytObj* parent = ObjectOf(m_hCurrentItem);
-  if (parent && parent->RemoveObjects(objects)) {
+  if (parent && (parent->*take)(objects)) {
     for (POSITION pos = objects.GetHeadPosition(); pos;) {
       auto* object = static_cast<CKytObj*>(objects.GetNext(pos));
       if (object->IsLeaf()) {

@@ -91,6 +91,9 @@ class CKytTVwM : public CKytVwG {
   int32_t m_bLive = 0;      // 0 before the initial update, while tearing down or disconnecting
 
  private:
+  // The current item's parent deletes or removes `objects` (`take` is its DeleteObjects or
+  // RemoveObjects); what it took leaves the panes.
+  void TakeFromParent(CObList& objects, int (CKytObj::*take)(CObList&));
   CKytDocM* Doc() const;
   CKytObj* ObjectOf(HTREEITEM hItem) const;
   // The current object, else the selected item's, without making it current.
