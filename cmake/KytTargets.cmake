@@ -12,10 +12,15 @@ function(kyt_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  set(properties LABELS "${ARG_LABELS}")
+  if("gui" IN_LIST ARG_LABELS)
+    # Window tests share one display, its focus and its clipboard: they run one at a time.
+    list(APPEND properties RESOURCE_LOCK display)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}")
+    PROPERTIES ${properties})
 endfunction()
 
 # kyt_add_fuzzer(<name> SOURCE <file> [LIBS ...] [REGRESSIONS <dir>])
