@@ -1,16 +1,32 @@
-// Text to number: a numeric literal (blanks, sign, digits, decimal point, digits, exponent,
-// blanks) read into at most 41 decimal digits, paired into base-100 digits and rounded half
+// Text to number: a numeric literal (blanks, sign, digits, decimal character, digits,
+// exponent, blanks) in the characters of a language, read into at most 41 decimal digits, paired into base-100 digits and rounded half
 // away from zero, or fitted to a precision and scale.
 #include <cstdint>
 
 #include "lnx.h"
+#include "lnxchars.h"
 #include "lnxdigits.h"
 
 namespace {
 
 constexpr int kStored = 41;
 
-bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+// The characters of one literal: the language's table and decimal character.
+struct Reader {
+  const unsigned char* ch;
+  unsigned char decimal;
+
+  bool digit(unsigned char c) const {
+    return c >= ch[LNX_CH_DIGIT0] && c <= ch[LNX_CH_DIGIT0 + 9];
+  }
+  int value(unsigned char c) const { return c - ch[LNX_CH_DIGIT0]; }
+  bool blank(unsigned char c) const { return c == ch[LNX_CH_BLANK]; }
+  bool plus(unsigned char c) const { return c == ch[LNX_CH_PLUS]; }
+  bool minus(unsigned char c) const { return c == ch[LNX_CH_MINUS]; }
+  bool exponent(unsigned char c) const {
+    return c == ch[LNX_CH_LOWER_E] || c == ch[LNX_CH_UPPER_E];
+  }
+};
 
 }  // namespace
 
@@ -18,8 +34,9 @@ extern "C" void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* r
                        uint32_t* reslen, unsigned char precgiven, int32_t precision,
                        unsigned char scalegiven, int32_t scale, uint32_t* used,
                        const void* lang) {
-  // Without a national-language layer there is no work area to open for a language.
-  if (lang != nullptr) return;
+  lnx::LangChars lc;
+  if (!lnx::lang_chars(lang, &lc)) return;
+  const Reader r{lc.chars, lc.decimal};
   unsigned char own[LNX_BUFLEN];
   if (res == nullptr) {
     res = own;
@@ -31,51 +48,51 @@ extern "C" void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* r
     ++text;
   }
   uint32_t i = 0;
-  while (i < len && text[i] == ' ') ++i;
+  while (i < len && r.blank(text[i])) ++i;
   bool neg = false;
-  if (i < len && (text[i] == '-' || text[i] == '+')) neg = text[i++] == '-';
+  if (i < len && (r.minus(text[i]) || r.plus(text[i]))) neg = r.minus(text[i++]);
   int stored[kStored];
   int n = 0;
   int64_t dexp = -1;  // decimal exponent of the first stored digit
   bool any_digit = false;
-  while (i < len && text[i] == '0') {
+  while (i < len && text[i] == r.ch[LNX_CH_DIGIT0]) {
     ++i;
     any_digit = true;
   }
-  while (i < len && digit(text[i])) {
-    if (n < kStored) stored[n++] = text[i] - '0';
+  while (i < len && r.digit(text[i])) {
+    if (n < kStored) stored[n++] = r.value(text[i]);
     ++dexp;
     ++i;
     any_digit = true;
   }
-  if (i < len && text[i] == '.') {
+  if (i < len && text[i] == r.decimal) {
     ++i;
     if (n == 0) {
-      while (i < len && text[i] == '0') {
+      while (i < len && text[i] == r.ch[LNX_CH_DIGIT0]) {
         --dexp;
         ++i;
         any_digit = true;
       }
     }
-    while (i < len && digit(text[i])) {
-      if (n < kStored) stored[n++] = text[i] - '0';
+    while (i < len && r.digit(text[i])) {
+      if (n < kStored) stored[n++] = r.value(text[i]);
       ++i;
       any_digit = true;
     }
   }
-  if (i < len && (text[i] == 'e' || text[i] == 'E')) {
+  if (i < len && r.exponent(text[i])) {
     uint32_t j = i + 1;
     int esign = 1;
     bool has_sign = false;
-    if (j < len && (text[j] == '+' || text[j] == '-')) {
-      esign = text[j] == '-' ? -1 : 1;
+    if (j < len && (r.plus(text[j]) || r.minus(text[j]))) {
+      esign = r.minus(text[j]) ? -1 : 1;
       has_sign = true;
       ++j;
     }
-    if (j < len && digit(text[j])) {
+    if (j < len && r.digit(text[j])) {
       int64_t e = 0;
-      while (j < len && digit(text[j])) {
-        if (e < 128) e = e * 10 + (text[j] - '0');
+      while (j < len && r.digit(text[j])) {
+        if (e < 128) e = e * 10 + r.value(text[j]);
         ++j;
       }
       dexp += esign * e;
@@ -84,7 +101,7 @@ extern "C" void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* r
       i = j;  // a sign that ends the text is taken without effect
     }
   }
-  while (i < len && text[i] == ' ') ++i;
+  while (i < len && r.blank(text[i])) ++i;
   const uint32_t count = any_digit ? i : 0;
 
   while (n > 0 && stored[n - 1] == 0) --n;

@@ -160,14 +160,34 @@ void lnxren(const void* src, uint32_t size, unsigned char* res, uint32_t* reslen
  * beyond the type saturate at its largest finite value. int-ok. */
 void lnxnur(const unsigned char* num, uint32_t len, void* dst, uint32_t size);
 
+/* ---- Characters of numbers in text ----
+ * Every character that is read or printed as part of a number, except currency texts and
+ * the language's decimal and group characters, comes from one of three 46-byte tables.
+ * lnxqcom_chars serves without a language, lnxqasc_chars for an ASCII-based character set,
+ * lnxqebc_chars (the same characters in EBCDIC) for any other. The order is exported and
+ * fixed: 0-9 the digits, 10 "+", 11 "-", 12 blank, 13 ".", 14 ",", 15 "$", 16 "<",
+ * 17 ">", 18 "(", 19 ")", 20 "#", 21 "~", 22-35 "bcdefgilmprstv", 36-45 "BCEILMPRST". */
+#define LNX_NCHARS 46
+#define LNX_CH_DIGIT0 0
+#define LNX_CH_PLUS 10
+#define LNX_CH_MINUS 11
+#define LNX_CH_BLANK 12
+#define LNX_CH_LOWER_E 25 /* the exponent letters */
+#define LNX_CH_UPPER_E 38
+extern const unsigned char lnxqasc_chars[LNX_NCHARS];
+extern const unsigned char lnxqebc_chars[LNX_NCHARS];
+extern const unsigned char lnxqcom_chars[LNX_NCHARS];
+
 /* ---- Text to number ---- */
-/* Converts a numeric literal (blanks, sign, digits, ".", digits, exponent, blanks) into a
- * number, rounding half away from zero to 20 base-100 digits, or fitting it to the
- * precision and scale when either is given (precgiven, scalegiven nonzero). *used gets the
- * characters read, 0 when there was no digit or a given precision is exceeded; used may be
- * null, and so may res (measure only). A text length of 0 means a leading length byte.
- * lang must be null: this build has no national-language layer, and with a language
- * handle the routine returns at once and writes nothing. */
+/* Converts a numeric literal (blanks, sign, digits, decimal character, digits, exponent,
+ * blanks) into a number, rounding half away from zero to 20 base-100 digits, or fitting it
+ * to the precision and scale when either is given (precgiven, scalegiven nonzero). *used
+ * gets the characters read, 0 when there was no digit or a given precision is exceeded;
+ * used may be null, and so may res (measure only). A text length of 0 means a leading
+ * length byte. lang is a PELIN language handle (lxhnd) or null: with a handle the
+ * characters are those of its character set and the decimal character is the first byte
+ * of its decimal item; without one they are lnxqcom_chars and ".". When no language work
+ * area can be opened the routine returns at once and writes nothing. */
 void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* res, uint32_t* reslen,
             unsigned char precgiven, int32_t precision, unsigned char scalegiven,
             int32_t scale, uint32_t* used, const void* lang);

@@ -221,7 +221,7 @@ TEST(LnxConvert, TextToNumberWithPrecisionAndScale) {
 }
 
 TEST(LnxConvert, TextToNumberForms) {
-  // Leading length byte, measure-only, and a language handle that this build cannot serve.
+  // Leading length byte and measure-only.
   const unsigned char counted[] = {4, '-', '2', '.', '5', 'x'};
   unsigned char res[LNX_BUFLEN];
   uint32_t n = 0, used = 0;
@@ -230,10 +230,6 @@ TEST(LnxConvert, TextToNumberForms) {
   EXPECT_EQ(used, 4u);
   lnxcpn(counted + 1, 4, nullptr, nullptr, 0, 0, 0, 0, &used, nullptr);
   EXPECT_EQ(used, 4u);
-  used = 77;
-  int lang = 0;
-  lnxcpn(counted + 1, 4, res, &n, 0, 0, 0, 0, &used, &lang);
-  EXPECT_EQ(used, 77u);
 }
 
 }  // namespace
