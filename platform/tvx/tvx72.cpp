@@ -5,15 +5,14 @@
 #include "tvx72.h"
 
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "c_text.h"
+#include "caught_call.h"
 #include "client_messages.h"
 #include "cursor.h"
 #include "tvx_engine.h"
@@ -62,25 +61,12 @@ Registry& TheRegistry() {
 // (when known). Returns the code of `body` or of the failure.
 template <typename Body>
 int Guarded(LogonArea* logon, Body&& body) {
-  int code = 0;
-  std::string text;
-  try {
-    code = body();
-  } catch (const engine::EngineError& error) {
-    code = error.code();
-    text = error.what();
-  } catch (const std::bad_alloc&) {
-    code = TVX72_INTERNAL_ERROR;
-    text = GeneralText(code) + ": out of memory";
-  } catch (const std::exception& error) {
-    code = TVX72_INTERNAL_ERROR;
-    text = GeneralText(code) + ": " + error.what();
+  CallOutcome out = CatchFailure(body);
+  if (!out.text.empty() && logon != nullptr) {
+    logon->last_code = out.code;
+    logon->last_text = out.text;
   }
-  if (!text.empty() && logon != nullptr) {
-    logon->last_code = code;
-    logon->last_text = text;
-  }
-  return code;
+  return out.code;
 }
 
 int Finish(unsigned char* area, int code) {

@@ -7,11 +7,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +18,7 @@
 
 #include "bind_text.h"
 #include "c_text.h"
+#include "caught_call.h"
 #include "client_messages.h"
 #include "cursor.h"
 #include "tvx_engine.h"
@@ -82,27 +81,15 @@ template <typename Body>
 int Call(int session, int cursor, Body&& body) {
   DefaultSession& state = TheSession();
   std::lock_guard lock(state.mutex);
-  int code = 0;
-  std::string text;
-  int error_offset = -1;
   upi_last_status.cursor = static_cast<unsigned short>(cursor & 0xFFFF);  // upiopn sets its own
-  try {
-    code = session != 0 ? TVX72_BAD_ARGUMENT : body(state);
-  } catch (const engine::EngineError& error) {
-    code = error.code();
-    text = error.what();
-    error_offset = error.position();
-  } catch (const std::bad_alloc&) {
-    code = TVX72_INTERNAL_ERROR;
-    text = GeneralText(code) + ": out of memory";
-  } catch (const std::exception& error) {
-    code = TVX72_INTERNAL_ERROR;
-    text = GeneralText(code) + ": " + error.what();
-  }
+  CallOutcome out = CatchFailure([&] { return session != 0 ? TVX72_BAD_ARGUMENT : body(state); });
+  int code = out.code;
+  std::string& text = out.text;
   if (code != 0 && text.empty() && code != TVX72_NO_MORE_ROWS) text = GeneralText(code);
   if (!text.empty()) state.last_error = text;
   upi_last_status.code = static_cast<unsigned short>(code & 0xFFFF);
-  if (error_offset >= 0) upi_last_status.error_offset = static_cast<unsigned int>(error_offset);
+  if (out.error_offset >= 0)
+    upi_last_status.error_offset = static_cast<unsigned int>(out.error_offset);
   return code;
 }
 

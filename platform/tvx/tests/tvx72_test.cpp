@@ -8,15 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tvx_engine.h"
+#include "suite_database.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using tvx::client::testing::SuiteDatabase;
 
 constexpr const char* kSystemPassword = "test-system-pw";
 
@@ -41,18 +40,7 @@ std::string LongValue(size_t length) {
 class Tvx72Test : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/tvx72_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = new fs::path(pattern);
-    database_ = new std::string((*root_ / "db").string());
-    tvx::engine::CreateOptions options;
-    options.sys_password = "test-sys-pw";
-    options.system_password = kSystemPassword;
-    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-    tvx::engine::CreateDatabase(*database_, options);
-
-    auto session = tvx::engine::LogOn(*database_, "SYSTEM", kSystemPassword);
-    const std::string statements[] = {
+    const std::vector<std::string> statements = {
         "create table items (n5 number(5) not null, n72 number(7,2), n number, "
         "v varchar2(20), c char(3), d date, l long, v65 varchar2(65), v100 varchar2(100), "
         "n10 number(10), n31 number(3,1), v1 varchar2(1), r rowid)",
@@ -62,18 +50,17 @@ class Tvx72Test : public ::testing::Test {
             "', 2147483647, 12.5, 'z')",
         "insert into items (n5, l) values (2, '" + LongValue(200) + "')",
     };
-    for (const std::string& sql : statements) session->Prepare(sql)->Execute();
-    session->Commit();
+    database_ = new SuiteDatabase("/tmp/tvx72_test_XXXXXX", "test-sys-pw", kSystemPassword,
+                                  statements);
   }
 
   static void TearDownTestSuite() {
-    fs::remove_all(*root_);
-    delete root_;
     delete database_;
+    database_ = nullptr;
   }
 
   void SetUp() override {
-    std::string user = "system@" + *database_;
+    std::string user = "system@" + database_->path();
     ASSERT_EQ(tvx_logon(lda_, hda_, user.c_str(), -1, kSystemPassword, -1, 0), 0)
         << ErrorText(lda_, StoredCode(lda_));
     ASSERT_EQ(tvx_open_cursor(cda_, lda_, nullptr, -1, -1, nullptr, -1), 0);
@@ -91,15 +78,13 @@ class Tvx72Test : public ::testing::Test {
     return code;
   }
 
-  static fs::path* root_;
-  static std::string* database_;
+  static SuiteDatabase* database_;
   unsigned char lda_[64] = {};
   unsigned char hda_[256] = {};
   unsigned char cda_[64] = {};
 };
 
-fs::path* Tvx72Test::root_ = nullptr;
-std::string* Tvx72Test::database_ = nullptr;
+SuiteDatabase* Tvx72Test::database_ = nullptr;
 
 TEST_F(Tvx72Test, DescribeReportsThirteenItemsAndThen1007) {
   ASSERT_EQ(tvx_parse(cda_,
@@ -342,7 +327,7 @@ TEST_F(Tvx72Test, LogOffEndsTheSessionAndItsCursors) {
 TEST_F(Tvx72Test, RefusedLogOnKeepsItsTextForTheErrorCall) {
   unsigned char lda[64] = {};
   unsigned char hda[256] = {};
-  std::string user = "system@" + *database_;
+  std::string user = "system@" + database_->path();
   ASSERT_EQ(tvx_logon(lda, hda, user.c_str(), -1, "wrong", -1, 0), TVX72_LOGON_DENIED);
   EXPECT_EQ(StoredCode(lda), TVX72_LOGON_DENIED);
   std::string text = ErrorText(lda, TVX72_LOGON_DENIED);
@@ -369,8 +354,8 @@ TEST_F(Tvx72Test, EmptyConnectStringNamesTheLocalDatabase) {
     int code;
   };
   const Case cases[] = {
-      {(*root_ / "no_local").string(), TVX72_NO_LOCAL_DATABASE},
-      {*database_, 0},
+      {(database_->root() / "no_local").string(), TVX72_NO_LOCAL_DATABASE},
+      {database_->path(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.local);

@@ -6,16 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "tvx_engine.h"
+#include "suite_database.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using tvx::client::testing::SuiteDatabase;
 
 constexpr const char* kSystemPassword = "upi-system-pw";
 
@@ -28,20 +27,10 @@ std::string LastError() {
 class UpiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/tvx72_upi_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = new fs::path(pattern);
-    database_ = new std::string((*root_ / "db").string());
-    tvx::engine::CreateOptions options;
-    options.sys_password = "upi-sys-pw";
-    options.system_password = kSystemPassword;
-    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-    tvx::engine::CreateDatabase(*database_, options);
-    auto session = tvx::engine::LogOn(*database_, "SYSTEM", kSystemPassword);
     std::string long_value(250, 'q');
     long_value[0] = 'A';
     long_value[249] = 'Z';
-    const std::string statements[] = {
+    const std::vector<std::string> statements = {
         "create table owners (id number, name varchar2(30), note long, since date)",
         "insert into owners values (1, 'SCOTT', null, to_date('2026-12-19', 'YYYY-MM-DD'))",
         "insert into owners values (2, 'O''HARA', '" + long_value + "', null)",
@@ -49,18 +38,17 @@ class UpiTest : public ::testing::Test {
         "insert into owners values (4, 'BLAKE', null, null)",
         "insert into owners values (-5.5, 'CLARK', null, null)",
     };
-    for (const std::string& sql : statements) session->Prepare(sql)->Execute();
-    session->Commit();
+    database_ = new SuiteDatabase("/tmp/tvx72_upi_test_XXXXXX", "upi-sys-pw", kSystemPassword,
+                                  statements);
   }
 
   static void TearDownTestSuite() {
-    fs::remove_all(*root_);
-    delete root_;
     delete database_;
+    database_ = nullptr;
   }
 
   void SetUp() override {
-    ASSERT_EQ(upilon(0, "system", -1, kSystemPassword, -1, database_->c_str(), -1), 0)
+    ASSERT_EQ(upilon(0, "system", -1, kSystemPassword, -1, database_->path().c_str(), -1), 0)
         << LastError();
     ASSERT_EQ(upiopn(0, &cursor_, -1), 0);
     EXPECT_GT(cursor_, 0);
@@ -80,13 +68,11 @@ class UpiTest : public ::testing::Test {
     return upi_last_status.rows;
   }
 
-  static fs::path* root_;
-  static std::string* database_;
+  static SuiteDatabase* database_;
   int cursor_ = 0;
 };
 
-fs::path* UpiTest::root_ = nullptr;
-std::string* UpiTest::database_ = nullptr;
+SuiteDatabase* UpiTest::database_ = nullptr;
 
 TEST_F(UpiTest, LogOnRefusalsHaveTheirCodes) {
   ASSERT_EQ(upilof(0), 0);
@@ -103,7 +89,7 @@ TEST_F(UpiTest, LogOnRefusalsHaveTheirCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
-    EXPECT_EQ(upilon(0, c.user, -1, c.password, -1, database_->c_str(), -1), c.code);
+    EXPECT_EQ(upilon(0, c.user, -1, c.password, -1, database_->path().c_str(), -1), c.code);
     EXPECT_EQ(upi_last_status.code, c.code);
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "TVX-%05d: ", c.code);
@@ -111,7 +97,7 @@ TEST_F(UpiTest, LogOnRefusalsHaveTheirCodes) {
     EXPECT_EQ(upidhs(0), 0);
   }
   // The log-on text as typed at a prompt: name, password and database in one.
-  std::string typed = std::string("system/") + kSystemPassword + "@" + *database_;
+  std::string typed = std::string("system/") + kSystemPassword + "@" + database_->path();
   EXPECT_EQ(upilon(0, typed.c_str(), -1, "", -1, nullptr, -1), 0) << LastError();
   EXPECT_EQ(upiopn(0, &cursor_, -1), 0);
   EXPECT_EQ(upipse(0, cursor_, "select id from owners", -1), 0);

@@ -5,7 +5,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,15 +70,6 @@ std::string Password(const char* env, const char* what, bool confirm) {
   return first;
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 int Create(const std::vector<std::string>& args) {
   CreateOptions o;
   bool sample = false;
@@ -132,7 +122,7 @@ int AliasCommand(const std::vector<std::string>& args) {
   }
   if (args.size() == 3 && args[0] == "add") {
     for (Alias& a : aliases) {
-      if (SameNoCase(a.name, args[1])) {
+      if (IsAliasNamed(a, args[1])) {
         a.directory = args[2];
         WriteAliases(aliases);
         return 0;
@@ -144,7 +134,7 @@ int AliasCommand(const std::vector<std::string>& args) {
   }
   if (args.size() == 2 && args[0] == "remove") {
     size_t before = aliases.size();
-    std::erase_if(aliases, [&](const Alias& a) { return SameNoCase(a.name, args[1]); });
+    std::erase_if(aliases, [&](const Alias& a) { return IsAliasNamed(a, args[1]); });
     if (aliases.size() == before) {
       std::fprintf(stderr, "tvxadm: no alias %s\n", args[1].c_str());
       return 1;

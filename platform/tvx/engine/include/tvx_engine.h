@@ -153,6 +153,8 @@ struct Alias {
   std::string name;
   std::string directory;
 };
+// True when `alias` goes by `name`.
+bool IsAliasNamed(const Alias& alias, std::string_view name);
 std::string AliasFilePath();
 std::vector<Alias> ReadAliases();
 // Writes the whole file anew (through a temporary file and a rename). Throws EngineError.

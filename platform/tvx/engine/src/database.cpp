@@ -287,6 +287,15 @@ std::string AliasFilePath() {
   return EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config") + "/tvx/aliases";
 }
 
+bool IsAliasNamed(const Alias& alias, std::string_view name) {
+  if (alias.name.size() != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(alias.name[i])) !=
+        std::toupper(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
 std::vector<Alias> ReadAliases() {
   std::vector<Alias> out;
   std::ifstream in(AliasFilePath());

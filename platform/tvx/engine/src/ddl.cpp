@@ -13,10 +13,6 @@ namespace {
 
 using namespace ast;
 
-[[noreturn]] void Denied(SessionContext& ctx, const ObjectInfo& o) {
-  Fail(ctx.rights.Sees(o.id, o.owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable);
-}
-
 void RequireOwner(SessionContext& ctx, const std::string& owner) {
   if (!catalog::UserExists(*ctx.db, owner)) Fail(kNoSuchUser, owner);
 }
@@ -100,8 +96,6 @@ void CheckColumns(const std::vector<ColumnInfo>& cols) {
   if (longs > 1) Fail(kOneLong);
 }
 
-std::string NotNullText(const std::string& column) { return "\"" + column + "\" IS NOT NULL"; }
-
 std::string NextConstraintName(SessionContext& ctx) {
   std::string seq = catalog::Meta(*ctx.db, "constraint_seq");
   long n = seq.empty() ? 1 : std::stol(seq) + 1;
@@ -109,16 +103,6 @@ std::string NextConstraintName(SessionContext& ctx) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "SYS_C%05ld", n);
   return buf;
-}
-
-Relation TableRelation(const std::vector<ColumnInfo>& cols) {
-  Relation r;
-  for (const ColumnInfo& c : cols) {
-    TypeInfo t;
-    t.type = TypeCodeOf(c.data_type);
-    r.columns.push_back({c.name, t});
-  }
-  return r;
 }
 
 int64_t CountRows(SessionContext& ctx, int64_t obj_id, const std::string& where) {
@@ -222,12 +206,7 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   using CK = Constraint::Kind;
   if (c.kind == CK::kNull) return;
   std::vector<std::string> names;
-  for (const Name& n : c.columns) {
-    bool found = std::any_of(cols.begin(), cols.end(),
-                             [&](const ColumnInfo& ci) { return ci.name == n.text; });
-    if (!found) Fail(kInvalidColumn, {}, n.pos);
-    names.push_back(n.text);
-  }
+  for (const Name& n : c.columns) names.push_back(ColumnNamed(cols, n).name);
   std::string name = c.name.text.empty() ? NextConstraintName(ctx) : c.name.text;
   SqlStmt exists = ctx.db->Prepare("SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2");
   exists.Bind(1, t.owner).Bind(2, name);
@@ -471,17 +450,15 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
       }
       case AlterAction::Kind::kModify:
         for (const ColumnDef& d : a.columns) {
-          auto it = std::find_if(cols.begin(), cols.end(),
-                                 [&](const ColumnInfo& c) { return c.name == d.name.text; });
-          if (it == cols.end()) Fail(kInvalidColumn, {}, d.name.pos);
+          ColumnInfo& column = ColumnNamed(cols, d.name);
           if (d.has_type) {
             ColumnInfo c = FromDef(d);
-            it->data_type = c.data_type;
-            it->length = c.length;
-            it->precision = c.precision;
-            it->scale = c.scale;
+            column.data_type = c.data_type;
+            column.length = c.length;
+            column.precision = c.precision;
+            column.scale = c.scale;
           }
-          if (d.default_expr) it->default_text = d.default_text;
+          if (d.default_expr) column.default_text = d.default_text;
           catalog::SetColumns(*ctx.db, t.id, cols);
           for (const Constraint& k : d.constraints) {
             if (k.kind == Constraint::Kind::kNull) {
@@ -494,7 +471,7 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
               if (names.empty()) Fail(kAlreadyNull, {}, k.pos);
               for (const std::string& n : names) RemoveConstraint(ctx, t.owner, n, false);
             } else {
-              if (k.kind == Constraint::Kind::kNotNull && !it->nullable)
+              if (k.kind == Constraint::Kind::kNotNull && !column.nullable)
                 Fail(kAlreadyNotNull, {}, k.pos);
               AddConstraint(ctx, t, k, cols);
             }
@@ -571,16 +548,13 @@ void CreateIndex(SessionContext& ctx, const CreateIndexStmt& s) {
   if (!t || (t->type != "TABLE" && t->type != "SNAPSHOT")) Fail(kNoSuchTable, {}, s.table.pos);
   if ((owner != ctx.user || t->owner != ctx.user) && !ctx.rights.Has("CREATE ANY INDEX") &&
       !(owner == ctx.user && ctx.rights.HasOn(t->id, t->owner, "INDEX")))
-    Fail(ctx.rights.Sees(t->id, t->owner) ? static_cast<int>(kInsufficientPrivileges)
-                                          : kNoSuchTable);
+    Denied(ctx, *t);
   RequireOwner(ctx, owner);
   RequireFree(ctx, owner, s.name.object().text, kIndexSpace);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, t->id);
   std::vector<std::string> names;
   for (const Name& n : s.columns) {
-    if (std::none_of(cols.begin(), cols.end(),
-                     [&](const ColumnInfo& c) { return c.name == n.text; }))
-      Fail(kInvalidColumn, {}, n.pos);
+    ColumnNamed(cols, n);
     if (std::find(names.begin(), names.end(), n.text) != names.end())
       Fail(kDuplicateColumn, {}, n.pos);
     names.push_back(n.text);
@@ -647,9 +621,7 @@ void CommentOn(SessionContext& ctx, const CommentStmt& s) {
   if (o->owner != ctx.user && !ctx.rights.Has("COMMENT ANY TABLE")) Denied(ctx, *o);
   if (s.on_column) {
     std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o->id);
-    if (std::none_of(cols.begin(), cols.end(),
-                     [&](const ColumnInfo& c) { return c.name == s.column.text; }))
-      Fail(kInvalidColumn, {}, s.column.pos);
+    ColumnNamed(cols, s.column);
   }
   ctx.db
       ->Prepare(

@@ -21,19 +21,8 @@ ObjectInfo TargetTable(SessionContext& ctx, const ObjectName& name, const char* 
   const ObjectInfo& o = t.object;
   if (!ctx.rights.HasOn(o.id, o.owner, privilege) &&
       !ctx.rights.Has(std::string(privilege) + " ANY TABLE"))
-    Fail(ctx.rights.Sees(o.id, o.owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable,
-         {}, name.pos);
+    Denied(ctx, o, name.pos);
   return o;
-}
-
-Relation RelationOf(const std::vector<ColumnInfo>& cols) {
-  Relation r;
-  for (const ColumnInfo& c : cols) {
-    TypeInfo t;
-    t.type = TypeCodeOf(c.data_type);
-    r.columns.push_back({c.name, t});
-  }
-  return r;
 }
 
 // A value for a column, the one conversion INSERT and UPDATE store through: text given to a
@@ -64,12 +53,12 @@ void CheckConstraints(SessionContext& ctx, const ObjectInfo& o,
   std::vector<std::pair<std::string, std::string>> checks;
   while (s.Step()) checks.emplace_back(s.Text(0), s.Text(1));
   for (const ColumnInfo& c : cols)
-    if (!c.nullable) checks.emplace_back("", "\"" + c.name + "\" IS NOT NULL");
+    if (!c.nullable) checks.emplace_back("", NotNullText(c.name));
   Translator tr = ctx.MakeTranslator(o.owner);
   for (const auto& [name, cond] : checks) {
     auto q = ParseQuery("SELECT 1 FROM DUAL WHERE " + cond);
     TypeInfo ti;
-    std::string where = tr.Expression(*q->where, RelationOf(cols), "T", &ti);
+    std::string where = tr.Expression(*q->where, TableRelation(cols), "T", &ti);
     SqlStmt count =
         ctx.db->Prepare(tr.Prefix() + "SELECT count(*) FROM " + SqlIdent(PhysicalName(o.id)) +
                         " AS " + SqlIdent("T") + " WHERE NOT (" + where + ")");
@@ -178,12 +167,10 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
     for (const ColumnInfo& c : cols) targets.push_back(&c);
   } else {
     for (const Name& n : s.columns) {
-      auto it = std::find_if(cols.begin(), cols.end(),
-                             [&](const ColumnInfo& c) { return c.name == n.text; });
-      if (it == cols.end()) Fail(kInvalidColumn, {}, n.pos);
-      if (std::find(targets.begin(), targets.end(), &*it) != targets.end())
+      const ColumnInfo* c = &ColumnNamed(cols, n);
+      if (std::find(targets.begin(), targets.end(), c) != targets.end())
         Fail(kDuplicateColumn, {}, n.pos);
-      targets.push_back(&*it);
+      targets.push_back(c);
     }
   }
   Translator tr = ctx.MakeTranslator(ctx.user);
@@ -233,19 +220,17 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
 uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "UPDATE");
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
-  Relation rel = RelationOf(cols);
+  Relation rel = TableRelation(cols);
   std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
   Translator tr = ctx.MakeTranslator(ctx.user);
   std::string sets;
   for (const auto& set : s.sets) {
     const Name& col = set.first;
     const Expr& expr = *set.second;
-    auto it = std::find_if(cols.begin(), cols.end(),
-                           [&](const ColumnInfo& c) { return c.name == col.text; });
-    if (it == cols.end()) Fail(kInvalidColumn, {}, col.pos);
+    const ColumnInfo& target = ColumnNamed(cols, col);
     TypeInfo t;
     std::string v = tr.Expression(expr, rel, alias, &t);
-    sets += (sets.empty() ? "" : ", ") + ColumnIdent(col.text) + " = " + Converted(v, t, *it);
+    sets += (sets.empty() ? "" : ", ") + ColumnIdent(col.text) + " = " + Converted(v, t, target);
   }
   std::string where;
   if (s.where) {
@@ -269,7 +254,7 @@ uint64_t Delete(SessionContext& ctx, const DeleteStmt& s) {
   std::string where;
   if (s.where) {
     TypeInfo t;
-    where = " WHERE " + tr.Expression(*s.where, RelationOf(cols), alias, &t);
+    where = " WHERE " + tr.Expression(*s.where, TableRelation(cols), alias, &t);
   }
   ctx.db->Exec(tr.Prefix() + "DELETE FROM " + SqlIdent(PhysicalName(o.id)) + " AS " +
                SqlIdent(alias) + where);

@@ -30,6 +30,38 @@ bool HasAdminOption(SessionContext& ctx, const std::string& what, bool role) {
   return false;
 }
 
+// Where grants of roles and of system privileges are kept: the table and its column of what
+// is granted.
+struct GrantTable {
+  const char* table;
+  const char* granted;
+};
+constexpr GrantTable kRoleGrants{"tvx_role_grants", "granted_role"};
+constexpr GrantTable kSystemGrants{"tvx_sys_privs", "privilege"};
+
+void AddGrant(SessionContext& ctx, const GrantTable& t, const std::string& grantee,
+              const std::string& what, bool admin_option) {
+  ctx.db
+      ->Prepare(std::string("INSERT OR REPLACE INTO ") + t.table + "(grantee, " + t.granted +
+                ", admin_option) VALUES(?1, ?2, ?3)")
+      .Bind(1, grantee)
+      .Bind(2, what)
+      .Bind(3, admin_option ? "YES" : "NO")
+      .Run();
+}
+
+// False when `grantee` did not hold `what`.
+bool RemoveGrant(SessionContext& ctx, const GrantTable& t, const std::string& grantee,
+                 const std::string& what) {
+  ctx.db
+      ->Prepare(std::string("DELETE FROM ") + t.table + " WHERE grantee = ?1 AND " + t.granted +
+                " = ?2")
+      .Bind(1, grantee)
+      .Bind(2, what)
+      .Run();
+  return sqlite3_changes(ctx.db->raw()) > 0;
+}
+
 void RequireTablespace(SessionContext& ctx, const Name& ts) {
   if (ts.text.empty()) return;
   if (!ctx.db->QueryText("SELECT name FROM tvx_tablespaces WHERE name = ?1", ts.text))
@@ -194,14 +226,7 @@ void CreateRole(SessionContext& ctx, const UserRoleStmt& s) {
   }
   ins.Run();
   // The creator holds the new role with the right to pass it on, as in Tarvex7.
-  if (!ctx.internal)
-    ctx.db
-        ->Prepare(
-            "INSERT OR REPLACE INTO tvx_role_grants(grantee, granted_role, admin_option) "
-            "VALUES(?1, ?2, 'YES')")
-        .Bind(1, ctx.user)
-        .Bind(2, s.name.text)
-        .Run();
+  if (!ctx.internal) AddGrant(ctx, kRoleGrants, ctx.user, s.name.text, true);
 }
 
 void AlterRole(SessionContext& ctx, const UserRoleStmt& s) {
@@ -283,9 +308,7 @@ void ObjectGrant(SessionContext& ctx, const GrantStmt& s, bool grant) {
           opt.Bind(1, o->id).Bind(2, p).Bind(3, ctx.user);
           may = opt.Step();
         }
-        if (!may)
-          Fail(ctx.rights.Sees(o->id, o->owner) ? static_cast<int>(kInsufficientPrivileges)
-                                                : kNoSuchTable);
+        if (!may) Denied(ctx, *o);
         ctx.db
             ->Prepare(
                 "INSERT OR REPLACE INTO tvx_tab_privs(grantor, grantee, obj_id, privilege, "
@@ -327,41 +350,13 @@ void GrantOrRevoke(SessionContext& ctx, const GrantStmt& s) {
       Fail(kInsufficientPrivileges);
     for (const Name& g : s.grantees) {
       RequireGrantee(ctx, g);
-      if (role) {
-        if (grant) {
-          if (g.text == p || Reaches(ctx, p, g.text)) Fail(kCircularRole, {}, g.pos);
-          ctx.db
-              ->Prepare(
-                  "INSERT OR REPLACE INTO tvx_role_grants(grantee, granted_role, admin_option) "
-                  "VALUES(?1, ?2, ?3)")
-              .Bind(1, g.text)
-              .Bind(2, p)
-              .Bind(3, s.with_option ? "YES" : "NO")
-              .Run();
-        } else {
-          ctx.db->Prepare("DELETE FROM tvx_role_grants WHERE grantee = ?1 AND granted_role = ?2")
-              .Bind(1, g.text)
-              .Bind(2, p)
-              .Run();
-          if (sqlite3_changes(ctx.db->raw()) == 0) Fail(kRoleNotGranted, p, g.pos);
-        }
-      } else {
-        if (grant) {
-          ctx.db
-              ->Prepare(
-                  "INSERT OR REPLACE INTO tvx_sys_privs(grantee, privilege, admin_option) "
-                  "VALUES(?1, ?2, ?3)")
-              .Bind(1, g.text)
-              .Bind(2, p)
-              .Bind(3, s.with_option ? "YES" : "NO")
-              .Run();
-        } else {
-          ctx.db->Prepare("DELETE FROM tvx_sys_privs WHERE grantee = ?1 AND privilege = ?2")
-              .Bind(1, g.text)
-              .Bind(2, p)
-              .Run();
-          if (sqlite3_changes(ctx.db->raw()) == 0) Fail(kPrivilegeNotGranted, g.text, g.pos);
-        }
+      const GrantTable& table = role ? kRoleGrants : kSystemGrants;
+      if (grant) {
+        if (role && (g.text == p || Reaches(ctx, p, g.text))) Fail(kCircularRole, {}, g.pos);
+        AddGrant(ctx, table, g.text, p, s.with_option);
+      } else if (!RemoveGrant(ctx, table, g.text, p)) {
+        if (role) Fail(kRoleNotGranted, p, g.pos);
+        Fail(kPrivilegeNotGranted, g.text, g.pos);
       }
     }
   }

@@ -37,6 +37,23 @@ std::string OwnerOf(const SessionContext& ctx, const ast::ObjectName& name) {
   return name.has_owner() ? name.parts[0].text : ctx.user;
 }
 
+void Denied(const SessionContext& ctx, const ObjectInfo& o, int position) {
+  Fail(ctx.rights.Sees(o.id, o.owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable,
+       {}, position);
+}
+
+Relation TableRelation(const std::vector<ColumnInfo>& cols) {
+  Relation r;
+  for (const ColumnInfo& c : cols) {
+    TypeInfo t;
+    t.type = TypeCodeOf(c.data_type);
+    r.columns.push_back({c.name, t});
+  }
+  return r;
+}
+
+std::string NotNullText(const std::string& column) { return "\"" + column + "\" IS NOT NULL"; }
+
 namespace {
 
 class StatementImpl : public Statement {
@@ -211,15 +228,6 @@ bool HasDatabase(const std::string& dir) {
          S_ISREG(st.st_mode);
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -244,7 +252,7 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
     if (!HasDatabase(dir)) Fail(kNoLocalDatabase);
   } else {
     for (const Alias& a : ReadAliases())
-      if (SameNoCase(a.name, connect)) dir = a.directory;
+      if (IsAliasNamed(a, connect)) dir = a.directory;
     if (dir.empty() && HasDatabase(connect)) dir = connect;
     if (!HasDatabase(dir)) Fail(kUnresolvedConnect);
   }

@@ -3,12 +3,15 @@
 #ifndef TVX_ENGINE_SESSION_CONTEXT_H
 #define TVX_ENGINE_SESSION_CONTEXT_H
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ast.h"
+#include "catalog.h"
+#include "errors.h"
 #include "rights.h"
 #include "secrets.h"
 #include "sqlite_db.h"
@@ -40,6 +43,24 @@ struct SessionContext {
 
 // The schema of `name` (its owner part, else the session user).
 std::string OwnerOf(const SessionContext& ctx, const ast::ObjectName& name);
+
+// Refuses an action on `o`: 1031 when the user may see it, else 942 as if it did not exist.
+[[noreturn]] void Denied(const SessionContext& ctx, const ObjectInfo& o, int position = -1);
+
+// The column of `cols` named `name`; 904 at the name's place when there is none.
+template <typename Columns>
+auto& ColumnNamed(Columns& cols, const ast::Name& name) {
+  auto it = std::find_if(cols.begin(), cols.end(),
+                         [&](const ColumnInfo& c) { return c.name == name.text; });
+  if (it == cols.end()) Fail(kInvalidColumn, {}, name.pos);
+  return *it;
+}
+
+// A table's columns as a relation to translate conditions over its rows.
+Relation TableRelation(const std::vector<ColumnInfo>& cols);
+
+// The condition text a NOT NULL constraint on `column` keeps.
+std::string NotNullText(const std::string& column);
 
 // Executors: each throws EngineError and changes nothing when it fails.
 void ExecTableDdl(SessionContext& ctx, const ast::Stmt& stmt);     // ddl.cpp

@@ -91,17 +91,9 @@ TEST_F(TwoDatabases, SnapshotRefreshBringsTheMastersRows) {
 }
 
 TEST_F(TwoDatabases, LinkPasswordIsSealed) {
-  std::FILE* f = std::fopen((db_ + "/tvx.db").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::string bytes;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
-  if (std::FILE* w = std::fopen((db_ + "/tvx.db-wal").c_str(), "rb")) {
-    while ((n = std::fread(buf, 1, sizeof buf, w)) > 0) bytes.append(buf, n);
-    std::fclose(w);
-  }
+  std::optional<std::string> stored = StoredBytes(db_);
+  ASSERT_TRUE(stored.has_value());
+  const std::string& bytes = *stored;
   EXPECT_EQ(bytes.find("LEDGER"), std::string::npos);
   EXPECT_NE(bytes.find("BRANCH.NET"), std::string::npos);
 }

@@ -37,6 +37,24 @@ Rows Sql(Session& s, const std::string& sql) {
   return rows;
 }
 
+// Appends what is left of `f` to `bytes` and closes it.
+void AppendAndClose(std::FILE* f, std::string& bytes) {
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::fclose(f);
+}
+
+std::optional<std::string> StoredBytes(const std::string& directory) {
+  std::FILE* f = std::fopen((directory + "/tvx.db").c_str(), "rb");
+  if (f == nullptr) return std::nullopt;
+  std::string bytes;
+  AppendAndClose(f, bytes);
+  if (std::FILE* wal = std::fopen((directory + "/tvx.db-wal").c_str(), "rb"))
+    AppendAndClose(wal, bytes);
+  return bytes;
+}
+
 int CodeOf(Session& s, const std::string& sql) {
   try {
     Sql(s, sql);

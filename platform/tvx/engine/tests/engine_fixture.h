@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ int CodeOf(Session& s, const std::string& sql);
 // `actual` equals `expected` row for row; a cell "*" matches anything. With `ordered` off
 // both are compared sorted.
 ::testing::AssertionResult SameRows(Rows expected, Rows actual, bool ordered);
+
+// The bytes of the SQLite file of database `directory` and of its write-ahead log when there
+// is one, to look for what must not be stored in the clear; nullopt when the file won't open.
+std::optional<std::string> StoredBytes(const std::string& directory);
 
 // A directory removed with everything in it at the end of the test.
 class TempDir {

@@ -96,6 +96,7 @@ TEST_F(LogOnTest, AliasesNameDatabases) {
   EXPECT_EQ(ReadAliases().size(), 2u);
   EXPECT_EQ(CodeOfLogOn("FARM", "scott", "tiger"), 0);
   EXPECT_EQ(CodeOfLogOn("farm", "scott", "tiger"), 0);
+  EXPECT_EQ(CodeOfLogOn("Far", "scott", "tiger"), kUnresolvedConnect);  // no prefix match
   EXPECT_EQ(CodeOfLogOn("gone", "scott", "tiger"), kUnresolvedConnect);
   EXPECT_EQ(CodeOfLogOn("nowhere", "scott", "tiger"), kUnresolvedConnect);
 }
@@ -114,19 +115,9 @@ TEST_F(LogOnTest, CreateRefusesAnExistingDatabaseAndEmptyPasswords) {
 TEST_F(LogOnTest, VerifiersAreNoClearText) {
   // The catalog holds hashes: no trace of the password in the database file.
   Sql(*sys_, "ALTER USER scott IDENTIFIED BY \"Unmistakable Secret\"");
-  std::FILE* f = std::fopen((db_ + "/tvx.db").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::string bytes;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
-  for (const char* suffix : {"-wal"}) {
-    std::FILE* w = std::fopen((db_ + "/tvx.db" + suffix).c_str(), "rb");
-    if (!w) continue;
-    while ((n = std::fread(buf, 1, sizeof buf, w)) > 0) bytes.append(buf, n);
-    std::fclose(w);
-  }
+  std::optional<std::string> stored = StoredBytes(db_);
+  ASSERT_TRUE(stored.has_value());
+  const std::string& bytes = *stored;
   EXPECT_EQ(bytes.find("UNMISTAKABLE SECRET"), std::string::npos);
   EXPECT_EQ(bytes.find("Unmistakable Secret"), std::string::npos);
   EXPECT_EQ(CodeOfLogOn(db_, "scott", "unmistakable secret"), 0);
