@@ -2,6 +2,7 @@
 #include "kyt_lvw_g.h"
 
 #include "classlib/archive.h"
+#include "classlib/image_list.h"
 #include "classlib/frame.h"
 #include "classlib/menu.h"
 #include "kyt_app.h"
@@ -219,7 +220,11 @@ void CKytLVwG::FillRow(int nItem, CKytObj* pObject) {
 
 void CKytLVwG::OnDoubleClick() {}
 
-void CKytLVwG::OnBeginDrag() { FinishDrag(RunDrag(&m_list.Ctrl())); }
+void CKytLVwG::OnBeginDrag(int nItem, CPoint point) {
+  CPoint upperLeft;
+  std::unique_ptr<CImageList> image = m_list.CreateDragImage(nItem, &upperLeft);
+  FinishDrag(RunDrag(&m_list.Ctrl(), image.get(), {point.x - upperLeft.x, point.y - upperLeft.y}));
+}
 
 void CKytLVwG::FinishDrag(DROPEFFECT effect) {
   if (effect != DROPEFFECT_MOVE) return;
@@ -237,7 +242,7 @@ int CKytLVwG::OnCreate() {
   CListCtrl& ctrl = m_list.Ctrl();
   ctrl.OnColumnClick = [this](int nColumn) { SortByColumn(nColumn); };
   ctrl.OnRightClick = [this](int nItem, CPoint at) { ShowContextMenu(nItem, at); };
-  ctrl.OnBeginDrag = [this](int, CPoint) { OnBeginDrag(); };
+  ctrl.OnBeginDrag = [this](int nItem, CPoint point) { OnBeginDrag(nItem, point); };
   ctrl.OnDoubleClick = [this](int) { OnDoubleClick(); };
   m_dropTarget.Register(&ctrl);
   return 0;

@@ -2,6 +2,7 @@
 #include "kyt_tvw_m.h"
 
 #include "classlib/archive.h"
+#include "classlib/image_list.h"
 #include "classlib/frame.h"
 #include "classlib/menu.h"
 #include "classlib/string_table.h"
@@ -246,7 +247,7 @@ int CKytTVwM::OnCreate() {
     return -1;
   UseTreeControl(&m_tree);
   m_tree.Ctrl().OnRightClick = [this](HTREEITEM hItem, CPoint at) { OnRightClick(hItem, at); };
-  m_tree.Ctrl().OnBeginDrag = [this](HTREEITEM, CPoint) { OnBeginDrag(); };
+  m_tree.Ctrl().OnBeginDrag = [this](HTREEITEM hItem, CPoint) { OnBeginDrag(hItem); };
   m_dropTarget.Register(&m_tree.Ctrl());
   return 0;
 }
@@ -512,9 +513,10 @@ void CKytTVwM::OnRightClick(HTREEITEM hItem, CPoint screenPoint) {
                       owner ? owner : static_cast<CWnd*>(this));
 }
 
-void CKytTVwM::OnBeginDrag() {
+void CKytTVwM::OnBeginDrag(HTREEITEM hItem) {
+  std::unique_ptr<CImageList> image = m_tree.CreateDragImage(hItem);
   // A move out of the tree deletes nothing.
-  RunDrag(&m_tree.Ctrl());
+  RunDrag(&m_tree.Ctrl(), image.get(), {0, 0});
 }
 
 void CKytTVwM::OnDelete() {

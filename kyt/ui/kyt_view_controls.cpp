@@ -63,6 +63,10 @@ void CKytWxTree::SelectDropTarget(HTREEITEM hItem) {
   if (hItem) m_ctrl.SetItemDropHighlight(hItem, true);
 }
 
+std::unique_ptr<CImageList> CKytWxTree::CreateDragImage(HTREEITEM hItem) {
+  return m_ctrl.CreateDragImage(hItem);
+}
+
 // The list.
 
 bool CKytWxList::Create(unsigned dwStyle, CWnd* pParent, unsigned nID, CImageList* pLarge,
@@ -98,16 +102,9 @@ CString CKytWxList::GetItemText(int nItem, int nSubItem) const {
 CKytObj* CKytWxList::GetItemObject(int nItem) const { return ObjectOf(m_ctrl.GetItemData(nItem)); }
 int CKytWxList::GetItemImage(int nItem) const { return m_ctrl.GetItemImage(nItem); }
 
-void CKytWxList::DeleteItem(int nItem) {
-  if (m_nDropHilight == nItem) m_nDropHilight = -1;
-  else if (m_nDropHilight > nItem) --m_nDropHilight;
-  m_ctrl.DeleteItem(nItem);
-}
-
-void CKytWxList::DeleteAllItems() {
-  m_nDropHilight = -1;
-  m_ctrl.DeleteAllItems();
-}
+// The control keeps the drop highlight on its row as rows go, and clears it on a sort.
+void CKytWxList::DeleteItem(int nItem) { m_ctrl.DeleteItem(nItem); }
+void CKytWxList::DeleteAllItems() { m_ctrl.DeleteAllItems(); }
 
 int CKytWxList::GetItemCount() const { return m_ctrl.GetItemCount(); }
 
@@ -123,7 +120,19 @@ int CKytWxList::GetFocusedItem() const { return m_ctrl.GetNextItem(-1, LVNI_FOCU
 int CKytWxList::HitTest(CPoint point) const { return m_ctrl.HitTest(point); }
 
 void CKytWxList::SortItems(const std::function<int(CKytObj*, CKytObj*)>& compare) {
-  m_nDropHilight = -1;
   m_ctrl.SortItems(
       [&compare](uintptr_t a, uintptr_t b) { return compare(ObjectOf(a), ObjectOf(b)); });
+}
+
+int CKytWxList::GetDropHilightItem() const { return m_ctrl.GetDropHighlightItem(); }
+
+void CKytWxList::SetDropHilightItem(int nItem) {
+  int before = GetDropHilightItem();
+  if (nItem == before) return;
+  if (before >= 0) m_ctrl.SetItemDropHighlight(before, false);
+  if (nItem >= 0) m_ctrl.SetItemDropHighlight(nItem, true);
+}
+
+std::unique_ptr<CImageList> CKytWxList::CreateDragImage(int nItem, CPoint* pUpperLeft) {
+  return m_ctrl.CreateDragImage(nItem, pUpperLeft);
 }

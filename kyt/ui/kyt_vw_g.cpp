@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "classlib/archive.h"
+#include "classlib/image_list.h"
 #include "classlib/mem_file.h"
 #include "classlib/ui_seam.h"
 #include "kyt_obj.h"
@@ -108,7 +109,8 @@ bool CKytDataSource::OnRenderFileData(CLIPFORMAT format, CFile* pFile) {
 
 // The drop target.
 
-DROPEFFECT CKytDropTarget::OnDragEnter(CWnd*, COleDataObject* pDataObject, unsigned, CPoint) {
+DROPEFFECT CKytDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, unsigned,
+                                       CPoint point) {
   m_bDragImage = 0;
   m_bAllowed = 1;
   if (!pDataObject->IsDataAvailable(KytPrivateFormat())) return DROPEFFECT_NONE;
@@ -119,6 +121,8 @@ DROPEFFECT CKytDropTarget::OnDragEnter(CWnd*, COleDataObject* pDataObject, unsig
       m_bAllowed = record->sourceView == m_pView->GetIdentity() ? 0 : 1;
     }
   }
+  // Only a drag image of this process is shown; another program's does nothing here.
+  if (m_bDragImage) CImageList::DragEnter(pWnd, point);
   return DROPEFFECT_NONE;
 }
 
@@ -132,11 +136,24 @@ DROPEFFECT CKytDropTarget::OnDragOver(CWnd*, COleDataObject* pDataObject, unsign
       effect = (keyState & MK_CONTROL) ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
   }
   bool accept = effect != DROPEFFECT_NONE;
-  if (m_pView->NeedsHighlightChange(&point, accept)) m_pView->SetDropHighlight(&point, accept);
+  if (m_pView->NeedsHighlightChange(&point, accept)) {
+    // Hidden while the highlight is redrawn, so that it leaves no trace in the control.
+    if (m_bDragImage) CImageList::DragShowNolock(false);
+    m_pView->SetDropHighlight(&point, accept);
+    if (m_bDragImage) {
+      CImageList::DragMove(point);
+      CImageList::DragShowNolock(true);
+    }
+  } else if (m_bDragImage) {
+    CImageList::DragMove(point);
+  }
   return effect;
 }
 
-void CKytDropTarget::OnDragLeave(CWnd*) { m_pView->SetDropHighlight(nullptr, false); }
+void CKytDropTarget::OnDragLeave(CWnd* pWnd) {
+  if (m_bDragImage) CImageList::DragLeave(pWnd);
+  m_pView->SetDropHighlight(nullptr, false);
+}
 
 bool CKytDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect,
                             CPoint) {
@@ -242,10 +259,13 @@ bool CKytVwG::CanPasteInto(const CKytObj* pTarget) {
   return CanPasteFrom(data, accepted);
 }
 
-DROPEFFECT CKytVwG::RunDrag(CWnd* pSource) {
+DROPEFFECT CKytVwG::RunDrag(CWnd* pSource, CImageList* pDragImage, CPoint hotSpot) {
+  bool bImage = pDragImage && pDragImage->BeginDrag(0, hotSpot);
+  m_dataSource.m_pDragImage = bImage ? pDragImage : nullptr;
   m_dataSource.Empty();
   OfferDragFormats(m_dataSource);
   DROPEFFECT effect = m_dataSource.DoDragDrop(pSource, DROPEFFECT_COPY | DROPEFFECT_MOVE);
   m_dataSource.m_pDragImage = nullptr;
+  if (bImage) CImageList::EndDrag();
   return effect;
 }

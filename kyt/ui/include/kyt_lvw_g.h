@@ -62,8 +62,9 @@ class CKytLVwG : public CKytVwG {
   // The row texts of `pObject` for its columns (the name first).
   void FillRow(int nItem, CKytObj* pObject);
   // The drag of the selected rows; after a move the target took, the rows' objects go to
-  // DeleteObjects. REQUIRES: the toolkit runs.
-  void OnBeginDrag();
+  // DeleteObjects. The row nItem's picture follows the pointer, held where it was at point.
+  // REQUIRES: the toolkit runs.
+  void OnBeginDrag(int nItem, CPoint point);
   // What a drag's end does to the source: a move deletes the selected objects.
   void FinishDrag(DROPEFFECT effect);
   // A double click on a row; nothing here.

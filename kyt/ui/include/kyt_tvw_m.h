@@ -74,7 +74,8 @@ class CKytTVwM : public CKytVwG {
   // Events of the tree control.
   void OnSelChanged(HTREEITEM hNew);
   void OnRightClick(HTREEITEM hItem, CPoint screenPoint);
-  void OnBeginDrag();
+  // The drag of the selected item's object, with the picture of hItem (where it began).
+  void OnBeginDrag(HTREEITEM hItem);
 
   // The commands.
   void OnDelete();

@@ -8,13 +8,14 @@
 #define KYT_VIEW_CONTROLS_H
 
 #include <functional>
+#include <memory>
 
 #include "classlib/cstring.h"
 #include "classlib/geometry.h"
+#include "classlib/image_list.h"
 #include "classlib/list_ctrl.h"
 #include "classlib/tree_ctrl.h"
 
-class CImageList;
 class CKytObj;
 class CWnd;
 
@@ -44,6 +45,8 @@ class CKytTreeControl {
   // The drop-highlighted item (null: none), and its change.
   virtual HTREEITEM GetDropHilightItem() const = 0;
   virtual void SelectDropTarget(HTREEITEM hItem) = 0;
+  // A new image list with the item's picture to drag it by; null when there is none.
+  virtual std::unique_ptr<CImageList> CreateDragImage(HTREEITEM hItem) = 0;
 
   std::function<void(HTREEITEM hNew)> OnSelChanged;
 };
@@ -81,6 +84,9 @@ class CKytListControl {
   // The drop-highlighted row (-1: none), and its change.
   virtual int GetDropHilightItem() const = 0;
   virtual void SetDropHilightItem(int nItem) = 0;
+  // A new image list with the row's picture to drag it by, and in *pUpperLeft where the
+  // picture sits (client coordinates); null when there is none.
+  virtual std::unique_ptr<CImageList> CreateDragImage(int nItem, CPoint* pUpperLeft) = 0;
 };
 
 // The window's tree: a CTreeCtrl created by Create.
@@ -105,6 +111,7 @@ class CKytWxTree : public CKytTreeControl {
   HTREEITEM HitTest(CPoint point) const override;
   HTREEITEM GetDropHilightItem() const override { return m_hDropHilight; }
   void SelectDropTarget(HTREEITEM hItem) override;
+  std::unique_ptr<CImageList> CreateDragImage(HTREEITEM hItem) override;
 
  private:
   CTreeCtrl m_ctrl;
@@ -137,12 +144,12 @@ class CKytWxList : public CKytListControl {
   int GetFocusedItem() const override;
   int HitTest(CPoint point) const override;
   void SortItems(const std::function<int(CKytObj*, CKytObj*)>& compare) override;
-  int GetDropHilightItem() const override { return m_nDropHilight; }
-  void SetDropHilightItem(int nItem) override { m_nDropHilight = nItem; }
+  int GetDropHilightItem() const override;
+  void SetDropHilightItem(int nItem) override;
+  std::unique_ptr<CImageList> CreateDragImage(int nItem, CPoint* pUpperLeft) override;
 
  private:
   CListCtrl m_ctrl;
-  int m_nDropHilight = -1;
 };
 
 #endif

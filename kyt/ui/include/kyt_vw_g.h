@@ -140,9 +140,11 @@ class CKytVwG : public CView {
 
  protected:
   CKytVwG();
-  // A drag of the selection from pSource (the view's control): prepares m_dataSource, runs
-  // the drag and returns its effect. REQUIRES: the toolkit runs and a mouse button is down.
-  DROPEFFECT RunDrag(CWnd* pSource);
+  // A drag of the selection from pSource (the view's control): starts pDragImage (may be
+  // null) with the pointer at hotSpot of its picture, prepares m_dataSource, runs the drag,
+  // ends the drag image and returns the drag's effect.
+  // REQUIRES: the toolkit runs and a mouse button is down.
+  DROPEFFECT RunDrag(CWnd* pSource, CImageList* pDragImage, CPoint hotSpot);
 
  private:
   uint32_t m_nIdentity;

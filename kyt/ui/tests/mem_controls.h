@@ -90,6 +90,8 @@ class MemTree : public CKytTreeControl {
   }
   HTREEITEM GetDropHilightItem() const override { return H(m_drop); }
   void SelectDropTarget(HTREEITEM h) override { m_drop = N(h); }
+  // Memory items have no pictures to drag by.
+  std::unique_ptr<CImageList> CreateDragImage(HTREEITEM) override { return nullptr; }
 
   // The item whose text is `text` (first in display order), or null.
   HTREEITEM Find(const char* text) const {
@@ -188,6 +190,8 @@ class MemList : public CKytListControl {
   }
   int GetDropHilightItem() const override { return m_nDrop; }
   void SetDropHilightItem(int nItem) override { m_nDrop = nItem; }
+  // Memory rows have no pictures to drag by.
+  std::unique_ptr<CImageList> CreateDragImage(int, CPoint*) override { return nullptr; }
 
   // Selects the rows named and focuses the first of them.
   void Select(std::initializer_list<const char*> names) {

@@ -1,10 +1,14 @@
 // The Vistrel window on real windows (Xvfb, 1024 x 768), against the real engine with the
 // sample database as the local database: the program starts with the window open, the user
 // opens the local database and selects its Tables folder, and the list control's rows are
-// read back and the window kept as a screenshot; Copy reaches the system clipboard.
+// read back and the window kept as a screenshot; Copy reaches the system clipboard; drags
+// carry the dragged item's picture and the list pane draws its drop highlight.
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/treectrl.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "classlib/gui_testing.h"
+#include "classlib/image_list.h"
 #include "classlib/scripted_ui.h"
 #include "kyt_app.h"
 #include "kyt_doc_m.h"
@@ -77,6 +82,20 @@ class VistrelGuiTest : public ::testing::Test {
 };
 
 kyt_test::SampleDatabase* VistrelGuiTest::s_db = nullptr;
+
+// A point over row nItem, in the coordinates the list's hit test and drops use.
+CPoint PointOnRow(const CKytListControl& list, int nItem) {
+  for (int y = 0; y < 400; ++y) {
+    if (list.HitTest({8, y}) == nItem) return {8, y + 2};
+  }
+  return {-1, -1};
+}
+
+bool SamePixels(const wxBitmap& a, const wxBitmap& b) {
+  if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
+  wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
+  return std::memcmp(ia.GetData(), ib.GetData(), size_t(ia.GetWidth()) * ia.GetHeight() * 3) == 0;
+}
 
 TEST_F(VistrelGuiTest, TheTablesOfTheLocalDatabaseAreListed) {
   CKytFrmM* vistrel = Vistrel();
@@ -181,6 +200,76 @@ TEST_F(VistrelGuiTest, CopyPutsOneFormatPerTypeOnTheSystemClipboard) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"APPLES", "PEARS", "RIPE"}));
+}
+
+TEST_F(VistrelGuiTest, DragImagesShowTheDraggedItemsPicture) {
+  CKytFrmM* vistrel = Vistrel();
+  ASSERT_NE(vistrel, nullptr);
+  CKytTVwM* treePane = vistrel->m_pTreePane;
+  auto* tree = static_cast<CKytWxTree*>(treePane->TreeControl());
+  auto* list = static_cast<CKytWxList*>(vistrel->m_pListPane->ListControl());
+  ASSERT_EQ(list->GetItemCount(), 3);  // the root's three children
+
+  std::unique_ptr<CImageList> treeImage = tree->CreateDragImage(treePane->m_hRootItem);
+  ASSERT_NE(treeImage, nullptr);
+  ASSERT_EQ(treeImage->GetImageCount(), 1);
+  EXPECT_TRUE(SamePixels(treeImage->GetBitmap(0),
+                         app_.m_smallImages.GetBitmap(tree->Ctrl().GetItemImage(treePane->m_hRootItem))));
+
+  // Details mode draws the small pictures; the picture sits inside the row, in the
+  // coordinates of the drag's point.
+  CPoint upperLeft{-1, -1};
+  std::unique_ptr<CImageList> rowImage = list->CreateDragImage(2, &upperLeft);
+  ASSERT_NE(rowImage, nullptr);
+  EXPECT_TRUE(SamePixels(rowImage->GetBitmap(0), app_.m_smallImages.GetBitmap(list->GetItemImage(2))));
+  EXPECT_EQ(list->HitTest({upperLeft.x + 1, upperLeft.y + 1}), 2);
+  EXPECT_EQ(list->CreateDragImage(3, &upperLeft), nullptr);
+
+  // A drag of this process shows its image over the pane it enters, until it leaves.
+  ASSERT_TRUE(rowImage->BeginDrag(0, {4, 4}));
+  CKytDataSource source(treePane);
+  source.m_pDragImage = rowImage.get();
+  treePane->OfferDragFormats(source);
+  COleDataObject data;
+  data.Attach(&source);
+  CKytDropTarget& target = vistrel->m_pListPane->m_dropTarget;
+  CPoint onRow = PointOnRow(*list, 1);
+  target.OnDragEnter(&list->Ctrl(), &data, 0, onRow);
+  EXPECT_TRUE(CImageList::IsDragImageShown());
+  target.OnDragOver(&list->Ctrl(), &data, 0, {onRow.x + 5, onRow.y});
+  EXPECT_TRUE(CImageList::IsDragImageShown());
+  target.OnDragLeave(&list->Ctrl());
+  EXPECT_FALSE(CImageList::IsDragImageShown());
+  CImageList::EndDrag();
+  EXPECT_FALSE(CImageList::DragEnter(&list->Ctrl(), onRow));  // the drag image has ended
+}
+
+TEST_F(VistrelGuiTest, TheListPaneDrawsItsDropHighlightOnTheRowUnderThePointer) {
+  CKytFrmM* vistrel = Vistrel();
+  ASSERT_NE(vistrel, nullptr);
+  CKytLVwM* pane = vistrel->m_pListPane;
+  auto* list = static_cast<CKytWxList*>(pane->ListControl());
+  auto* wxList = static_cast<wxListCtrl*>(list->Ctrl().GetWindow());
+  ASSERT_EQ(wxList->GetItemCount(), 3);
+  wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+  CPoint onRow0 = PointOnRow(*list, 0), onRow1 = PointOnRow(*list, 1);
+
+  pane->SetDropHighlight(&onRow1, true);
+  EXPECT_EQ(list->Ctrl().GetDropHighlightItem(), 1);
+  EXPECT_EQ(wxList->GetItemBackgroundColour(1), highlight);
+  EXPECT_NE(wxList->GetItemBackgroundColour(0), highlight);
+  pane->SetDropHighlight(&onRow0, true);  // moves: row 1 gets its colours back
+  EXPECT_EQ(list->GetDropHilightItem(), 0);
+  EXPECT_EQ(wxList->GetItemBackgroundColour(0), highlight);
+  EXPECT_NE(wxList->GetItemBackgroundColour(1), highlight);
+  list->DeleteItem(0);  // the highlight goes with its row
+  EXPECT_EQ(list->GetDropHilightItem(), -1);
+
+  pane->SetDropHighlight(&onRow0, true);
+  EXPECT_EQ(list->GetDropHilightItem(), 0);
+  pane->SetDropHighlight(nullptr, false);  // the drag left
+  EXPECT_EQ(list->GetDropHilightItem(), -1);
+  EXPECT_NE(wxList->GetItemBackgroundColour(0), highlight);
 }
 
 }  // namespace

@@ -2,7 +2,44 @@
 #include "classlib/image_list.h"
 
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/popupwin.h>
+#include <wx/toplevel.h>
 #include <wx/imaglist.h>
+
+#include "classlib/window.h"
+
+namespace {
+
+// The drag image on screen: a borderless popup that shows the picture. A popup needs no
+// mouse capture, so the toolkit's drag and drop keeps the pointer.
+class DragPopup : public wxPopupWindow {
+ public:
+  DragPopup(wxWindow* parent, const wxBitmap& picture) : wxPopupWindow(parent), m_picture(picture) {
+    SetSize(picture.GetSize());
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxPaintDC dc(this);
+      dc.DrawBitmap(m_picture, 0, 0, true);
+    });
+  }
+
+ private:
+  wxBitmap m_picture;
+};
+
+// The one drag image of the process.
+struct DragImageState {
+  wxBitmap picture;
+  wxPoint hotSpot;
+  wxWindow* lock = nullptr;  // the window entered, whose client points DragMove takes
+  wxPoint at;                // the pointer's last point, in screen coordinates
+  DragPopup* popup = nullptr;  // while a window is entered; destroyed by DragLeave
+  bool shown = false;
+};
+
+std::unique_ptr<DragImageState> g_drag;
+
+}  // namespace
 
 CImageList::CImageList() = default;
 CImageList::~CImageList() = default;
@@ -55,3 +92,53 @@ wxBitmap CImageList::GetBitmap(int nImage) const {
   if (!m_list || nImage < 0 || nImage >= GetImageCount()) return wxBitmap();
   return m_list->GetBitmap(nImage);
 }
+
+bool CImageList::BeginDrag(int nImage, CPoint ptHotSpot) {
+  if (g_drag) return false;
+  wxBitmap picture = GetBitmap(nImage);
+  if (!picture.IsOk()) return false;
+  g_drag = std::make_unique<DragImageState>();
+  g_drag->picture = picture;
+  g_drag->hotSpot = {ptHotSpot.x, ptHotSpot.y};
+  return true;
+}
+
+bool CImageList::DragEnter(CWnd* pWndLock, CPoint point) {
+  if (!g_drag || !pWndLock || !pWndLock->GetWindow()) return false;
+  if (g_drag->popup) DragLeave(nullptr);
+  g_drag->lock = pWndLock->GetWindow();
+  g_drag->popup = new DragPopup(wxGetTopLevelParent(g_drag->lock), g_drag->picture);
+  DragMove(point);
+  return DragShowNolock(true);
+}
+
+bool CImageList::DragMove(CPoint point) {
+  if (!g_drag || !g_drag->popup) return false;
+  g_drag->at = g_drag->lock->ClientToScreen(wxPoint(point.x, point.y));
+  g_drag->popup->Move(g_drag->at - g_drag->hotSpot);
+  return true;
+}
+
+bool CImageList::DragShowNolock(bool bShow) {
+  if (!g_drag || !g_drag->popup) return false;
+  g_drag->shown = bShow;
+  g_drag->popup->Show(bShow);
+  if (bShow) g_drag->popup->Raise();
+  return true;
+}
+
+bool CImageList::DragLeave(CWnd*) {
+  if (!g_drag || !g_drag->popup) return false;
+  g_drag->popup->Destroy();
+  g_drag->popup = nullptr;
+  g_drag->lock = nullptr;
+  g_drag->shown = false;
+  return true;
+}
+
+void CImageList::EndDrag() {
+  DragLeave(nullptr);
+  g_drag.reset();
+}
+
+bool CImageList::IsDragImageShown() { return g_drag && g_drag->shown; }

@@ -1,7 +1,9 @@
 // The list control over a wx list control.
 #include "classlib/list_ctrl.h"
 
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 
 #include "classlib/image_list.h"
 #include "classlib/wx_ui.h"
@@ -31,6 +33,13 @@ int wxCALLBACK CompareRows(wxIntPtr a, wxIntPtr b, wxIntPtr) {
 }
 
 wxListCtrl* ListOf(const CWnd* wnd) { return static_cast<wxListCtrl*>(wnd->GetWindow()); }
+
+int64_t RgbOf(const wxColour& colour) {
+  return colour.IsOk() ? int64_t((colour.Red() << 16) | (colour.Green() << 8) | colour.Blue()) : -1;
+}
+wxColour ColourOf(int64_t rgb) {
+  return rgb < 0 ? wxNullColour : wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 }  // namespace
 
@@ -120,9 +129,17 @@ int CListCtrl::GetItemImage(int nItem) const {
   return ListOf(this)->GetItem(item) ? item.GetImage() : -1;
 }
 
-bool CListCtrl::DeleteItem(int nItem) { return GetWindow() && ListOf(this)->DeleteItem(nItem); }
+bool CListCtrl::DeleteItem(int nItem) {
+  if (!GetWindow() || !ListOf(this)->DeleteItem(nItem)) return false;
+  if (m_nDropHighlight == nItem) m_nDropHighlight = -1;
+  else if (m_nDropHighlight > nItem) --m_nDropHighlight;
+  return true;
+}
 
-bool CListCtrl::DeleteAllItems() { return GetWindow() && ListOf(this)->DeleteAllItems(); }
+bool CListCtrl::DeleteAllItems() {
+  m_nDropHighlight = -1;
+  return GetWindow() && ListOf(this)->DeleteAllItems();
+}
 
 int CListCtrl::GetItemCount() const { return GetWindow() ? ListOf(this)->GetItemCount() : 0; }
 
@@ -150,10 +167,67 @@ int CListCtrl::HitTest(CPoint point) const {
 }
 
 bool CListCtrl::SortItems(const std::function<int(uintptr_t, uintptr_t)>& compare) {
+  ClearDropHighlight();  // its row moves
   if (!GetWindow()) return false;
   const auto* before = t_pCompare;
   t_pCompare = &compare;
   bool sorted = ListOf(this)->SortItems(CompareRows, 0);
   t_pCompare = before;
   return sorted;
+}
+
+std::unique_ptr<CImageList> CListCtrl::CreateDragImage(int nItem, CPoint* pUpperLeft) const {
+  if (!GetWindow() || nItem < 0 || nItem >= GetItemCount()) return nullptr;
+  wxListCtrl* list = ListOf(this);
+  wxImageList* pictures = list->GetImageList(m_nMode == LVS_ICON ? wxIMAGE_LIST_NORMAL
+                                                                  : wxIMAGE_LIST_SMALL);
+  int nImage = GetItemImage(nItem);
+  if (!pictures || nImage < 0 || nImage >= pictures->GetImageCount()) return nullptr;
+  wxBitmap picture = pictures->GetBitmap(nImage);
+  auto image = std::make_unique<CImageList>();
+  if (!image->Create(picture.GetWidth(), picture.GetHeight(), true, 1, 0) ||
+      image->Add(picture) < 0)
+    return nullptr;
+  if (pUpperLeft) {
+    // In the coordinates of hit tests and drag points: the row's position (below any column
+    // headings) and the picture's place in the row.
+    wxRect icon, bounds;
+    wxPoint row;
+    list->GetItemRect(nItem, icon, wxLIST_RECT_ICON);
+    list->GetItemRect(nItem, bounds, wxLIST_RECT_BOUNDS);
+    list->GetItemPosition(nItem, row);
+    *pUpperLeft = {row.x + icon.x - bounds.x, row.y + icon.y - bounds.y};
+  }
+  return image;
+}
+
+bool CListCtrl::SetItemDropHighlight(int nItem, bool bHighlight) {
+  if (!GetWindow() || nItem < 0 || nItem >= GetItemCount()) return false;
+  if (!bHighlight) {
+    if (m_nDropHighlight == nItem) ClearDropHighlight();
+    return true;
+  }
+  if (m_nDropHighlight == nItem) return true;
+  ClearDropHighlight();
+  wxListCtrl* list = ListOf(this);
+  m_formerBack = RgbOf(list->GetItemBackgroundColour(nItem));
+  m_formerText = RgbOf(list->GetItemTextColour(nItem));
+  list->SetItemBackgroundColour(nItem, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+  list->SetItemTextColour(nItem, wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+  m_nDropHighlight = nItem;
+  return true;
+}
+
+void CListCtrl::ClearDropHighlight() {
+  if (m_nDropHighlight < 0) return;
+  if (GetWindow() && m_nDropHighlight < GetItemCount()) {
+    wxListCtrl* list = ListOf(this);
+    // A row drawn in the control's own colours gets them back by name: wx keeps a row colour
+    // once set.
+    list->SetItemBackgroundColour(m_nDropHighlight, m_formerBack < 0 ? list->GetBackgroundColour()
+                                                                     : ColourOf(m_formerBack));
+    list->SetItemTextColour(m_nDropHighlight, m_formerText < 0 ? list->GetForegroundColour()
+                                                               : ColourOf(m_formerText));
+  }
+  m_nDropHighlight = -1;
 }

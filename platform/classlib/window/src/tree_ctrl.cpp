@@ -1,6 +1,7 @@
 // The tree control over a wx tree with a hidden root, so that any number of top items fit.
 #include "classlib/tree_ctrl.h"
 
+#include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
 #include "classlib/image_list.h"
@@ -186,4 +187,18 @@ HTREEITEM CTreeCtrl::HitTest(CPoint point) const {
 
 void CTreeCtrl::SetItemDropHighlight(HTREEITEM hItem, bool bHighlight) {
   if (hItem && GetWindow()) TreeOf(this)->SetItemDropHighlight(Id(hItem), bHighlight);
+}
+
+std::unique_ptr<CImageList> CTreeCtrl::CreateDragImage(HTREEITEM hItem) const {
+  if (!hItem || !GetWindow()) return nullptr;
+  wxTreeCtrl* tree = TreeOf(this);
+  wxImageList* pictures = tree->GetImageList();
+  int nImage = tree->GetItemImage(Id(hItem));
+  if (!pictures || nImage < 0 || nImage >= pictures->GetImageCount()) return nullptr;
+  wxBitmap picture = pictures->GetBitmap(nImage);
+  auto image = std::make_unique<CImageList>();
+  if (!image->Create(picture.GetWidth(), picture.GetHeight(), true, 1, 0) ||
+      image->Add(picture) < 0)
+    return nullptr;
+  return image;
 }

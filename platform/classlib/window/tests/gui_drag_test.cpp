@@ -1,12 +1,15 @@
 // The drop target's wiring to the toolkit: the toolkit's drag callbacks reach the target's
 // callbacks with the point, its answers become the toolkit's effects, and a drop with no
-// data readable (no drag of this process running) hands over an empty data object.
+// data readable (no drag of this process running) hands over an empty data object. The drag
+// image of an image list is shown over the window entered and hidden as the pointer leaves.
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
 
 #include "classlib/clipboard.h"
 #include "classlib/gui_testing.h"
+#include "classlib/image_list.h"
 #include "classlib/window.h"
 
 namespace {
@@ -63,6 +66,45 @@ TEST(GuiDropTarget, ToolkitCallbacksReachTheTargetAndItsAnswersBecomeEffects) {
   EXPECT_EQ(toolkit->OnData(150, 20, wxDragCopy), wxDragNone);  // refused: nothing happened
   EXPECT_EQ(target.m_dropEffect, DROPEFFECT_COPY);
   target.Revoke();
+  wnd.DestroyWindow();
+  classlib_test::PumpEvents();
+}
+
+TEST(GuiDragImage, FollowsThePointerFromBeginToEndAndOnlyOverTheWindowEntered) {
+  CImageList pictures;
+  ASSERT_TRUE(pictures.Create(16, 16, true, 2, 0));
+  ASSERT_EQ(pictures.Add(wxBitmap(16, 16)), 0);
+  CWnd wnd;
+  wnd.Attach(new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxSize(200, 200)));
+  wnd.GetWindow()->Show();
+  classlib_test::PumpEvents();
+
+  // Nothing to show before a drag image runs: a drop target may call these for any drag.
+  EXPECT_FALSE(CImageList::DragEnter(&wnd, {10, 10}));
+  EXPECT_FALSE(CImageList::DragMove({20, 20}));
+  EXPECT_FALSE(pictures.BeginDrag(1, {0, 0}));  // no such picture
+
+  ASSERT_TRUE(pictures.BeginDrag(0, {4, 4}));
+  EXPECT_FALSE(pictures.BeginDrag(0, {0, 0}));  // one drag image at a time
+  EXPECT_FALSE(CImageList::IsDragImageShown());  // not before a window is entered
+  ASSERT_TRUE(CImageList::DragEnter(&wnd, {10, 10}));
+  EXPECT_TRUE(CImageList::IsDragImageShown());
+  EXPECT_TRUE(CImageList::DragShowNolock(false));
+  EXPECT_FALSE(CImageList::IsDragImageShown());
+  EXPECT_TRUE(CImageList::DragMove({30, 40}));
+  EXPECT_TRUE(CImageList::DragShowNolock(true));
+  EXPECT_TRUE(CImageList::IsDragImageShown());
+  EXPECT_TRUE(CImageList::DragLeave(&wnd));
+  EXPECT_FALSE(CImageList::IsDragImageShown());
+  EXPECT_FALSE(CImageList::DragMove({50, 50}));  // left: nothing to move
+  ASSERT_TRUE(CImageList::DragEnter(&wnd, {60, 60}));  // entered again
+  EXPECT_TRUE(CImageList::IsDragImageShown());
+
+  CImageList::EndDrag();  // hides it too
+  EXPECT_FALSE(CImageList::IsDragImageShown());
+  EXPECT_FALSE(CImageList::DragEnter(&wnd, {10, 10}));
+  EXPECT_TRUE(pictures.BeginDrag(0, {0, 0}));  // a new drag may start
+  CImageList::EndDrag();
   wnd.DestroyWindow();
   classlib_test::PumpEvents();
 }

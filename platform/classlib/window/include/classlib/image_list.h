@@ -1,5 +1,9 @@
 // Image lists: pictures of one size, addressed by index, for toolbars, trees and lists.
-// REQUIRES for Create and Add: the wx application runs.
+// One drag image at a time follows the pointer during a drag (BeginDrag to EndDrag); it is
+// shown over the window the pointer is in (DragEnter to DragLeave). The drag calls do nothing
+// when no drag image was begun, so a drop target may call them for any drag. The image is a
+// borderless popup over the screen: it takes no mouse capture from the drag and drop.
+// REQUIRES for Create, Add and the drag calls: the wx application runs.
 #ifndef CLASSLIB_IMAGE_LIST_H
 #define CLASSLIB_IMAGE_LIST_H
 
@@ -7,6 +11,7 @@
 
 #include "classlib/geometry.h"
 
+class CWnd;
 class wxBitmap;
 class wxImageList;
 
@@ -32,6 +37,21 @@ class CImageList {
   CSize GetImageSize() const { return m_size; }
   // Picture nImage, or an invalid bitmap.
   wxBitmap GetBitmap(int nImage) const;
+
+  // Starts the drag image with picture nImage; ptHotSpot: the point of the picture that sits
+  // under the pointer. False when there is no such picture or a drag image runs already.
+  bool BeginDrag(int nImage, CPoint ptHotSpot);
+  // Shows the drag image over pWndLock with the pointer at point (client coordinates of
+  // pWndLock); the moves that follow are in the same coordinates.
+  static bool DragEnter(CWnd* pWndLock, CPoint point);
+  static bool DragMove(CPoint point);
+  // Hides or shows the drag image again where it was last moved to.
+  static bool DragShowNolock(bool bShow);
+  // Hides the drag image as the pointer leaves pWndLock.
+  static bool DragLeave(CWnd* pWndLock);
+  // Ends the drag image (hidden if still shown).
+  static void EndDrag();
+  static bool IsDragImageShown();
 
   // The wx list (owned by this object), or null before Create.
   wxImageList* GetWxImageList() const { return m_list.get(); }

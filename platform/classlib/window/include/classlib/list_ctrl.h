@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "classlib/cstring.h"
 #include "classlib/geometry.h"
@@ -66,6 +67,14 @@ class CListCtrl : public CWnd {
   // The row at a point of the client area, or -1.
   int HitTest(CPoint point) const;
 
+  // A new image list holding the row's picture (of the mode's image list), to drag it by, and
+  // in *pUpperLeft the picture's client position; null when the row has no picture.
+  std::unique_ptr<CImageList> CreateDragImage(int nItem, CPoint* pUpperLeft) const;
+  // Shows the row as the target of a drag's drop (in the selection colours), or no longer.
+  bool SetItemDropHighlight(int nItem, bool bHighlight);
+  // The drop-highlighted row, or -1 (none, or cleared by a sort or by deleting all rows).
+  int GetDropHighlightItem() const { return m_nDropHighlight; }
+
   // Orders the rows by compare(data of row a, data of row b) < 0.
   bool SortItems(const std::function<int(uintptr_t, uintptr_t)>& compare);
 
@@ -77,6 +86,12 @@ class CListCtrl : public CWnd {
 
  private:
   unsigned m_nMode = LVS_ICON;
+  // Clears the drop highlight: the row gets back the colours it had before.
+  void ClearDropHighlight();
+  // The drop-highlighted row (-1: none; cleared when rows are sorted or all deleted) and its
+  // former colours as 0xRRGGBB, or -1 for the control's own.
+  int m_nDropHighlight = -1;
+  int64_t m_formerBack = -1, m_formerText = -1;
 };
 
 #endif

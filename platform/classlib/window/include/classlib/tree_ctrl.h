@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "classlib/cstring.h"
 #include "classlib/geometry.h"
@@ -68,6 +69,8 @@ class CTreeCtrl : public CWnd {
   bool ItemHasChildren(HTREEITEM hItem) const;
   // The item at a point of the client area, or null.
   HTREEITEM HitTest(CPoint point) const;
+  // A new image list holding the item's picture, to drag it by; null when it has none.
+  std::unique_ptr<CImageList> CreateDragImage(HTREEITEM hItem) const;
   // Shows the item as the target of a drag's drop, or no longer.
   void SetItemDropHighlight(HTREEITEM hItem, bool bHighlight);
 
