@@ -18,17 +18,6 @@ CL_IMPLEMENT_DYNCREATE(CKytLVwM, CKytLVwG)
 
 namespace {
 
-constexpr int kArchiveBuffer = 512;
-
-struct NewCommand {
-  unsigned nID;
-  int kind;
-};
-constexpr NewCommand kNewCommands[] = {
-    {121, KIND_TABLE}, {122, KIND_VIEW},     {123, KIND_INDEX}, {124, KIND_SYNONYM},
-    {125, KIND_DBLINK}, {126, KIND_SNAPSHOT}, {127, KIND_USER}, {131, KIND_ROLE},
-};
-
 // The display-mode commands and the control's view bits of each mode.
 constexpr unsigned kModeCommands[] = {kIdLargeIcons, kIdSmallIcons, kIdList, kIdDetails};
 constexpr unsigned kModeBits[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
@@ -87,7 +76,7 @@ CKytLVwG::CKytLVwG() {
   MapCommand(119, [this] {
     if (auto* snapshot = dynamic_cast<CKytOCSnapshot*>(GetFocusedObject())) snapshot->Refresh();
   });
-  for (const NewCommand& command : kNewCommands) {
+  for (const KytNewCommand& command : kKytNewCommands) {
     int kind = command.kind;
     MapCommand(command.nID, [this, kind] { NewObject(kind); });
     MapUpdate(command.nID, [this, kind](CCmdUI& ui) { UpdateNewObject(ui, kind); });
@@ -127,9 +116,7 @@ bool CKytLVwG::RenderFormat(CLIPFORMAT format, CFile* pFile) {
     if (KytTypeFormat(object->GetTypeName()) == format) matching.AddTail(object);
   }
   if (matching.IsEmpty()) return false;
-  CArchive ar(pFile, CArchive::store, kArchiveBuffer);
-  matching.Serialize(ar);
-  ar.Close();
+  KytArchiveObjects(pFile, matching);
   return true;
 }
 

@@ -23,18 +23,6 @@ CL_IMPLEMENT_DYNCREATE(CKytTVwM, CKytVwG)
 
 namespace {
 
-constexpr int kArchiveBuffer = 512;
-
-// The New commands and the kinds they create.
-struct NewCommand {
-  unsigned nID;
-  int kind;
-};
-constexpr NewCommand kNewCommands[] = {
-    {121, KIND_TABLE}, {122, KIND_VIEW},     {123, KIND_INDEX}, {124, KIND_SYNONYM},
-    {125, KIND_DBLINK}, {126, KIND_SNAPSHOT}, {127, KIND_USER}, {131, KIND_ROLE},
-};
-
 template <class T>
 bool Is(const CKytObj* pObject) {
   return dynamic_cast<const T*>(pObject) != nullptr;
@@ -82,7 +70,7 @@ CKytTVwM::CKytTVwM() {
   });
   MapCommand(116, [this] { Explore(); });
   MapCommand(118, [this] { Disconnect(); });
-  for (const NewCommand& command : kNewCommands) {
+  for (const KytNewCommand& command : kKytNewCommands) {
     int kind = command.kind;
     MapCommand(command.nID, [this, kind] { NewObjectOfKind(kind); });
     MapUpdate(command.nID, [this, kind](CCmdUI& ui) { UpdateNewObjectOfKind(ui, kind); });
@@ -182,9 +170,7 @@ bool CKytTVwM::RenderFormat(CLIPFORMAT format, CFile* pFile) {
   if (!object || format != KytTypeFormat(object->GetTypeName())) return false;
   CObList one;
   one.AddTail(object);
-  CArchive ar(pFile, CArchive::store, kArchiveBuffer);
-  one.Serialize(ar);
-  ar.Close();
+  KytArchiveObjects(pFile, one);
   return true;
 }
 

@@ -77,13 +77,20 @@ std::optional<KytDragRecord> KytReadDragRecord(const std::vector<uint8_t>& bytes
   return record;
 }
 
+const KytNewCommand kKytNewCommands[8] = {
+    {121, KIND_TABLE}, {122, KIND_VIEW},     {123, KIND_INDEX}, {124, KIND_SYNONYM},
+    {125, KIND_DBLINK}, {126, KIND_SNAPSHOT}, {127, KIND_USER}, {131, KIND_ROLE},
+};
+
+void KytArchiveObjects(CFile* pFile, const CObList& objects) {
+  CArchive ar(pFile, CArchive::store, kArchiveBuffer);
+  const_cast<CObList&>(objects).Serialize(ar);
+  ar.Close();
+}
+
 std::vector<uint8_t> KytWriteObjectPayload(const CObList& objects) {
   CMemFile file(kRenderGrowth);
-  {
-    CArchive ar(&file, CArchive::store, kArchiveBuffer);
-    const_cast<CObList&>(objects).Serialize(ar);
-    ar.Close();
-  }
+  KytArchiveObjects(&file, objects);
   return file.Detach();
 }
 
