@@ -24,6 +24,10 @@ const unsigned kToolbarSlots[kKytToolbarSlots] = {
     kIdList,       kIdDetails,   ID_SEPARATOR, kIdNewTable,  ID_SEPARATOR,
 };
 
+constexpr int kArrowWidth = 12;
+// The drop-down menu starts this far left of its arrow, under the button.
+constexpr int kMenuLeftOfArrow = 22;
+
 const unsigned kStatusPanes[] = {ID_SEPARATOR, kIdContentsPane};
 constexpr int kContentsPaneWidth = 180;
 
@@ -86,8 +90,12 @@ int CMainFrame::OnCreate() {
   if (!m_wndToolBar.Create(this)) return -1;
   m_wndToolBar.SetImages(m_toolImages);
   if (!m_wndToolBar.SetButtons(kToolbarSlots, kKytToolbarSlots)) return -1;
-  m_wndToolBar.SetDropDownArrow(kKytNewRecordSlot, kIdNewRecordArrow);
-  m_wndToolBar.SetDropDownArrow(kKytNewObjectSlot, kIdNewObjectArrow);
+  // The separator after each drop-down button narrows to its arrow, which covers it.
+  for (int slot : {kKytNewRecordArrowSlot, kKytNewObjectArrowSlot}) {
+    m_wndToolBar.SetButtonInfo(slot, ID_SEPARATOR, TBBS_SEPARATOR, kArrowWidth);
+  }
+  m_wndToolBar.SetDropDownArrow(kKytNewRecordArrowSlot, kIdNewRecordArrow);
+  m_wndToolBar.SetDropDownArrow(kKytNewObjectArrowSlot, kIdNewObjectArrow);
 
   if (!m_wndStatusBar.Create(this)) return -1;
   if (!m_wndStatusBar.SetIndicators(kStatusPanes, 2)) return -1;
@@ -135,15 +143,15 @@ void CMainFrame::OnTimer(unsigned nID) {
   KillTimer(nID);
 }
 
-unsigned CMainFrame::TrackArrowMenu(const CMenu& menu) {
-  // Below the toolbar, starting a button's width left of where the arrow was pressed.
-  CPoint at = classlib::Ui().CursorPos();
-  return menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, at.x - 22,
-                             m_wndToolBar.GetWindowRect().bottom, this);
+unsigned CMainFrame::TrackArrowMenu(int nArrowSlot, const CMenu& menu) {
+  CRect arrow;
+  m_wndToolBar.GetItemRect(nArrowSlot, &arrow);
+  CPoint at = m_wndToolBar.ClientToScreen({arrow.left - kMenuLeftOfArrow, arrow.bottom});
+  return menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, at.x, at.y, this);
 }
 
 void CMainFrame::OnNewRecordArrow() {
-  unsigned chosen = TrackArrowMenu(DropDownMenu(kNewRecordItems));
+  unsigned chosen = TrackArrowMenu(kKytNewRecordArrowSlot, DropDownMenu(kNewRecordItems));
   for (const DropDownItem& item : kNewRecordItems) {
     if (item.nID != chosen) continue;
     m_wndToolBar.SetButtonInfo(kKytNewRecordSlot, item.nID, TBBS_BUTTON, item.iImage);
@@ -152,7 +160,7 @@ void CMainFrame::OnNewRecordArrow() {
 }
 
 void CMainFrame::OnNewObjectArrow() {
-  unsigned chosen = TrackArrowMenu(DropDownMenu(kNewObjectItems));
+  unsigned chosen = TrackArrowMenu(kKytNewObjectArrowSlot, DropDownMenu(kNewObjectItems));
   for (const DropDownItem& item : kNewObjectItems) {
     if (item.nID != chosen) continue;
     m_wndToolBar.SetButtonInfo(kKytNewObjectSlot, item.nID, TBBS_BUTTON, item.iImage);

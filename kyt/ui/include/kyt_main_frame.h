@@ -11,9 +11,11 @@
 #include "classlib/image_list.h"
 #include "kyt_splash_wnd.h"
 
-// The toolbar's slots of the two drop-down buttons.
+// The toolbar's slots of the two drop-down buttons, and of the arrows beside them.
 inline constexpr int kKytNewRecordSlot = 0;
+inline constexpr int kKytNewRecordArrowSlot = 1;
 inline constexpr int kKytNewObjectSlot = 21;
+inline constexpr int kKytNewObjectArrowSlot = 22;
 inline constexpr int kKytToolbarSlots = 23;
 // The splash window's timer.
 inline constexpr unsigned kKytSplashTimer = 1;
@@ -33,8 +35,8 @@ class CMainFrame : public CMDIFrameWnd {
   // Any timer: the splash window goes, and the timer that fired stops.
   void OnTimer(unsigned nID) override;
 
-  // The drop-downs: show the menu below the arrow, make the chosen command the button's and
-  // post it; dismissing the menu does nothing.
+  // The drop-downs: show the menu at the arrow's bottom edge, 22 pixels left of the arrow,
+  // make the chosen command the button's and post it; dismissing the menu does nothing.
   void OnNewRecordArrow();
   void OnNewObjectArrow();
 
@@ -56,8 +58,8 @@ class CMainFrame : public CMDIFrameWnd {
   CKytSplashWnd m_wndSplash;
 
  private:
-  // Tracks `menu` below the arrow; the command chosen, or 0.
-  unsigned TrackArrowMenu(const CMenu& menu);
+  // Tracks `menu` below the arrow in slot nArrowSlot; the command chosen, or 0.
+  unsigned TrackArrowMenu(int nArrowSlot, const CMenu& menu);
   void OnHelp(const char* helpFile, unsigned command);
 
   CImageList m_toolImages;

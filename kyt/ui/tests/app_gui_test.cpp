@@ -4,6 +4,7 @@
 // kyt.ini written at the end. Screenshots of the splash window and the main frame are kept.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include <set>
 
@@ -42,6 +43,22 @@ class AppGuiTest : public ::testing::Test {
     app_.ExitInstance();
   }
 
+  // A slot's rectangle once the toolkit has laid the toolbar out (anew after a change).
+  CRect LaidOutRect(int nSlot) {
+    CRect r;
+    for (int i = 0; i < 100; ++i) {
+      frame_->m_wndToolBar.GetItemRect(nSlot, &r);
+      if (r.Width() > 0) break;
+      wxMilliSleep(10);
+      classlib_test::PumpEvents();
+    }
+    return r;
+  }
+  // Where a drop-down menu belongs: the arrow's bottom edge, 22 pixels left of the arrow.
+  CPoint MenuPoint(const CRect& arrow) {
+    return frame_->m_wndToolBar.ClientToScreen({arrow.left - 22, arrow.bottom});
+  }
+
   classlib::ScriptedUi ui_;
   classlib::ScopedUi installed_{ui_};
   kyt_ui_test::ScopedWindowsDirectory windir_;
@@ -74,15 +91,24 @@ TEST_F(AppGuiTest, TheBarsHoldTheirSlotsAndPanes) {
     unsigned nID;
     int iImage;
   };
-  const Slot slots[] = {{0, kIdNewProject, 0},  {1, ID_SEPARATOR, -1},  {3, ID_FILE_OPEN, 1},
+  const Slot slots[] = {{0, kIdNewProject, 0},  {1, ID_SEPARATOR, 12},  {3, ID_FILE_OPEN, 1},
                         {5, kIdShowVistrel, 2}, {12, kIdProperties, 7}, {19, kIdDetails, 12},
-                        {21, kIdNewTable, 13},  {22, ID_SEPARATOR, -1}};
+                        {21, kIdNewTable, 13},  {22, ID_SEPARATOR, 12}};
   for (const Slot& s : slots) {
     unsigned nID, nStyle;
     int iImage;
     bar.GetButtonInfo(s.index, nID, nStyle, iImage);
     EXPECT_EQ(nID, s.nID) << s.index;
     EXPECT_EQ(iImage, s.iImage) << s.index;
+  }
+  // Each arrow covers its 12-pixel separator, right beside its button.
+  for (int arrowSlot : {kKytNewRecordArrowSlot, kKytNewObjectArrowSlot}) {
+    CRect arrow = LaidOutRect(arrowSlot);
+    CRect button;
+    bar.GetItemRect(arrowSlot - 1, &button);
+    EXPECT_EQ(arrow.Width(), 12) << arrowSlot;
+    EXPECT_EQ(arrow.left, button.right) << arrowSlot;
+    EXPECT_EQ(arrow.bottom, button.bottom) << arrowSlot;
   }
   EXPECT_EQ(frame_->m_wndStatusBar.GetItemID(1), kIdContentsPane);
   EXPECT_EQ(frame_->m_wndStatusBar.GetPaneWidth(1), 180);
@@ -102,12 +128,15 @@ TEST_F(AppGuiTest, TheBarsHoldTheirSlotsAndPanes) {
 TEST_F(AppGuiTest, TheDropDownsMakeThePickedCommandTheButtonsAndSendIt) {
   ui_.QueueMenuChoice(kIdNewConnection);
   ui_.QueueDialogResult(IDCANCEL);  // the New Connection the pick sends
+  CRect arrow = LaidOutRect(kKytNewRecordArrowSlot);
   EXPECT_TRUE(frame_->DoCommand(kIdNewRecordArrow));
   std::vector<UiCall> menus = ui_.CallsOf(UiCall::kPopupMenu);
   ASSERT_EQ(menus.size(), 1u);
   ASSERT_EQ(menus[0].menuItems.size(), 2u);
   EXPECT_EQ(menus[0].menuItems[0].second, CString("New &Project"));
   EXPECT_EQ(menus[0].menuItems[1].second, CString("New Database &Connection"));
+  // The menu opens at the arrow's bottom edge, 22 pixels left of the arrow.
+  EXPECT_EQ(menus[0].position, MenuPoint(arrow));
   classlib_test::PumpEvents();
   ASSERT_EQ(ui_.CallsOf(UiCall::kDialog).size(), 1u);
   EXPECT_EQ(ui_.CallsOf(UiCall::kDialog)[0].data, 135u);
@@ -125,7 +154,9 @@ TEST_F(AppGuiTest, TheDropDownsMakeThePickedCommandTheButtonsAndSendIt) {
   const Pick picks[] = {{kIdNewRoleObject, 20}, {kIdNewIndexObject, 16}, {kIdNewSynonymObject, 15}};
   for (const Pick& pick : picks) {
     ui_.QueueMenuChoice(pick.nID);
+    arrow = LaidOutRect(kKytNewObjectArrowSlot);
     frame_->DoCommand(kIdNewObjectArrow);
+    EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).back().position, MenuPoint(arrow));
     frame_->m_wndToolBar.GetButtonInfo(kKytNewObjectSlot, nID, nStyle, iImage);
     EXPECT_EQ(nID, pick.nID);
     EXPECT_EQ(iImage, pick.iImage);
@@ -140,7 +171,7 @@ TEST_F(AppGuiTest, TheDropDownsMakeThePickedCommandTheButtonsAndSendIt) {
   EXPECT_TRUE(ui_.AllAnswersUsed());
 }
 
-TEST_F(AppGuiTest, HelpAndAboutCommands) {
+TEST_F(AppGuiTest, HelpAboutAndPrintSetupCommands) {
   struct Case {
     unsigned nID;
     const char* file;
@@ -162,6 +193,13 @@ TEST_F(AppGuiTest, HelpAndAboutCommands) {
   UiCall about = ui_.CallsOf(UiCall::kDialog).back();
   EXPECT_EQ(about.data, 100u);
   EXPECT_EQ(about.caption, CString("About Tarvex7 Vistrel"));
+
+  // Print Setup of the project windows' File menu: the class library's printer setup.
+  EXPECT_TRUE(frame_->UpdateFromTop(ID_FILE_PRINT_SETUP).m_bEnabled);
+  ui_.QueuePrintSetupAnswer(true);
+  EXPECT_TRUE(frame_->DoCommand(ID_FILE_PRINT_SETUP));
+  ASSERT_EQ(ui_.CallsOf(UiCall::kPrintSetup).size(), 1u);
+  EXPECT_TRUE(ui_.AllAnswersUsed());
 }
 
 TEST_F(AppGuiTest, ScreenshotOfTheMainFrameAndKytIniAtTheEnd) {

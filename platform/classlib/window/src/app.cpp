@@ -27,6 +27,7 @@ CWinApp::CWinApp(const char* appName) {
   if (appName) classlib::SetAppTitle(appName);
   MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
   MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  MapCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
   MapCommand(ID_APP_EXIT, [this] { OnAppExit(); });
   MapCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_FIRST + kMaxRecentFiles - 1,
                   [this](unsigned nID) { OnOpenRecentFile(nID); });
@@ -109,6 +110,8 @@ void CWinApp::OnFileOpen() {
   }
   if (std::optional<CString> path = classlib::Ui().PromptFile(prompt)) OpenDocumentFile(*path);
 }
+
+void CWinApp::OnFilePrintSetup() { classlib::Ui().PrintSetup(m_pMainWnd); }
 
 void CWinApp::OnAppExit() {
   if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) frame->OnClose();

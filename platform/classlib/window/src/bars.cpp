@@ -1,9 +1,14 @@
 // Toolbar and status bar on the frame's wx bars.
 #include "classlib/bars.h"
 
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+
+#include <functional>
+#include <cstring>
 
 #include "classlib/frame.h"
 #include "classlib/menu.h"
@@ -11,6 +16,74 @@
 
 CL_IMPLEMENT_DYNAMIC(CToolBar, CWnd)
 CL_IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
+
+namespace {
+
+constexpr int kArrowWidth = 12;
+
+// wx gives no tool rectangles on GTK, but the toolkit's toolbar items know theirs: these are
+// GTK's own calls (libgtk-3, which wx runs on), declared as GTK documents them. The toolbar's
+// n-th item is slot n, since every slot is one item.
+extern "C" {
+struct ToolkitAllocation {
+  int x, y, width, height;
+};
+void* gtk_toolbar_get_nth_item(void* toolbar, int n);
+void gtk_widget_get_allocation(void* widget, ToolkitAllocation* allocation);
+int gtk_widget_get_has_window(void* widget);
+const char* gtk_widget_get_name(void* widget);
+void* gtk_bin_get_child(void* bin);
+}
+
+// The toolkit's toolbar inside wx's window: wx may wrap it in a box of its own.
+void* ToolkitToolbar(wxToolBar* bar) {
+  void* widget = bar->GetHandle();
+  for (int depth = 0; widget && depth < 3; ++depth) {
+    const char* name = gtk_widget_get_name(widget);
+    if (name && std::strcmp(name, "GtkToolbar") == 0) return widget;
+    widget = gtk_bin_get_child(widget);
+  }
+  return nullptr;
+}
+
+// The drop-down arrow that covers a separator: a downward triangle, grey when disabled, that
+// runs `press` on a click.
+class DropDownArrow : public wxControl {
+ public:
+  DropDownArrow(wxToolBar* bar, int id, int width, std::function<void()> press)
+      : wxControl(bar, id, wxDefaultPosition, wxSize(width, bar->GetToolSize().y),
+                  wxBORDER_NONE),
+        m_press(std::move(press)) {
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+      if (Usable()) m_press();
+    });
+  }
+
+ private:
+  // Update-UI enables the toolbar's tool; the port may leave the window itself as it was.
+  bool Usable() const {
+    auto* bar = static_cast<wxToolBar*>(GetParent());
+    return IsEnabled() && bar->GetToolEnabled(GetId());
+  }
+
+  void Paint() {
+    wxPaintDC dc(this);
+    wxSize size = GetClientSize();
+    wxColour ink = Usable() ? GetForegroundColour() : wxColour(128, 128, 128);
+    dc.SetPen(wxPen(ink));
+    dc.SetBrush(wxBrush(ink));
+    const int half = 3;
+    int cx = size.x / 2;
+    int cy = size.y / 2 - 1;
+    wxPoint triangle[] = {{cx - half, cy}, {cx + half, cy}, {cx, cy + half}};
+    dc.DrawPolygon(3, triangle);
+  }
+
+  std::function<void()> m_press;
+};
+
+}  // namespace
 
 // Toolbar
 
@@ -21,15 +94,6 @@ bool CToolBar::Create(CFrameWnd* pFrame, unsigned nID) {
   if (!bar) return false;
   m_pFrame = pFrame;
   Attach(bar);
-  bar->Bind(wxEVT_TOOL_DROPDOWN, [this](wxCommandEvent& event) {
-    for (const Slot& slot : m_slots) {
-      if (slot.nID == classlib::CommandFromWx(event.GetId()) && slot.nArrowID) {
-        m_pFrame->DoCommand(slot.nArrowID);
-        return;
-      }
-    }
-    event.Skip();
-  });
   Rebuild();
   return true;
 }
@@ -44,7 +108,7 @@ bool CToolBar::SetButtons(const unsigned* lpIDArray, int nIDCount) {
   int picture = 0;
   for (int i = 0; i < nIDCount; ++i) {
     if (lpIDArray[i] == ID_SEPARATOR) {
-      m_slots.push_back({ID_SEPARATOR, TBBS_SEPARATOR, -1});
+      m_slots.push_back({ID_SEPARATOR, TBBS_SEPARATOR, 0});
     } else {
       m_slots.push_back({lpIDArray[i], TBBS_BUTTON, picture++});
     }
@@ -57,7 +121,7 @@ void CToolBar::SetButtonInfo(int nIndex, unsigned nID, unsigned nStyle, int iIma
   Slot& slot = m_slots.at(size_t(nIndex));
   slot.nID = nID;
   slot.nStyle = nStyle;
-  slot.iImage = (nStyle & TBBS_SEPARATOR) ? -1 : iImage;
+  slot.iImage = iImage;
   Rebuild();
 }
 
@@ -73,6 +137,26 @@ void CToolBar::SetDropDownArrow(int nIndex, unsigned nArrowID) {
   Rebuild();
 }
 
+void CToolBar::GetItemRect(int nIndex, CRect* lpRect) const {
+  m_slots.at(size_t(nIndex));
+  *lpRect = CRect{};
+  auto* bar = dynamic_cast<wxToolBar*>(GetWindow());
+  void* toolbar = bar ? ToolkitToolbar(bar) : nullptr;
+  void* item = toolbar ? gtk_toolbar_get_nth_item(toolbar, nIndex) : nullptr;
+  if (!item) return;
+  ToolkitAllocation at{-1, -1, 0, 0};
+  gtk_widget_get_allocation(item, &at);
+  if (at.x < 0 || at.width <= 1) return;  // not laid out yet
+  // A toolbar without a window of its own places its items in its parent's coordinates.
+  if (!gtk_widget_get_has_window(toolbar)) {
+    ToolkitAllocation origin{0, 0, 0, 0};
+    gtk_widget_get_allocation(toolbar, &origin);
+    at.x -= origin.x;
+    at.y -= origin.y;
+  }
+  *lpRect = CRect{at.x, at.y, at.x + at.width, at.y + at.height};
+}
+
 void CToolBar::Rebuild() {
   auto* bar = dynamic_cast<wxToolBar*>(GetWindow());
   if (!bar) return;
@@ -83,7 +167,19 @@ void CToolBar::Rebuild() {
   }
   for (const Slot& slot : m_slots) {
     if (slot.nStyle & TBBS_SEPARATOR) {
-      bar->AddSeparator();
+      // The toolkit's separators have the theme's width: one given a width, or covered by an
+      // arrow, is a control of that width in the row.
+      if (slot.nArrowID) {
+        unsigned arrowID = slot.nArrowID;
+        int width = slot.iImage > 0 ? slot.iImage : kArrowWidth;
+        bar->AddControl(new DropDownArrow(bar, classlib::WxCommandId(arrowID), width,
+                                          [this, arrowID] { m_pFrame->DoCommand(arrowID); }));
+      } else if (slot.iImage > 0) {
+        bar->AddControl(new wxControl(bar, wxID_ANY, wxDefaultPosition,
+                                      wxSize(slot.iImage, bar->GetToolSize().y), wxBORDER_NONE));
+      } else {
+        bar->AddSeparator();
+      }
       continue;
     }
     CString prompt, tip;
@@ -98,8 +194,7 @@ void CToolBar::Rebuild() {
       picture = wxBitmap(size.cx, size.cy);
     }
     int id = classlib::WxCommandId(slot.nID);
-    bar->AddTool(id, wxEmptyString, picture, classlib::ToWx(tip),
-                 slot.nArrowID ? wxITEM_DROPDOWN : wxITEM_NORMAL);
+    bar->AddTool(id, wxEmptyString, picture, classlib::ToWx(tip));
     bar->SetToolLongHelp(id, classlib::ToWx(prompt));
   }
   bar->Realize();

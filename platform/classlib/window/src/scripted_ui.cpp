@@ -150,6 +150,19 @@ int ScriptedUi::RunModal(CDialog& dialog) {
   return dialog.GetResult();
 }
 
+bool ScriptedUi::PrintSetup(CWnd*) {
+  bool ok = false;
+  if (!m_printSetups.empty()) {
+    ok = m_printSetups.front();
+    m_printSetups.pop_front();
+  }
+  UiCall call{UiCall::kPrintSetup};
+  call.result = ok ? 1 : 0;
+  call.waitCount = WaitCursorCount();
+  m_calls.push_back(call);
+  return ok;
+}
+
 unsigned ScriptedUi::TrackPopupMenu(const CMenu& menu, CPoint screenPoint, CWnd*) {
   unsigned chosen = 0;
   if (!m_menuChoices.empty()) {

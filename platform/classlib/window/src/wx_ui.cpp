@@ -6,11 +6,13 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/cmndata.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/printdlg.h>
 #include <wx/radiobut.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -207,6 +209,9 @@ void CreateControl(wxDialog& window, const ControlDef& spec) {
 
 }  // namespace
 
+WxUi::WxUi() = default;
+WxUi::~WxUi() = default;
+
 int WxUi::MessageBox(const CString& text, const CString& caption, unsigned type) {
   long style = 0;
   switch (type & MB_TYPEMASK) {
@@ -308,6 +313,15 @@ int WxUi::RunModal(CDialog& dialog) {
   return dialog.GetResult();
 }
 
+bool WxUi::PrintSetup(CWnd* pOwner) {
+  if (!m_pPrintSettings) m_pPrintSettings = std::make_unique<wxPageSetupDialogData>();
+  wxWindow* owner = pOwner && pOwner->GetWindow() ? pOwner->GetWindow() : TopWindow();
+  wxPageSetupDialog dialog(owner, m_pPrintSettings.get());
+  if (dialog.ShowModal() != wxID_OK) return false;
+  *m_pPrintSettings = dialog.GetPageSetupDialogData();
+  return true;
+}
+
 unsigned WxUi::TrackPopupMenu(const CMenu& menu, CPoint screenPoint, CWnd* pOwner) {
   wxWindow* owner = pOwner && pOwner->GetWindow() ? pOwner->GetWindow() : TopWindow();
   if (!owner) return 0;
@@ -328,11 +342,6 @@ void WxUi::WinHelp(const CString& helpFile, unsigned command, unsigned long data
 CSize WxUi::ScreenSize() {
   wxSize size = wxGetDisplaySize();
   return {size.x, size.y};
-}
-
-CPoint WxUi::CursorPos() {
-  wxPoint at = wxGetMousePosition();
-  return {at.x, at.y};
 }
 
 void WxUi::ShowWaitCursor(bool bShow) {

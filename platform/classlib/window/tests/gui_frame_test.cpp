@@ -87,6 +87,7 @@ class MainFrame : public CMDIFrameWnd {
  public:
   MainFrame() {
     MapCommand(kArrow, [this] { OnNewArrow(); });
+    MapUpdate(kArrow, [this](CCmdUI& ui) { ui.Enable(m_bArrowEnabled); });
     MapUpdate(kStatusPane, [](CCmdUI& ui) {
       ui.Enable();
       ui.SetText("Contents of 'Tables'");
@@ -98,9 +99,10 @@ class MainFrame : public CMDIFrameWnd {
     if (m_images.Add(Strip(3), 0xFF00FF) != 0) return -1;
     if (!m_wndToolBar.Create(this)) return -1;
     m_wndToolBar.SetImages(m_images);
-    const unsigned buttons[] = {32771, ID_SEPARATOR, 57601, 57634};
-    m_wndToolBar.SetButtons(buttons, 4);
-    m_wndToolBar.SetDropDownArrow(0, kArrow);
+    const unsigned buttons[] = {32771, ID_SEPARATOR, ID_SEPARATOR, 57601, 57634};
+    m_wndToolBar.SetButtons(buttons, 5);
+    m_wndToolBar.SetButtonInfo(1, ID_SEPARATOR, TBBS_SEPARATOR, 12);
+    m_wndToolBar.SetDropDownArrow(1, kArrow);
     if (!m_wndStatusBar.Create(this)) return -1;
     const unsigned panes[] = {ID_SEPARATOR, kStatusPane};
     m_wndStatusBar.SetIndicators(panes, 2);
@@ -114,7 +116,10 @@ class MainFrame : public CMDIFrameWnd {
   void OnNewArrow() {
     CMenu menu;
     menu.Item(32771, "New &Project").Item(32772, "New Database &Connection");
-    unsigned chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, 0, 0, this);
+    CRect arrow;
+    m_wndToolBar.GetItemRect(1, &arrow);
+    CPoint at = m_wndToolBar.ClientToScreen({arrow.left, arrow.bottom});
+    unsigned chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, at.x, at.y, this);
     if (chosen == 32772) m_wndToolBar.SetButtonInfo(0, 32772, TBBS_BUTTON, 2);
     if (chosen) DoCommand(chosen);
   }
@@ -123,6 +128,7 @@ class MainFrame : public CMDIFrameWnd {
   CStatusBar m_wndStatusBar;
   CImageList m_images;
   int m_nTimerRuns = 0;
+  bool m_bArrowEnabled = true;
 };
 
 class NoteApp : public CWinApp {
@@ -242,11 +248,65 @@ TEST_F(GuiFrameTest, AcceleratorKeySendsItsCommand) {
   EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt).size(), 1u);
 }
 
-TEST_F(GuiFrameTest, DropDownPicksACommandAndTheButtonKeepsIt) {
+// A click at the middle of a slot's rectangle, as the user would do it.
+void ClickSlot(CToolBar& bar, int nIndex) {
+  CRect r;
+  bar.GetItemRect(nIndex, &r);
+  CPoint at = bar.ClientToScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(at.x, at.y);
+  classlib_test::PumpEvents();
+  mouse.MouseClick();
+  for (int i = 0; i < 10; ++i) {
+    wxMilliSleep(10);
+    classlib_test::PumpEvents();
+  }
+}
+
+TEST_F(GuiFrameTest, SlotRectanglesAreWhereTheToolkitPutTheTools) {
+  CToolBar& bar = frame_->m_wndToolBar;
+  std::vector<CRect> rects;
+  for (int i = 0; i < bar.GetCount(); ++i) {
+    CRect r;
+    bar.GetItemRect(i, &r);
+    EXPECT_GT(r.Width(), 0) << i;
+    EXPECT_GT(r.Height(), 0) << i;
+    if (!rects.empty()) {
+      EXPECT_LE(rects.back().right, r.left) << i;  // left to right, apart
+    }
+    rects.push_back(r);
+  }
+  ASSERT_EQ(rects.size(), 5u);
+  // The arrow is a window of its own, placed by the toolkit across its slot's width and
+  // centred in its height.
+  wxToolBarToolBase* arrow = ToolBar()->FindById(classlib::WxCommandId(kArrow));
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_TRUE(arrow->IsControl());
+  wxRect placed = arrow->GetControl()->GetRect();
+  EXPECT_EQ(rects[1].left, placed.x);
+  EXPECT_EQ(rects[1].right, placed.x + placed.width);
+  EXPECT_LE(rects[1].top, placed.y);
+  EXPECT_GE(rects[1].bottom, placed.y + placed.height);
+  EXPECT_EQ(rects[1].Width(), 12);  // the separator's width given to it
+  EXPECT_EQ(rects[1].left, rects[0].right);
+  EXPECT_GT(rects[2].Width(), 0);  // a plain separator keeps the toolkit's width
+
+  // A click in the middle of a button's rectangle presses that button: Open asks for a file.
+  frame_->GetWindow()->Raise();
+  ClickSlot(bar, 3);
+  EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt).size(), 1u);
+}
+
+TEST_F(GuiFrameTest, ArrowOpensItsMenuBelowItAndTheButtonKeepsThePick) {
+  CToolBar& bar = frame_->m_wndToolBar;
+  frame_->GetWindow()->Raise();
   ui_.QueueMenuChoice(32772);
-  wxCommandEvent arrow(wxEVT_TOOL_DROPDOWN, classlib::WxCommandId(32771));
-  arrow.SetEventObject(ToolBar());
-  ToolBar()->GetEventHandler()->ProcessEvent(arrow);
+  ClickSlot(bar, 1);
+  std::vector<UiCall> menus = ui_.CallsOf(UiCall::kPopupMenu);
+  ASSERT_EQ(menus.size(), 1u);
+  CRect arrow;
+  bar.GetItemRect(1, &arrow);
+  EXPECT_EQ(menus[0].position, bar.ClientToScreen({arrow.left, arrow.bottom}));
   EXPECT_EQ(app_.m_nNewConnections, 1);
   EXPECT_EQ(frame_->m_wndToolBar.GetItemID(0), 32772u);
   EXPECT_NE(ToolBar()->FindById(classlib::WxCommandId(32772)), nullptr);
@@ -258,11 +318,16 @@ TEST_F(GuiFrameTest, DropDownPicksACommandAndTheButtonKeepsIt) {
   ToolBar()->GetEventHandler()->ProcessEvent(press);
   EXPECT_EQ(app_.m_nNewConnections, 2);
   EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 1u);
-  // The arrow still sits on the changed button.
+  // The arrow survives the change of its button.
   ui_.QueueMenuChoice(0);
-  wxCommandEvent again(wxEVT_TOOL_DROPDOWN, classlib::WxCommandId(32772));
-  again.SetEventObject(ToolBar());
-  ToolBar()->GetEventHandler()->ProcessEvent(again);
+  ClickSlot(bar, 1);
+  EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 2u);
+
+  // An arrow that update-UI disables ignores clicks.
+  frame_->m_bArrowEnabled = false;
+  ToolBar()->UpdateWindowUI();
+  EXPECT_FALSE(ToolBar()->GetToolEnabled(classlib::WxCommandId(kArrow)));
+  ClickSlot(bar, 1);
   EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 2u);
 }
 

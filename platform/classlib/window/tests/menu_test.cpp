@@ -93,7 +93,7 @@ TEST(ToolBar, SlotsNumberPicturesAndButtonsCanBeReplaced) {
     int image;
   };
   const Case before[] = {{0, 32771, TBBS_BUTTON, 0},
-                         {1, 0, TBBS_SEPARATOR, -1},
+                         {1, 0, TBBS_SEPARATOR, 0},
                          {3, 57601, TBBS_BUTTON, 1},
                          {5, 121, TBBS_BUTTON, 2}};
   for (const Case& c : before) {

@@ -1,6 +1,8 @@
-// The UI seam: button sets and default buttons, the wait-cursor count, and the scripted
-// seam's queued answers and record.
+// The UI seam: button sets and default buttons, the wait-cursor count, the scripted seam's
+// queued answers and record, and the class library's Print Setup command through it.
 #include <gtest/gtest.h>
+
+#include "classlib/app.h"
 
 #include "classlib/scripted_ui.h"
 #include "classlib/ui_seam.h"
@@ -99,6 +101,22 @@ TEST(ScriptedUi, AnswersInOrderThenDefaultButtonAndRecordsEveryCall) {
   ASSERT_EQ(help.size(), 1u);
   EXPECT_EQ(help[0].text, "kyt.hlp");
   EXPECT_EQ(help[0].type, 11u);
+  classlib::SetAppTitle("");
+}
+
+TEST(PrintSetup, TheApplicationAnswersTheCommandWithTheSetupDialog) {
+  ScriptedUi ui;
+  classlib::ScopedUi installed(ui);
+  CWinApp app("Tarvex7 Vistrel");
+  EXPECT_TRUE(app.UpdateCommand(ID_FILE_PRINT_SETUP).m_bEnabled);  // handled, so enabled
+  ui.QueuePrintSetupAnswer(true);
+  EXPECT_TRUE(app.DoCommand(ID_FILE_PRINT_SETUP));
+  EXPECT_TRUE(app.DoCommand(ID_FILE_PRINT_SETUP));  // nothing queued: the user cancels
+  EXPECT_TRUE(ui.AllAnswersUsed());
+  auto setups = ui.CallsOf(UiCall::kPrintSetup);
+  ASSERT_EQ(setups.size(), 2u);
+  EXPECT_EQ(setups[0].result, 1);
+  EXPECT_EQ(setups[1].result, 0);
   classlib::SetAppTitle("");
 }
 

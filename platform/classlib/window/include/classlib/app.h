@@ -1,6 +1,6 @@
 // The application: start-up and shut-down, the message loop, the main window, the document
 // templates, the profile file and the recent-file list, and the File commands the class
-// library answers (New, Open, the recent files, Exit).
+// library answers (New, Open, the recent files, Print Setup, Exit).
 //
 // A program derives from CWinApp, overrides InitInstance and ExitInstance, and starts with
 //   int main(int argc, char** argv) {
@@ -24,6 +24,7 @@
 
 class CWnd;
 
+constexpr unsigned ID_FILE_PRINT_SETUP = 57606;
 constexpr unsigned ID_FILE_MRU_FIRST = 57616;
 constexpr unsigned ID_HELP_USING = 57667;
 
@@ -69,6 +70,7 @@ class CWinApp : public CCmdTarget {
   // Command handlers of the class library.
   virtual void OnFileNew();   // a new document of the first template
   virtual void OnFileOpen();  // the Open prompt with the first template's filter
+  void OnFilePrintSetup();    // the printer setup dialog, owned by the main window
   void OnAppExit();           // closes the main window
 
   // Route: the application's own handlers.

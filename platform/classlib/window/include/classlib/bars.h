@@ -1,8 +1,9 @@
 // The toolbar and the status bar of a frame.
 //
 // The toolbar is a row of slots: buttons (a command and a picture of the toolbar's image
-// strip) and separators. A button may carry a drop-down arrow that sends a command of its
-// own; the handler of that command shows a menu and may change the button (SetButtonInfo).
+// strip) and separators. A separator may be given a width, and a drop-down arrow may cover
+// a separator: the arrow sends a command of its own, whose handler shows a menu at the
+// arrow's rectangle (GetItemRect) and may change the button beside it (SetButtonInfo).
 // Buttons are enabled by update-UI; their tool tip is the second line of the string of their
 // command ("prompt\ntip"), whose first line shows in the status bar while a menu item or
 // button is pointed at.
@@ -35,19 +36,25 @@ class CToolBar : public CWnd {
   void SetImages(const CImageList& images);
   // One slot per id; ID_SEPARATOR makes a separator; the n-th button gets picture n.
   bool SetButtons(const unsigned* lpIDArray, int nIDCount);
-  // Replaces slot nIndex. REQUIRES: 0 <= nIndex < GetCount().
+  // Replaces slot nIndex. For a separator iImage is its width in pixels (0: the toolkit's
+  // separator). REQUIRES: 0 <= nIndex < GetCount().
   void SetButtonInfo(int nIndex, unsigned nID, unsigned nStyle, int iImage);
   void GetButtonInfo(int nIndex, unsigned& nID, unsigned& nStyle, int& iImage) const;
   unsigned GetItemID(int nIndex) const { return m_slots.at(size_t(nIndex)).nID; }
   int GetCount() const { return static_cast<int>(m_slots.size()); }
-  // Gives button nIndex a drop-down arrow that sends nArrowID to the frame.
+  // Covers separator nIndex with a drop-down arrow (as wide as the separator, else 12
+  // pixels) that sends nArrowID to the frame and is enabled by update-UI of nArrowID.
+  // REQUIRES: slot nIndex is a separator.
   void SetDropDownArrow(int nIndex, unsigned nArrowID);
+  // The rectangle of slot nIndex in the toolbar's client coordinates, as the toolkit laid it
+  // out; empty while the toolbar is not laid out. REQUIRES: 0 <= nIndex < GetCount().
+  void GetItemRect(int nIndex, CRect* lpRect) const;
 
  private:
   struct Slot {
     unsigned nID;
     unsigned nStyle;
-    int iImage;
+    int iImage;  // a separator's width
     unsigned nArrowID = 0;
   };
   void Rebuild();

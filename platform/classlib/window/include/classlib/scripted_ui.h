@@ -13,7 +13,7 @@
 //
 // Calls with nothing queued get the answer of a user who presses Enter or Escape: a message
 // box its default button, a file prompt Cancel, a dialog Cancel after its initialisation, a
-// popup menu is dismissed.
+// printer setup Cancel, a popup menu is dismissed.
 #ifndef CLASSLIB_SCRIPTED_UI_H
 #define CLASSLIB_SCRIPTED_UI_H
 
@@ -29,14 +29,14 @@ namespace classlib {
 
 // One call that reached the seam.
 struct UiCall {
-  enum Kind { kMessageBox, kFilePrompt, kDialog, kHelp, kPopupMenu };
+  enum Kind { kMessageBox, kFilePrompt, kDialog, kHelp, kPopupMenu, kPrintSetup };
   explicit UiCall(Kind k) : kind(k) {}
   Kind kind;
   CString text;                 // message box: text; help: file; file prompt: title
   CString caption;              // message box: caption; dialog: caption when it ended
   unsigned type = 0;            // message box: MB_* style; help: command
   unsigned long data = 0;       // help: data; dialog: template id
-  int result = 0;               // message box: button; dialog: end code
+  int result = 0;               // message box: button; dialog: end code; printer setup: OK 1
   FilePrompt prompt;            // file prompt: the request
   std::optional<CString> file;  // file prompt: the answer
   CPoint position;              // dialog: where it stood when it ended; menu: where shown
@@ -132,17 +132,19 @@ class ScriptedUi : public UiSeam {
   void QueueDialog(DialogScript script) { m_dialogs.push_back(std::move(script)); }
   // The command the user picks from the next popup menu (0: dismisses it).
   void QueueMenuChoice(unsigned nID) { m_menuChoices.push_back(nID); }
+  // Whether the user confirms (true) or cancels the next printer setup.
+  void QueuePrintSetupAnswer(bool bOk) { m_printSetups.push_back(bOk); }
   // A dialog in which the user only presses `nButton`.
   void QueueDialogResult(int nButton);
 
   void SetScreenSize(CSize size) { m_screen = size; }
-  void SetCursorPos(CPoint point) { m_cursor = point; }
 
   const std::vector<UiCall>& Calls() const { return m_calls; }
   std::vector<UiCall> CallsOf(UiCall::Kind kind) const;
   // True when every queued answer was used.
   bool AllAnswersUsed() const {
-    return m_answers.empty() && m_files.empty() && m_dialogs.empty() && m_menuChoices.empty();
+    return m_answers.empty() && m_files.empty() && m_dialogs.empty() && m_menuChoices.empty() &&
+           m_printSetups.empty();
   }
   // The number of times the wait cursor went on.
   int WaitCursorShows() const { return m_nShows; }
@@ -150,10 +152,10 @@ class ScriptedUi : public UiSeam {
   int MessageBox(const CString& text, const CString& caption, unsigned type) override;
   std::optional<CString> PromptFile(const FilePrompt& prompt) override;
   int RunModal(CDialog& dialog) override;
+  bool PrintSetup(CWnd* pOwner) override;
   unsigned TrackPopupMenu(const CMenu& menu, CPoint screenPoint, CWnd* pOwner) override;
   void WinHelp(const CString& helpFile, unsigned command, unsigned long data) override;
   CSize ScreenSize() override { return m_screen; }
-  CPoint CursorPos() override { return m_cursor; }
 
  protected:
   void ShowWaitCursor(bool bShow) override { m_nShows += bShow ? 1 : 0; }
@@ -163,9 +165,9 @@ class ScriptedUi : public UiSeam {
   std::deque<std::optional<CString>> m_files;
   std::deque<DialogScript> m_dialogs;
   std::deque<unsigned> m_menuChoices;
+  std::deque<bool> m_printSetups;
   std::vector<UiCall> m_calls;
   CSize m_screen{1024, 768};
-  CPoint m_cursor;
   int m_nShows = 0;
 };
 

@@ -1,5 +1,5 @@
-// The UI seam: every message box, file prompt, modal dialog run, help call, wait cursor and
-// screen-size question of the program goes through one object, so that the object model and
+// The UI seam: every message box, file prompt, modal dialog run, printer setup, help call,
+// wait cursor and screen-size question of the program goes through one object, so that the object model and
 // the dialog logic run the same against the real windows (WxUi, classlib/wx_ui.h) and against
 // answers a test scripts beforehand (ScriptedUi, classlib/scripted_ui.h).
 //
@@ -74,6 +74,10 @@ class UiSeam {
   // Runs `dialog` modally (CDialog::DoModal comes here); returns the code it ended with.
   virtual int RunModal(CDialog& dialog) = 0;
 
+  // The printer setup dialog for `pOwner` (may be null): printer, paper and orientation of
+  // the program's printing, kept for the rest of the run; false when the user cancels.
+  virtual bool PrintSetup(CWnd* pOwner) = 0;
+
   // Shows a popup menu at a screen point for `pOwner` (may be null); returns the command
   // chosen, 0 when the menu was dismissed.
   virtual unsigned TrackPopupMenu(const CMenu& menu, CPoint screenPoint, CWnd* pOwner) = 0;
@@ -83,8 +87,6 @@ class UiSeam {
 
   // The primary screen's size in pixels.
   virtual CSize ScreenSize() = 0;
-  // Where the mouse pointer is, in screen coordinates.
-  virtual CPoint CursorPos() = 0;
 
   // The wait cursor: shown while the count is above 0. End below 0 is ignored.
   void BeginWaitCursor();
