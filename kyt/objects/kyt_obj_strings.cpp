@@ -35,6 +35,8 @@ const classlib::StringResource kStrings[] = {
     {kIdsTypeRoleFolder, "Folder"},
     {kIdsTypeOwnerFolder, "Folder"},
     {kIdsMenuNew, "New"},
+    {kIdsDumpExtension, "dmp"},
+    {kIdsLogExtension, "log"},
     {kIdsPasswordEmpty, "Password can't be empty."},
     {kIdsPasswordMismatch, "Password and confirmed password must be the same."},
     {kIdsDeleteUsers,

@@ -5,6 +5,8 @@ namespace {
 CKytWindowLayer* g_pLayer = nullptr;
 }  // namespace
 
+unsigned CKytWindowLayer::TypeClipboardFormat(const CString&) { return 0; }
+
 CKytWindowLayer* KytWindowLayer() { return g_pLayer; }
 
 CKytWindowLayer* KytSetWindowLayer(CKytWindowLayer* layer) {

@@ -32,6 +32,8 @@ class CKytAppRecords {
   // user, makes the record and hands it to the Vistrel window itself.
   virtual void NewProject() = 0;
   virtual CKytOSessR* NewConnection() = 0;
+  // Opens the project file `path` in a project window (no record is made).
+  virtual void OpenProjectFile(const CString& path) = 0;
 
   // Copies the description of `project` into every record whose project file path equals
   // its path (paths compare exactly). No match changes nothing.

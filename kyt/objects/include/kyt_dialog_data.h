@@ -125,6 +125,15 @@ class CKytPasteTableData : public CDialog {
   CString m_strTable;
 };
 
+// Delete Object, which the project asks before it deletes members.
+class CKytDeleteObjectData : public CDialog {
+ public:
+  static constexpr unsigned kTemplate = 4003;
+  CKytDeleteObjectData() : CDialog(kTemplate) {}
+
+  int32_t m_nDeleteFrom = 0;  // 0 the project only, 1 the project and the database, -1 none
+};
+
 // The property sheet of every Properties command, captioned with the object's name, with its
 // pages in order. The pages' own fields follow.
 
@@ -137,6 +146,7 @@ enum class KytPage {
   kUser,       // user page: KytUserPageData
   kRole,       // role page: KytRolePageData
   kPrivilege,  // privilege page: KytPrivilegePageData
+  kProject,    // project page: KytProjectPageData
 };
 
 struct KytUserPageData {
@@ -159,6 +169,10 @@ struct KytPrivilegePageData {
   CStringList m_remaining;    // filled by the caller; changed by Grant and Revoke
 };
 
+struct KytProjectPageData {
+  CString m_strDescription;  // set by the caller; the user's text after OK
+};
+
 class CKytPshtData : public CDialog {
  public:
   static constexpr unsigned kTemplate = 0;  // a sheet has no template of its own
@@ -170,6 +184,7 @@ class CKytPshtData : public CDialog {
   KytUserPageData m_user;
   KytRolePageData m_role;
   KytPrivilegePageData m_privilege;
+  KytProjectPageData m_project;
 };
 
 // Runs a sheet captioned with `pObject`'s name holding the one page `page`; nothing is read

@@ -58,6 +58,8 @@ inline constexpr unsigned kIdsDeleteConnections = 61537;      // "Deleting a dat
 inline constexpr unsigned kIdsAcceptOneObject = 61540;        // "Can not accept more than one ..."
 inline constexpr unsigned kIdsDeleteOwnerObjects = 61554;     // "... the selected objects?"
 inline constexpr unsigned kIdsRefreshPasswordPrompt = 61583;  // "To refresh the snapshot, %1's ..."
+inline constexpr unsigned kIdsDumpExtension = 61512;          // "dmp"
+inline constexpr unsigned kIdsLogExtension = 61513;           // "log"
 
 // The entries above with their texts.
 std::span<const classlib::StringResource> KytObjectStrings();

@@ -42,6 +42,8 @@ class CKytWindowLayer {
   virtual void OpenDataWindow(const CKytObjC& object) = 0;
   // The clipboard format registered under the table type name.
   virtual unsigned TableClipboardFormat() = 0;
+  // The clipboard format registered under `typeName`; 0 (none) unless the layer has formats.
+  virtual unsigned TypeClipboardFormat(const CString& typeName);
   // The full dialog for template `nIDTemplate`, derived from the data class the object model
   // asks for; null to run the data class itself.
   virtual std::unique_ptr<CDialog> MakeDialog(unsigned nIDTemplate) = 0;

@@ -27,6 +27,7 @@ class FakeApp : public CKytAppRecords {
   CKytOSessL* LocalConnection() override { return m_pLocal.get(); }
   void NewProject() override {}
   CKytOSessR* NewConnection() override { return nullptr; }
+  void OpenProjectFile(const CString&) override {}
 
   CKytOSessR* AddConnection(const char* name) {
     auto* record = new CKytOSessR;

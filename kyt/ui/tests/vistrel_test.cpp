@@ -62,6 +62,7 @@ class FakeRecords : public CKytAppRecords {
   CKytOSessL* LocalConnection() override { return &m_local; }
   void NewProject() override { ++m_nNewProjects; }
   CKytOSessR* NewConnection() override { return nullptr; }
+  void OpenProjectFile(const CString&) override {}
 
   CObList m_projects, m_connections;
   CKytOSessL m_local;
