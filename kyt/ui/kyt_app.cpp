@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "classlib/frame.h"
 #include "classlib/ui_seam.h"
 #include "kyt_about_dlg.h"
 #include "kyt_create_connection_dlg.h"
+#include "kyt_doc_p.h"
 #include "kyt_images.h"
+#include "kyt_lvw_p.h"
 #include "kyt_main_frame.h"
 #include "kyt_obj_strings.h"
 #include "kyt_oproj.h"
@@ -26,6 +29,8 @@ CKytApp* KytGetApp() { return dynamic_cast<CKytApp*>(GetApp()); }
 CKytApp::CKytApp() : CWinApp("Tarvex7 Vistrel") {
   KytSetAppRecords(this);
   KytSetWindowLayer(&m_windowLayer);
+  MapCommand(kIdNewProject, [this] { NewProject(); });
+  MapCommand(ID_FILE_OPEN, [this] { OpenProject(); });
   MapCommand(kIdNewConnection, [this] { NewConnection(); });
   MapCommand(kIdAppAbout, [this] { OnAppAbout(); });
 }
@@ -70,6 +75,10 @@ bool CKytApp::InitInstance() {
   KytRegisterResources();
   if (!InitApplication()) return false;
   LoadStdProfileSettings(4);
+  m_pProjectTemplate = new CMultiDocTemplate(kIdrProjectType, CL_RUNTIME_CLASS(CKytDocP),
+                                             CL_RUNTIME_CLASS(CMDIChildWnd),
+                                             CL_RUNTIME_CLASS(CKytLVwP));
+  AddDocTemplate(m_pProjectTemplate);
 
   auto* frame = new CMainFrame;
   frame->m_bAutoDelete = true;
@@ -129,15 +138,33 @@ CKytOSessR* CKytApp::NewConnection() {
 }
 
 void CKytApp::NewProject() {
-  if (m_pMainWnd) m_pMainWnd->DoCommand(kIdNewProject);
+  if (!m_pProjectTemplate) return;
+  if (CDocument* doc = m_pProjectTemplate->OpenDocumentFile(nullptr))
+    AddProjectRecord(doc->GetPathName());
+}
+
+void CKytApp::OpenProject() {
+  classlib::FilePrompt prompt;
+  prompt.bOpen = true;
+  if (m_pProjectTemplate) {
+    CString filter, ext;
+    m_pProjectTemplate->GetDocString(filter, CDocTemplate::filterName);
+    m_pProjectTemplate->GetDocString(ext, CDocTemplate::filterExt);
+    if (!filter.IsEmpty()) prompt.filter = filter + "|*" + ext + "|";
+  }
+  std::optional<CString> path = classlib::Ui().PromptFile(prompt);
+  if (path && OpenDocumentFile(*path)) AddProjectRecord(*path);
+}
+
+void CKytApp::OpenProjectFile(const CString& path) { OpenDocumentFile(path); }
+
+void CKytApp::AddProjectRecord(const CString& path) {
+  CKytOProj* record = AddProject(path);
+  if (!record) return;
+  if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) frame->AddToVistrel(record);
 }
 
 void CKytApp::OnAppAbout() {
   CKytAboutDlg dlg(m_pMainWnd);
   dlg.DoModal();
-}
-
-bool CKytApp::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) {
-  if (nID == ID_FILE_NEW || nID == ID_FILE_OPEN) return false;
-  return CWinApp::OnCmdMsg(nID, pCmdUI);
 }

@@ -10,6 +10,7 @@
 #include "kyt_frm_m.h"
 #include "kyt_obj_strings.h"
 #include "kyt_objc.h"
+#include "kyt_oproj.h"
 #include "kyt_resources.h"
 #include "kyt_tvw_m.h"
 
@@ -248,6 +249,12 @@ void CKytLVwG::OnSetFocus() {
 // CKytLVwM
 
 CKytLVwM::CKytLVwM() {
+  MapCommand(113, [this] {
+    if (auto* project = dynamic_cast<CKytOProj*>(GetFocusedObject())) project->ExportObjects();
+  });
+  MapUpdate(113, [this](CCmdUI& ui) {
+    ui.Enable(dynamic_cast<CKytOProj*>(GetFocusedObject()) != nullptr);
+  });
   MapCommand(116, [this] {
     if (!m_pTreePane) return;
     m_pTreePane->SetCurrentObject(GetFocusedObject());

@@ -68,6 +68,11 @@ CKytTVwM::CKytTVwM() {
     if (auto* table = dynamic_cast<CKytOCTable*>(GetCurrentObject())) table->Design();
     m_hCurrentItem = nullptr;
   });
+  MapCommand(113, [this] {
+    if (auto* project = dynamic_cast<CKytOProj*>(GetCurrentObject())) project->ExportObjects();
+    m_hCurrentItem = nullptr;
+  });
+  MapUpdate(113, [this](CCmdUI& ui) { ui.Enable(Is<CKytOProj>(GetCurrentObject())); });
   MapCommand(116, [this] { Explore(); });
   MapCommand(118, [this] { Disconnect(); });
   for (const KytNewCommand& command : kKytNewCommands) {

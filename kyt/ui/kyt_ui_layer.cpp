@@ -3,6 +3,7 @@
 
 #include "classlib/dialog.h"
 #include "classlib/menu.h"
+#include "kyt_delete_object_dlg.h"
 #include "kyt_obj_strings.h"
 #include "kyt_vw_g.h"
 
@@ -24,4 +25,9 @@ void CKytUiLayer::OpenDataWindow(const CKytObjC&) {}
 
 unsigned CKytUiLayer::TableClipboardFormat() { return KytTypeFormat(KytLoadString(kIdsTypeTable)); }
 
-std::unique_ptr<CDialog> CKytUiLayer::MakeDialog(unsigned) { return nullptr; }
+unsigned CKytUiLayer::TypeClipboardFormat(const CString& typeName) { return KytTypeFormat(typeName); }
+
+std::unique_ptr<CDialog> CKytUiLayer::MakeDialog(unsigned nIDTemplate) {
+  if (nIDTemplate == CKytDeleteObjectData::kTemplate) return std::make_unique<CKytDeleteObjectDlg>();
+  return nullptr;
+}

@@ -1,7 +1,8 @@
 // CKytApp, the application object: starts and ends the program, keeps the records of the
 // user's projects, remote connections and local database (read from kyt.ini at start-up,
-// written back at shut-down), owns the image lists indexed by object kind, and answers New
-// Database Connection and About. It is the object model's application records
+// written back at shut-down), owns the image lists indexed by object kind, makes the project
+// windows through its project template, and answers New Project, New Database Connection,
+// Open and About. It is the object model's application records
 // (kyt_app_records.h) for the whole run.
 //
 // kyt.ini ("Main": ProjCnt, SessCnt, Proj<n>, ProjDesc<n>, Sess<n>, SessDesc<n>; "Session":
@@ -49,8 +50,14 @@ class CKytApp : public CWinApp, public CKytAppRecords {
   // Runs the Create Connection dialog until the name is new (any case) or the user cancels;
   // the new record, appended to the list and handed to the Vistrel window, or null.
   CKytOSessR* NewConnection() override;
-  // New Project: the project window's command (32771) makes the file and its record.
+  // New Project (32771): a new project window, which asks for the file and writes an empty
+  // project; a record for a new path, handed to the Vistrel window.
   void NewProject() override;
+  // Open (57601): the Open prompt with the project filter; the file opens in a project
+  // window and gets a record as in New Project.
+  void OpenProject();
+  // A project window on `path`, or the open one brought to the front; no record.
+  void OpenProjectFile(const CString& path) override;
   // The About dialog.
   void OnAppAbout();
 
@@ -59,9 +66,9 @@ class CKytApp : public CWinApp, public CKytAppRecords {
   CObList& ConnectionList() override { return m_connectionList; }
   CKytOSessL* LocalConnection() override { return m_pLocalConnection; }
 
-  // Declines the class library's File New and Open until project windows exist.
-  bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
-
+  // The template of project windows (CKytDocP, a plain MDI child, CKytLVwP); owned by the
+  // class library's list of templates, as its first.
+  CMultiDocTemplate* m_pProjectTemplate = nullptr;
   CObList m_connectionList;                  // CKytOSessR, in kyt.ini order; owned
   CObList m_projectList;                     // CKytOProj, in kyt.ini order; owned
   CKytOSessL* m_pLocalConnection = nullptr;  // owned
@@ -73,6 +80,8 @@ class CKytApp : public CWinApp, public CKytAppRecords {
 
  private:
   void DeleteRecords();
+  // A record for a project file just opened, handed to the Vistrel window when it is new.
+  void AddProjectRecord(const CString& path);
 
   CKytUiLayer m_windowLayer;
   bool m_bRecordsRead = false;           // shut-down writes only what start-up read

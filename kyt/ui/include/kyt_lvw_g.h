@@ -112,7 +112,8 @@ class CKytLVwM : public CKytLVwG {
   void NewObject(int kind) override;
   void UpdateNewObject(CCmdUI& ui, int kind) override;
 
-  // Double click: Open, Properties or Explore by the focused row's picture.
+  // Double click: Open, Properties or Explore by the focused row's picture. (Export, 113,
+  // exports the project of the focused row.)
   void OnDoubleClick() override;
 
   int32_t m_bDropOnRow = 0;  // a drag hovers over a row whose object accepts some format

@@ -12,7 +12,9 @@ class CKytUiLayer : public CKytWindowLayer {
   // No data-browsing window exists yet: nothing opens.
   void OpenDataWindow(const CKytObjC& object) override;
   unsigned TableClipboardFormat() override;
-  // No full dialogs yet: the object model runs its data classes.
+  unsigned TypeClipboardFormat(const CString& typeName) override;
+  // The full dialogs built so far (Delete Object); for the others the object model runs
+  // its data classes.
   std::unique_ptr<CDialog> MakeDialog(unsigned nIDTemplate) override;
 };
 

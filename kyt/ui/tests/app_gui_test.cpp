@@ -113,10 +113,9 @@ TEST_F(AppGuiTest, TheBarsHoldTheirSlotsAndPanes) {
   EXPECT_EQ(frame_->m_wndStatusBar.GetItemID(1), kIdContentsPane);
   EXPECT_EQ(frame_->m_wndStatusBar.GetPaneWidth(1), 180);
 
-  // New Project and Open wait for the project window; New Connection is there.
-  EXPECT_FALSE(frame_->UpdateFromTop(kIdNewProject).m_bEnabled);
-  EXPECT_FALSE(frame_->UpdateFromTop(ID_FILE_OPEN).m_bEnabled);
-  EXPECT_TRUE(frame_->UpdateFromTop(kIdNewConnection).m_bEnabled);
+  // The application's New Project, Open and New Connection.
+  for (unsigned id : {kIdNewProject, ID_FILE_OPEN, ID_FILE_NEW, kIdNewConnection})
+    EXPECT_TRUE(frame_->UpdateFromTop(id).m_bEnabled) << id;
   EXPECT_FALSE(frame_->UpdateFromTop(kIdNewObjectArrow).m_bEnabled);
 
   EXPECT_EQ(app_.m_smallImages.GetImageCount(), 20);

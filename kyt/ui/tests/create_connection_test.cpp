@@ -78,17 +78,13 @@ TEST_F(NewConnectionTest, CancelMakesNoRecord) {
   EXPECT_EQ(app_.m_connectionList.GetCount(), 1);
 }
 
-TEST_F(NewConnectionTest, TheCommandRunsItAndTheProjectCommandsAreDisabled) {
+TEST_F(NewConnectionTest, TheCommandRunsIt) {
   ui_.QueueDialog([](DialogDriver& d) {
     Fill(d, "Other");
     d.Press(IDOK);
   });
   EXPECT_TRUE(app_.DoCommand(kIdNewConnection));
   EXPECT_EQ(app_.m_connectionList.GetCount(), 2);
-  for (unsigned id : {kIdNewProject, ID_FILE_OPEN, ID_FILE_NEW}) {
-    EXPECT_FALSE(app_.UpdateCommand(id).m_bEnabled) << id;
-    EXPECT_FALSE(app_.DoCommand(id)) << id;
-  }
   EXPECT_TRUE(app_.UpdateCommand(kIdAppAbout).m_bEnabled);
 }
 
