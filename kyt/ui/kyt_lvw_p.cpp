@@ -1,6 +1,7 @@
 // The project window's view; see kyt_lvw_p.h.
 #include "kyt_lvw_p.h"
 
+#include "classlib/frame.h"
 #include "kyt_doc_p.h"
 #include "kyt_resources.h"
 
@@ -22,6 +23,14 @@ void CKytLVwP::OnInitialUpdate() {
   CKytDocP* doc = GetProjectDocument();
   if (!doc) return;
   m_project.m_strPath = doc->GetPathName();
+  // The list fills the new frame before its columns share out the width.
+  if (CFrameWnd* frame = GetParentFrame(); frame && GetWindow()) {
+    CSize client = frame->GetClientSize();
+    if (client.cx > 0 && client.cy > 0) {
+      MoveWindow({0, 0, client.cx, client.cy});
+      OnSize(client.cx, client.cy);
+    }
+  }
   CStringList headings;
   m_project.GetColumnHeadings(headings);
   SetColumns(headings);
