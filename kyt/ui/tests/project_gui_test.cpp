@@ -177,6 +177,9 @@ TEST_F(ProjectGuiTest, CreateFillSaveCloseReopenAndExportAProject) {
   EXPECT_EQ(*pane.m_text, "");
   wxImage shot = classlib_test::CaptureWindow(child->GetWindow());
   EXPECT_FALSE(classlib_test::SavePng(shot, "kyt_project_window.png").empty());
+  EXPECT_FALSE(
+      classlib_test::SavePng(classlib_test::CaptureWindow(frame_->GetWindow()), "kyt_main_with_project.png")
+          .empty());
   ASSERT_TRUE(frame_->UpdateFromTop(ID_FILE_SAVE).m_bEnabled);
   ASSERT_TRUE(frame_->DoCommand(ID_FILE_SAVE));
   const std::string saved = ReadAll(project_);
