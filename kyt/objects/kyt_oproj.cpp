@@ -23,40 +23,41 @@ CL_IMPLEMENT_SERIAL(CKytOPRole, CKytOSRole, kKytObjSchema)
 
 namespace {
 
-// Each member class with the class it copies, in the order of their kinds.
+template <class Member, class Base>
+CKytObj* MakeMember(CObject* source) {
+  return new Member(*static_cast<Base*>(source));
+}
+
+// Each member class with the class it copies and the member made from an object of it (the
+// member takes the object's record over).
 struct MemberClass {
   const CRuntimeClass* member;
   const CRuntimeClass* base;
+  CKytObj* (*make)(CObject* source);
 };
 const MemberClass kMemberClasses[] = {
-    {CL_RUNTIME_CLASS(CKytOPTable), CL_RUNTIME_CLASS(CKytOCTable)},
-    {CL_RUNTIME_CLASS(CKytOPView), CL_RUNTIME_CLASS(CKytOCView)},
-    {CL_RUNTIME_CLASS(CKytOPSynonym), CL_RUNTIME_CLASS(CKytOCSynonym)},
-    {CL_RUNTIME_CLASS(CKytOPIndex), CL_RUNTIME_CLASS(CKytOCIndex)},
-    {CL_RUNTIME_CLASS(CKytOPDBLink), CL_RUNTIME_CLASS(CKytOCDBLink)},
-    {CL_RUNTIME_CLASS(CKytOPSnapshot), CL_RUNTIME_CLASS(CKytOCSnapshot)},
-    {CL_RUNTIME_CLASS(CKytOPUser), CL_RUNTIME_CLASS(CKytOSUser)},
-    {CL_RUNTIME_CLASS(CKytOPRole), CL_RUNTIME_CLASS(CKytOSRole)},
+    {CL_RUNTIME_CLASS(CKytOPTable), CL_RUNTIME_CLASS(CKytOCTable), MakeMember<CKytOPTable, CKytOCTable>},
+    {CL_RUNTIME_CLASS(CKytOPView), CL_RUNTIME_CLASS(CKytOCView), MakeMember<CKytOPView, CKytOCView>},
+    {CL_RUNTIME_CLASS(CKytOPSynonym), CL_RUNTIME_CLASS(CKytOCSynonym),
+     MakeMember<CKytOPSynonym, CKytOCSynonym>},
+    {CL_RUNTIME_CLASS(CKytOPIndex), CL_RUNTIME_CLASS(CKytOCIndex), MakeMember<CKytOPIndex, CKytOCIndex>},
+    {CL_RUNTIME_CLASS(CKytOPDBLink), CL_RUNTIME_CLASS(CKytOCDBLink),
+     MakeMember<CKytOPDBLink, CKytOCDBLink>},
+    {CL_RUNTIME_CLASS(CKytOPSnapshot), CL_RUNTIME_CLASS(CKytOCSnapshot),
+     MakeMember<CKytOPSnapshot, CKytOCSnapshot>},
+    {CL_RUNTIME_CLASS(CKytOPUser), CL_RUNTIME_CLASS(CKytOSUser), MakeMember<CKytOPUser, CKytOSUser>},
+    {CL_RUNTIME_CLASS(CKytOPRole), CL_RUNTIME_CLASS(CKytOSRole), MakeMember<CKytOPRole, CKytOSRole>},
 };
 
 // The fewest bytes one member takes in a file: its tag word.
 constexpr unsigned kMinMemberSize = 2;
 
-// A new member standing for `object`, a schema or security object of exactly one of the
-// copied classes, taking over its record; null for any other object.
+// A new member standing for `object` when it is exactly of one of the copied classes; null
+// for any other object.
 CKytObj* NewMemberFor(CObject* object) {
-  const CRuntimeClass* cls = object->GetRuntimeClass();
-  if (cls == CL_RUNTIME_CLASS(CKytOCTable)) return new CKytOPTable(*static_cast<CKytOCTable*>(object));
-  if (cls == CL_RUNTIME_CLASS(CKytOCView)) return new CKytOPView(*static_cast<CKytOCView*>(object));
-  if (cls == CL_RUNTIME_CLASS(CKytOCSynonym))
-    return new CKytOPSynonym(*static_cast<CKytOCSynonym*>(object));
-  if (cls == CL_RUNTIME_CLASS(CKytOCIndex)) return new CKytOPIndex(*static_cast<CKytOCIndex*>(object));
-  if (cls == CL_RUNTIME_CLASS(CKytOCDBLink))
-    return new CKytOPDBLink(*static_cast<CKytOCDBLink*>(object));
-  if (cls == CL_RUNTIME_CLASS(CKytOCSnapshot))
-    return new CKytOPSnapshot(*static_cast<CKytOCSnapshot*>(object));
-  if (cls == CL_RUNTIME_CLASS(CKytOSUser)) return new CKytOPUser(*static_cast<CKytOSUser*>(object));
-  if (cls == CL_RUNTIME_CLASS(CKytOSRole)) return new CKytOPRole(*static_cast<CKytOSRole*>(object));
+  for (const MemberClass& c : kMemberClasses) {
+    if (object->GetRuntimeClass() == c.base) return c.make(object);
+  }
   return nullptr;
 }
 

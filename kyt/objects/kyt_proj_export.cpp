@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "classlib/ui_seam.h"
 #include "kyt_obj_strings.h"

@@ -3,6 +3,10 @@
 // pastes, deletes, cuts and New rewriting the file, Save taking in members added elsewhere,
 // and the double click.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -307,6 +311,43 @@ TEST_F(ProjectWindowTest, SaveTakesInMembersAddedToTheFileElsewhere) {
   EXPECT_EQ(list_.Column(0), (std::vector<std::string>{"TREES", "HARVESTS"}));
   EXPECT_EQ(FileMembers(), list_.Column(0));
   EXPECT_EQ(ReadBytes(path_), ProjectBytes(kKytProjectWindowVersion, doc->m_objects));
+}
+
+// The window's Save runs out of file size part way (failing, or killed by the signal): the
+// file keeps what it held.
+TEST_F(ProjectWindowTest, ASaveThatFailsOrIsKilledLeavesTheFileWhole) {
+  WriteWithRecord({Offered<CKytOCTable>("TREES", "ORCHARD")});
+  CKytDocP* doc = Open();
+  for (int i = 0; i < 400; ++i) {
+    std::string name = "CRATE_" + std::to_string(i);
+    doc->AddObject(Offered<CKytOCTable>(name.c_str(), "ORCHARD"));
+  }
+  const Bytes before = ReadBytes(path_);
+  const size_t newSize = ProjectBytes(kKytProjectWindowVersion, doc->m_objects).size();
+  ASSERT_GT(newSize, 2 * 4096u);
+  for (size_t limit : {size_t(0), size_t(5), size_t(4096), size_t(4097), newSize - 1}) {
+    for (bool bKilled : {false, true}) {
+      SCOPED_TRACE(std::to_string(limit) + (bKilled ? " killed" : " failed"));
+      pid_t child = fork();
+      if (child == 0) {
+        struct rlimit core = {0, 0}, size = {rlim_t(limit), rlim_t(limit)};
+        setrlimit(RLIMIT_CORE, &core);
+        signal(SIGXFSZ, bKilled ? SIG_DFL : SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &size);
+        _exit(doc->DoSave(doc->GetPathName()) ? 0 : 3);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      if (bKilled) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+      }
+      EXPECT_EQ(ReadBytes(path_), before);
+    }
+  }
+  ASSERT_TRUE(doc->DoSave(doc->GetPathName()));
+  EXPECT_EQ(ReadBytes(path_).size(), newSize);
 }
 
 TEST_F(ProjectWindowTest, NewAddsAMemberAndADoubleClickOpensOrShowsProperties) {

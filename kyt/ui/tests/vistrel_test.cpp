@@ -45,6 +45,7 @@ class FakeRecords : public CKytAppRecords {
   FakeRecords() {
     auto* project = new CKytOProj;
     project->m_strName = "harvest";
+    project->m_strPath = "/nonexistent/harvest.zpj";
     m_projects.AddTail(project);
     for (const char* name : {"Zeta", "Beta"}) {
       auto* connection = new CKytOSessR;
@@ -62,11 +63,12 @@ class FakeRecords : public CKytAppRecords {
   CKytOSessL* LocalConnection() override { return &m_local; }
   void NewProject() override { ++m_nNewProjects; }
   CKytOSessR* NewConnection() override { return nullptr; }
-  void OpenProjectFile(const CString&) override {}
+  void OpenProjectFile(const CString& path) override { opened.push_back(path.str()); }
 
   CObList m_projects, m_connections;
   CKytOSessL m_local;
   int m_nNewProjects = 0;
+  std::vector<std::string> opened;
 };
 
 // A container of two tables that refuses to delete them (and says it was asked).
@@ -217,6 +219,25 @@ TEST_F(VistrelTest, StartShowsTheRootWithItsThreeTopItemsAndLogsNothingOn) {
   EXPECT_FALSE(records_.m_local.IsConnected());
   EXPECT_TRUE(statements_.empty());
   EXPECT_EQ(p_->tree.m_hCurrentItem, nullptr);
+}
+
+// A project item opens its window and exports; Export belongs to projects alone. A project
+// file that cannot be read ends the export with the file's report, before any prompt.
+TEST_F(VistrelTest, AProjectItemOpensItsWindowAndExports) {
+  Start();
+  EXPECT_FALSE(p_->tree.UpdateCommand(113).m_bEnabled);  // the root is selected
+  Select("harvest");
+  EXPECT_TRUE(p_->tree.UpdateCommand(113).m_bEnabled);
+  EXPECT_TRUE(p_->tree.DoCommand(104));
+  EXPECT_EQ(records_.opened, std::vector<std::string>{"/nonexistent/harvest.zpj"});
+  EXPECT_TRUE(p_->tree.DoCommand(113));
+  EXPECT_TRUE(ui_.CallsOf(classlib::UiCall::kFilePrompt).empty());
+  // Selecting the item read the missing file too: two reports.
+  EXPECT_EQ(ui_.CallsOf(classlib::UiCall::kMessageBox).size(), 2u);
+  Select("Projects");
+  EXPECT_FALSE(p_->tree.UpdateCommand(113).m_bEnabled);
+  p_->listCtrl.Select({"harvest"});
+  EXPECT_TRUE(p_->list.UpdateCommand(113).m_bEnabled);
 }
 
 TEST_F(VistrelTest, SelectingTablesListsEveryTableAndTheNextSelectionFreesThem) {
