@@ -8,6 +8,8 @@
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <fstream>
@@ -181,7 +183,15 @@ TEST_F(ProjectGuiTest, CreateFillSaveCloseReopenAndExportAProject) {
       classlib_test::SavePng(classlib_test::CaptureWindow(frame_->GetWindow()), "kyt_main_with_project.png")
           .empty());
   ASSERT_TRUE(frame_->UpdateFromTop(ID_FILE_SAVE).m_bEnabled);
-  ASSERT_TRUE(frame_->DoCommand(ID_FILE_SAVE));
+  // Ctrl+S typed into the project window's list.
+  WxList(ProjectView())->SetFocus();
+  classlib_test::PumpEvents();
+  wxUIActionSimulator keys;
+  keys.Char('s', wxMOD_CONTROL);
+  for (int i = 0; i < 50 && ReadAll(project_).substr(0, 8) != "\x07" "1.0.0.1"; ++i) {
+    wxMilliSleep(20);
+    classlib_test::PumpEvents();
+  }
   const std::string saved = ReadAll(project_);
   EXPECT_EQ(saved.substr(0, 8), "\x07" "1.0.0.1");
   EXPECT_EQ(saved.find(kyt_test::kSystemPassword), std::string::npos);  // protected
