@@ -604,6 +604,20 @@ TEST_F(ProjectTest, ExportWritesTheFirstConnectionsMembersAndReportsTheResult) {
   }
   EXPECT_TRUE(ui_.AllAnswersUsed());
 
+  // The first member, a role, names the log-on; Cancel at the question exports nothing.
+  CObList roleFirst;
+  roleFirst.AddTail(NewMember<CKytOPRole, CKytOSRole>(picker_, "ORCHARD_READER"));
+  roleFirst.AddTail(NewMember<CKytOPUser, CKytOSUser>(system_, "GLEANER"));
+  project_.WriteProjectFile(roleFirst);
+  DeleteAll(roleFirst);
+  ui_.QueueMessageBoxAnswer(IDCANCEL);
+  project_.ExportObjects();
+  texts = MessageTexts();
+  EXPECT_NE(texts.back().find("Only those of PICKER@" + s_db->Directory() + " are exported"),
+            std::string::npos) << texts.back();
+  EXPECT_NE(texts.back().find("\nGLEANER"), std::string::npos);
+  EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt).size(), 1u);  // none this time
+
   // A log-on the export refuses fails it, and the user is told.
   CObList wrong;
   CKytOSessL stranger;
