@@ -1,0 +1,391 @@
+// The program manager: its registry of entries and instances, the component table lookup,
+// program calls and components found by name. Programs and components here run in the
+// calling context and resolve only to entries linked into the host (descriptor flag 1).
+#include <strings.h>
+
+#include <cstdarg>
+#include <cstring>
+
+#include "lem.h"
+#include "lmm.h"
+#include "lpm.h"
+#include "lpmprog.h"
+
+namespace {
+
+constexpr uint32_t kMadeFlag = 2;
+constexpr uint32_t kKnownFlag = 4;      // the entry function is resolved
+constexpr uint32_t kLoadedFlag = 8;     // the component's first load is done
+constexpr uint32_t kReleaseFlag = 16;   // send command 2 at the last release
+constexpr uint32_t kRunning = 0x400;
+constexpr uint32_t kComponent = 0x800;
+constexpr uint32_t kFinished = 0x1000;
+constexpr uint32_t kOwnInstance = 128;
+constexpr int32_t kLoad = 1;
+constexpr int32_t kRelease = 2;
+
+struct Registry;
+
+struct Entry {
+  Entry* next;
+  uint32_t flags;
+  lpmprogentry entry;
+  lpmiface* iface;
+  uint32_t uses;
+  uint32_t namelen;
+  char name[];
+};
+
+struct Instance {
+  Instance* next;
+  lmmheap* heap;
+  uint32_t flags;
+  Entry* entry;
+  Instance* caller;
+  lpmctx* ctx;
+  void* priv;
+  Registry* registry;
+  uint32_t uses;
+};
+
+struct Registry {
+  Entry* entries;
+  Instance* instances;
+  lpmctx* ctx;
+  lemfacrec* facility;
+  Instance* current;
+  uint32_t made;
+};
+
+lmmctx* memory(lpmctx* ctx) { return static_cast<lmmctx*>(ctx->mem->owner); }
+
+void* allocate(lpmctx* ctx, size_t size, int line) {
+  auto fn = reinterpret_cast<lmmmallocfn>(ctx->mem->methods[2]);
+  auto top = reinterpret_cast<lmmtopheapfn>(ctx->mem->methods[8]);
+  void* p = fn(memory(ctx), top(memory(ctx)), size, LMM_SILENT, __FILE__, line);
+  if (p != nullptr) std::memset(p, 0, size);
+  return p;
+}
+
+void release(lpmctx* ctx, void* p) {
+  if (p == nullptr) return;
+  auto fn = reinterpret_cast<lmmfreefn>(ctx->mem->methods[3]);
+  auto top = reinterpret_cast<lmmtopheapfn>(ctx->mem->methods[8]);
+  fn(memory(ctx), top(memory(ctx)), p, LMM_SILENT);
+}
+
+Registry* registry_of(lpmctx* ctx) {
+  return static_cast<Instance*>(ctx->pm->owner)->registry;
+}
+
+void report(Registry* reg, int32_t number, ...) {
+  lpmiface* msg = reg->ctx->msg;
+  if (msg == nullptr) return;
+  va_list args;
+  va_start(args, number);
+  reinterpret_cast<lemrecvfn>(msg->methods[19])(static_cast<lemctx*>(msg->owner),
+                                                reg->facility, number, 3, args);
+  va_end(args);
+}
+
+Entry* find_entry(Registry* reg, const char* name, size_t len) {
+  for (Entry* e = reg->entries; e != nullptr; e = e->next) {
+    if (e->namelen == len && std::memcmp(e->name, name, len) == 0) return e;
+  }
+  return nullptr;
+}
+
+Entry* make_entry(Registry* reg, const char* name, size_t len) {
+  Entry* e = static_cast<Entry*>(allocate(reg->ctx, sizeof(Entry) + len + 1, __LINE__));
+  if (e == nullptr) {
+    report(reg, LPM_ERR_NOMEM, 0);
+    return nullptr;
+  }
+  e->flags = kMadeFlag;
+  e->namelen = static_cast<uint32_t>(len);
+  std::memcpy(e->name, name, len);
+  e->next = reg->entries;
+  reg->entries = e;
+  return e;
+}
+
+void unlink_entry(Registry* reg, Entry* e) {
+  for (Entry** p = &reg->entries; *p != nullptr; p = &(*p)->next) {
+    if (*p == e) {
+      *p = e->next;
+      return;
+    }
+  }
+}
+
+void unlink_instance(Registry* reg, Instance* inst) {
+  for (Instance** p = &reg->instances; *p != nullptr; p = &(*p)->next) {
+    if (*p == inst) {
+      *p = inst->next;
+      return;
+    }
+  }
+}
+
+// An instance for `name`, with its entry found or made; null after reporting.
+Instance* make_instance(Registry* reg, lpmctx* ctx, const char* name, size_t len) {
+  Instance* inst = static_cast<Instance*>(allocate(reg->ctx, sizeof(Instance), __LINE__));
+  if (inst == nullptr) {
+    report(reg, LPM_ERR_NOMEM, 0);
+    return nullptr;
+  }
+  Entry* e = find_entry(reg, name, len);
+  if (e == nullptr && (e = make_entry(reg, name, len)) == nullptr) {
+    release(reg->ctx, inst);
+    return nullptr;
+  }
+  inst->entry = e;
+  inst->ctx = ctx;
+  inst->registry = reg;
+  inst->heap = reinterpret_cast<lmmtopheapfn>(ctx->mem->methods[8])(memory(ctx));
+  ++reg->made;
+  inst->next = reg->instances;
+  reg->instances = inst;
+  return inst;
+}
+
+// Drops one use of an entry; at the last, a loaded component hears command 2 and the entry
+// goes.
+void drop(Registry* reg, Instance* inst) {
+  Entry* e = inst->entry;
+  if (e->uses > 0 && --e->uses > 0) return;
+  if ((e->flags & kKnownFlag) && (e->flags & kReleaseFlag)) {
+    e->entry(inst->ctx, inst->priv, kRelease, 0, nullptr);
+  }
+  unlink_entry(reg, e);
+  release(reg->ctx, e->iface);
+  release(reg->ctx, e);
+}
+
+void free_instance(Registry* reg, Instance* inst) {
+  drop(reg, inst);
+  if ((inst->flags & kComponent) && inst->uses > 0 && --inst->uses > 0) return;
+  unlink_instance(reg, inst);
+  release(reg->ctx, inst->priv);
+  release(reg->ctx, inst);
+}
+
+bool resolve(Entry* e) {
+  if (e->flags & kKnownFlag) return true;
+  e->entry = lpm_resolve(e->name, e->namelen);
+  if (e->entry == nullptr) return false;
+  e->flags |= kKnownFlag;
+  return true;
+}
+
+Instance* find_component(Registry* reg, const char* name, size_t len) {
+  for (Instance* inst = reg->instances; inst != nullptr; inst = inst->next) {
+    Entry* e = inst->entry;
+    if ((inst->flags & kComponent) && e->namelen == len && std::memcmp(e->name, name, len) == 0)
+      return inst;
+  }
+  return nullptr;
+}
+
+// ---- The methods ----
+
+void* lpmpmkp(lpmctx* ctx, size_t size) {
+  Registry* reg = registry_of(ctx);
+  Instance* inst = reg->current;
+  if (inst->priv != nullptr) return nullptr;
+  inst->priv = allocate(ctx, size, __LINE__);
+  if (inst->priv == nullptr) report(reg, LPM_ERR_NOMEM, 0);
+  return inst->priv;
+}
+
+lpmiface* lpmparr(lpmctx* ctx, void* owner, uint32_t count, const lpmmethod* methods) {
+  Registry* reg = registry_of(ctx);
+  Instance* inst = reg->current;
+  if (inst->entry == nullptr) return nullptr;
+  auto* iface = static_cast<lpmiface*>(
+      allocate(ctx, sizeof(lpmiface) + count * sizeof(lpmmethod), __LINE__));
+  if (iface == nullptr) {
+    report(reg, LPM_ERR_NOMEM, 0);
+    return nullptr;
+  }
+  iface->owner = owner;
+  iface->count = count;
+  std::memcpy(iface->methods, methods, count * sizeof(lpmmethod));
+  release(ctx, inst->entry->iface);
+  inst->entry->iface = iface;
+  return iface;
+}
+
+int32_t lpmpcal(lpmctx* ctx, const char* name, int32_t command, int32_t argc, char** argv) {
+  Registry* reg = registry_of(ctx);
+  size_t len = std::strlen(name);
+  Instance* inst = make_instance(reg, ctx, name, len);
+  if (inst == nullptr) {
+    report(reg, 10, 0);
+    return -1;
+  }
+  Entry* e = inst->entry;
+  if (!resolve(e)) {
+    report(reg, LPM_ERR_NOTFOUND, LSF_TEXT, name, 0);
+    free_instance(reg, inst);
+    return -1;
+  }
+  ++e->uses;
+  inst->caller = reg->current;
+  char** vector = static_cast<char**>(
+      allocate(ctx, sizeof(char*) * (static_cast<size_t>(argc) + 1), __LINE__));
+  if (vector == nullptr) {
+    report(reg, LPM_ERR_NOMEM, 0);
+    free_instance(reg, inst);
+    return -1;
+  }
+  vector[0] = e->name;
+  for (int32_t i = 0; i < argc; ++i) vector[i + 1] = argv[i];
+  reg->current = inst;
+  inst->flags |= kRunning;
+  int32_t result = e->entry(ctx, inst->priv, command, argc + 1, vector);
+  inst->flags = (inst->flags & ~kRunning) | kFinished;
+  reg->current = inst->caller;
+  release(ctx, vector);
+  free_instance(reg, inst);
+  return result;
+}
+
+int lpmprel(lpmctx* ctx, const char* name) {
+  Registry* reg = registry_of(ctx);
+  Instance* inst = find_component(reg, name, std::strlen(name));
+  if (inst == nullptr) {
+    report(reg, LPM_ERR_NOTLOADED, LSF_TEXT, name, 0);
+    return -1;
+  }
+  free_instance(reg, inst);
+  return 0;
+}
+
+lpmiface* lpmpfind(lpmctx* ctx, const char* name) {
+  Registry* reg = registry_of(ctx);
+  size_t len = std::strlen(name);
+  Instance* inst = find_component(reg, name, len);
+  if (inst == nullptr && (inst = make_instance(reg, ctx, name, len)) == nullptr) {
+    report(reg, LPM_ERR_COMPINST, 0);
+    return nullptr;
+  }
+  Entry* e = inst->entry;
+  ++inst->uses;
+  ++e->uses;
+  if (!(e->flags & kKnownFlag)) {
+    if (!resolve(e)) {
+      report(reg, LPM_ERR_COMPNOTFOUND, LSF_TEXT, name, 0);
+      free_instance(reg, inst);
+      return nullptr;
+    }
+    e->flags &= ~kReleaseFlag;
+  }
+  inst->flags |= kComponent;
+  if (!(e->flags & kLoadedFlag)) {
+    Instance* caller = reg->current;
+    reg->current = inst;
+    int32_t rc = e->entry(ctx, inst->priv, kLoad, 0, nullptr);
+    reg->current = caller;
+    if (rc != 0) return nullptr;
+    if (inst->priv == nullptr) {
+      report(reg, LPM_ERR_NOPRIV, LSF_TEXT, name, 0);
+      free_instance(reg, inst);
+      return nullptr;
+    }
+    e->flags |= kReleaseFlag;
+    if (e->iface == nullptr) {
+      report(reg, LPM_ERR_NOIFACE, LSF_TEXT, name, 0);
+      free_instance(reg, inst);
+      return nullptr;
+    }
+    e->flags |= kLoadedFlag;
+  }
+  return e->iface;
+}
+
+void empty_method() {}
+
+lpmmethod method(auto fn) { return reinterpret_cast<lpmmethod>(fn); }
+
+int create(lpmctx* ctx) {
+  Registry* reg = static_cast<Registry*>(allocate(ctx, sizeof(Registry), __LINE__));
+  auto* iface = static_cast<lpmiface*>(
+      allocate(ctx, sizeof(lpmiface) + LPM_METHODS * sizeof(lpmmethod), __LINE__));
+  Instance* own = static_cast<Instance*>(allocate(ctx, sizeof(Instance), __LINE__));
+  if (reg == nullptr || iface == nullptr || own == nullptr) {
+    release(ctx, reg);
+    release(ctx, iface);
+    release(ctx, own);
+    return -1;
+  }
+  reg->ctx = ctx;
+  reg->instances = own;
+  reg->current = own;
+  own->heap = reinterpret_cast<lmmtopheapfn>(ctx->mem->methods[8])(memory(ctx));
+  own->flags = kOwnInstance;
+  own->ctx = ctx;
+  own->registry = reg;
+  iface->owner = own;
+  iface->count = LPM_METHODS;
+  const lpmmethod methods[LPM_METHODS] = {
+      method(lpmpmkp), method(lpmparr),  method(lpmpcal), method(lpmprel), empty_method,
+      method(lpmpfind), empty_method,    empty_method,    empty_method,    empty_method};
+  std::memcpy(iface->methods, methods, sizeof(methods));
+  ctx->prog = iface;
+  ctx->pm = iface;
+  return 0;
+}
+
+void destroy(lpmctx* ctx) {
+  Registry* reg = registry_of(ctx);
+  lpmiface* iface = ctx->pm;
+  while (reg->instances != nullptr && reg->instances->entry != nullptr) {
+    Instance* inst = reg->instances;
+    inst->uses = 1;
+    inst->entry->uses = 1;
+    free_instance(reg, inst);
+  }
+  release(ctx, reg->instances);
+  ctx->prog = ctx->pm = nullptr;
+  release(ctx, iface);
+  release(ctx, reg);
+}
+
+}  // namespace
+
+lpmprogentry lpm_resolve(const char* name, size_t len) {
+  auto* table = static_cast<const lpmcompdesc*>(sslhosta());
+  for (const lpmcompdesc* d = table; d != nullptr && !(d->flags & LPM_DESC_END); ++d) {
+    if (d->namelen == len && strncasecmp(d->name, name, len) == 0) {
+      return (d->flags & LPM_DESC_STATIC) ? d->entry : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+extern "C" int lpmrist(lpmctx* ctx, void*, int phase) {
+  if (ctx == nullptr) return -1;
+  switch (phase) {
+    case LPM_CREATE:
+      return create(ctx);
+    case LPM_REGISTER: {
+      Registry* reg = registry_of(ctx);
+      auto newfac = reinterpret_cast<lemnewfacfn>(ctx->msg->methods[5]);
+      reg->facility = newfac(static_cast<lemctx*>(ctx->msg->owner), nullptr, "VENNIK", "LPM", 3, 4);
+      return reg->facility != nullptr ? 0 : -1;
+    }
+    case LPM_STOP: {
+      Registry* reg = registry_of(ctx);
+      reinterpret_cast<lemfreefacfn>(ctx->msg->methods[6])(static_cast<lemctx*>(ctx->msg->owner),
+                                                            reg->facility);
+      reg->facility = nullptr;
+      return 0;
+    }
+    case LPM_FREE:
+      destroy(ctx);
+      return 0;
+    default:
+      return -1;
+  }
+}

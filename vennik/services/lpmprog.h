@@ -1,0 +1,13 @@
+// Lookup of a program or component name in the host's component table.
+#ifndef VENNIK_LPMPROG_H
+#define VENNIK_LPMPROG_H
+
+#include <cstddef>
+
+#include "lpm.h"
+
+// The entry function the table gives for the `len` bytes of `name` (compared without regard
+// to case); null when no descriptor names it or its entry cannot be had.
+lpmprogentry lpm_resolve(const char* name, size_t len);
+
+#endif
