@@ -171,9 +171,10 @@ int32_t lpmmai(sslosrec** slotword, const lpmsvclist* list, int32_t argc, char**
     result = entry ? entry(&ctx, nullptr, 0, argc, argv) : -1;
   }
   if (missing) result = -2;
-  if (run_phase(&ctx, *list, LPM_STOP, true) != 0) return -1;
+  // The context lies on this call's stack: it stops being current whatever the services do.
+  bool stopped = run_phase(&ctx, *list, LPM_STOP, true) == 0;
   lpmsetcur(nullptr);
-  if (run_phase(&ctx, *list, LPM_FREE, true) != 0) return -1;
+  if (!stopped || run_phase(&ctx, *list, LPM_FREE, true) != 0) return -1;
   return result;
 }
 
