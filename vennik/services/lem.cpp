@@ -303,8 +303,8 @@ void lemterm(lemctx* ctx) {
   lemstate* st = state_of(ctx);
   if (st == nullptr) return;
   lpmctx* svc = st->svc;
+  while (st->count > 0) release_entry(ctx, &st->entries[--st->count]);
   if (st->format != nullptr) {
-    lemclrall(ctx);
     reinterpret_cast<lsffreeinstfn>(lem_formatter(ctx)->methods[2])(st->format);
     st->format = nullptr;
   }

@@ -207,6 +207,47 @@ void* lmmvalloc(lmmctx* ctx, lmmheap* heap, size_t size, uint32_t flags) {
   return heap->kind->valloc(ctx, heap, size, flags);
 }
 
+int lmmnewinst(lpmctx* source, lmmctx** out, lpmctx* target) {
+  if (source == nullptr || source->mem == nullptr || out == nullptr || target == nullptr) return -1;
+  lmmctx* from = static_cast<lmmctx*>(source->mem->owner);
+  lmmheap* top = lmmtopheap(from);
+  const size_t iface_size = sizeof(lpmiface) + LMM_METHODS * sizeof(lpmmethod);
+  auto* instance = static_cast<lpmiface*>(lmmmalloc(from, top, iface_size, LMM_SILENT, __FILE__, __LINE__));
+  auto* ctx = static_cast<lmmctx*>(lmmmalloc(from, top, sizeof(lmmctx), LMM_SILENT, __FILE__, __LINE__));
+  auto* rec = static_cast<lmmheaprec*>(lmmmalloc(from, top, sizeof(lmmheaprec), LMM_SILENT, __FILE__, __LINE__));
+  lmmheap* heap = nullptr;
+  if (instance == nullptr || ctx == nullptr || rec == nullptr ||
+      lmmhpinit(from, &heap, top, LMM_SILENT, 0, __FILE__, __LINE__, nullptr) != 0) {
+    for (void* block : {static_cast<void*>(instance), static_cast<void*>(ctx), static_cast<void*>(rec)}) {
+      if (block != nullptr) lmmfree(from, top, block, LMM_SILENT);
+    }
+    return -1;
+  }
+  std::memcpy(instance, source->mem, iface_size);
+  instance->owner = ctx;
+  *ctx = lmmctx{target, rec};
+  *rec = lmmheaprec{from->rec->shared, heap};
+  target->mem = instance;
+  *out = ctx;
+  return 0;
+}
+
+int lmmfreeinst(lpmctx* source, void*, lpmctx* target) {
+  if (source == nullptr || source->mem == nullptr || target == nullptr || target->mem == nullptr)
+    return -1;
+  lmmctx* from = static_cast<lmmctx*>(source->mem->owner);
+  lmmheap* top = lmmtopheap(from);
+  lpmiface* instance = target->mem;
+  lmmctx* ctx = static_cast<lmmctx*>(instance->owner);
+  lmmheaprec* rec = ctx->rec;
+  if (lmmhpfree(from, rec->heap, 0) != 0) return -1;
+  target->mem = nullptr;
+  for (void* block : {static_cast<void*>(rec), static_cast<void*>(ctx), static_cast<void*>(instance)}) {
+    if (lmmfree(from, top, block, 0) != 0) return -1;
+  }
+  return 0;
+}
+
 size_t lmmhpsz(lmmctx*) { return sizeof(lmmheap); }
 
 lmmheap* lmmtopheap(lmmctx* ctx) { return ctx ? ctx->rec->heap : nullptr; }

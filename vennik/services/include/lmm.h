@@ -112,6 +112,16 @@ int lmmerr(void* ctx, int32_t number, uint32_t flags, ...);
 /* The memory service's main. */
 int lmmrist(lpmctx* ctx, void* arg, int phase);
 
+/* ---- Instances of named programs ---- */
+
+/* Gives `target` (a program's context) a memory instance of its own from `source`'s top
+ * heap: a memory context whose heap is a new standard heap under that top heap, installed
+ * in target's memory slot and returned in *out. 0, or -1 with nothing left behind. */
+int lmmnewinst(lpmctx* source, lmmctx** out, lpmctx* target);
+/* Releases such an instance with its heap and clears target's memory slot; 0, or -1 at the
+ * first failure. */
+int lmmfreeinst(lpmctx* source, void* unused, lpmctx* target);
+
 /* Slot types for callers going through a memory instance. */
 typedef void* (*lmmmallocfn)(lmmctx*, lmmheap*, size_t, uint32_t, const char*, int);
 typedef int (*lmmfreefn)(lmmctx*, lmmheap*, void*, uint32_t);

@@ -124,3 +124,27 @@ TEST_F(MemoryTest, ACallerSuppliedDescriptorIsLeftToTheCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemoryTest, AProgramGetsAHeapOfItsOwnUnderTheTopHeap) {
+  lpmctx program = *svc_;
+  lmmctx* own = nullptr;
+  ASSERT_EQ(lmmnewinst(svc_, &own, &program), 0);
+  EXPECT_NE(program.mem, svc_->mem);
+  EXPECT_EQ(program.mem->owner, own);
+  EXPECT_EQ(own->svc, &program);
+  lmmheap* heap = lmmtopheap(own);
+  EXPECT_NE(heap, top());
+  EXPECT_EQ(heap->parent, top());
+  EXPECT_EQ(heap->kind, &lmmstmfp);
+  auto malloc_method = reinterpret_cast<lmmmallocfn>(program.mem->methods[2]);
+  void* p = malloc_method(own, heap, 500, 0, __FILE__, __LINE__);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(malloc_method(own, heap, LMM_LIMIT + 1, 0, __FILE__, __LINE__), nullptr);
+  EXPECT_EQ(lemerrno(msg(), 1), LMM_ERR_SIZE) << "reported on the program's error stack";
+  EXPECT_EQ(lmmfreeinst(svc_, nullptr, &program), 0);
+  EXPECT_EQ(program.mem, nullptr);
+}
+
+}  // namespace

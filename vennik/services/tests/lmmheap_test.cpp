@@ -183,6 +183,21 @@ TEST_F(HeapTest, ArenaBlocksFollowEachOtherAndFreeChangesNothing) {
   EXPECT_EQ(*a, 'a');
 }
 
+TEST_F(HeapTest, ArenaGivesItsChunksBackOnlyWhenItEnds) {
+  lmmheap* parent = child(&kCounting);
+  int before = outstanding;
+  lmmheap* arena = nullptr;
+  ASSERT_EQ(lmmhpinit(mem(), &arena, parent, 0, 0, __FILE__, __LINE__, &lmmfsmfp), 0);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 50; ++i) blocks.push_back(get(arena, 3000));
+  int grown = outstanding;
+  EXPECT_GT(grown, before + 2);
+  for (void* p : blocks) EXPECT_EQ(lmmfree(mem(), arena, p, 0), 0);
+  EXPECT_EQ(outstanding, grown) << "free keeps every chunk";
+  EXPECT_EQ(lmmhpfree(mem(), arena, 0), 0);
+  EXPECT_EQ(outstanding, before) << "the end gives chunks, state and descriptor back";
+}
+
 // The bytes left in the chunk a block was just carved from, read from its header.
 uint32_t arena_left(void* first_block) {
   char* chunk = static_cast<char*>(first_block) - lmmfs::kBlockHeader - lmmfs::kChunkHeader;
