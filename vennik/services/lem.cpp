@@ -260,11 +260,13 @@ void lem_free(lpmctx* svc, void* block) {
 
 lpmiface* lem_formatter(lemctx* ctx) {
   lemcache* cache = ctx->cache;
-  if (cache->format == nullptr) {
+  if (cache->format == nullptr && !cache->finding) {
     lpmctx* svc = ctx->state->svc;
     if (svc->pm == nullptr) return nullptr;
     auto find = reinterpret_cast<lpmiface* (*)(lpmctx*, const char*)>(svc->pm->methods[LPM_PFIND]);
+    cache->finding = true;
     cache->format = find(svc, "lsf");
+    cache->finding = false;
   }
   return cache->format;
 }

@@ -51,6 +51,7 @@ struct lemcache {
   lpmctx* svc;
   lpmiface* instance;
   lpmiface* format;       // the formatting service once found
+  bool finding;           // a search for it is under way (its failure is recorded too)
   lmmheap* heap;
   lemfacrec* lem;
   uint8_t count;

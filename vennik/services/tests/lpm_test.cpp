@@ -183,4 +183,25 @@ TEST_F(HostTest, ProgramsRunThroughTheProgramManagerOfAStartedContext) {
   EXPECT_EQ(lpmterm(), 0);
 }
 
+// Without the formatting service no argument list can be made, so nothing is recorded;
+// the failed search for it must not search again while it reports itself.
+TEST(HostWithoutFormatter, RecordingsAreDroppedQuietly) {
+  lpmcompdesc end{};
+  end.flags = LPM_DESC_END;
+  int b = 0;
+  sslslairec rec{};
+  rec.hosta = &end;
+  rec.hostb = &b;
+  ASSERT_EQ(sslslai(&rec), 1);
+  lpmctx* ctx = lpminit();
+  ASSERT_NE(ctx, nullptr);
+  lemctx* msg = static_cast<lemctx*>(ctx->msg->owner);
+  lemfacrec* fac = lemnewfac(msg, nullptr, "ORCHARD", "ORC", 3, 4);
+  lemrec(msg, fac, 12, 3, 0);
+  EXPECT_EQ(lemdepth(msg), 0);
+  lemfreefac(msg, fac);
+  EXPECT_EQ(lpmterm(), 0);
+  install_components();
+}
+
 }  // namespace
