@@ -16,13 +16,6 @@ extern "C" int lfirist(lpmctx* ctx, void* arg, int phase) __attribute__((weak));
 
 namespace {
 
-// The block of lpminit: the context, the slot record and the slot word pointing to it.
-struct ContextBlock {
-  lpmctx ctx;
-  sslosrec os;
-  sslosrec* slot;
-};
-
 void take_slot_record(sslosrec** slotword, lpmctx* ctx) {
   ctx->os = *slotword;
   ctx->os->owner = slotword;
@@ -45,6 +38,10 @@ struct MessageRecord {
 struct Provisional {
   lemctx owner;
   MessageRecord record;
+
+  bool replaced(const lpmctx* ctx) const {
+    return ctx->msg != reinterpret_cast<const lpmiface*>(&record);
+  }
 
   explicit Provisional(lpmctx* ctx) : owner{}, record{} {
     record.owner = &owner;
@@ -164,7 +161,8 @@ int32_t lpmmai(sslosrec** slotword, const lpmsvclist* list, int32_t argc, char**
         ctx.pm->methods[LPM_PCAL]);
     result = call(&ctx, argv[0], 0, argc - 1, argv + 1);
     auto find = reinterpret_cast<lemfindfn>(ctx.msg->methods[32]);
-    missing = find(static_cast<lemctx*>(ctx.msg->owner), "VENNIK", "LPM", LPM_ERR_NOTFOUND, 1) > 0;
+    missing = provisional.replaced(&ctx) &&
+              find(static_cast<lemctx*>(ctx.msg->owner), "VENNIK", "LPM", LPM_ERR_NOTFOUND, 1) > 0;
   } else {
     lpmprogentry entry = lpm_resolve(argv[0], std::strlen(argv[0]));
     missing = entry == nullptr;

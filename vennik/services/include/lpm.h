@@ -91,7 +91,11 @@ int slpmctxnew(size_t size, lpmctx** ctx, sslosrec*** slotword);
 /* Releases a block of slpmctxnew; null does nothing. */
 void slpmctxdel(lpmctx* ctx);
 
-/* ---- The program manager's interface ---- */
+/* ---- The program manager's interface ----
+ * Programs and components resolve to entries linked into the host (descriptor flag 1) and
+ * run in the calling context. Saved values (slots 4 and 7), lpmexit (slot 6) and libraries
+ * loaded by name (flag 8) belong to the named-program layer; until it is built those slots
+ * do nothing, as slots 8 and 9 do, and a flag-8 descriptor is not found. */
 
 #define LPM_METHODS 10
 #define LPM_PMKP 0   /* void* lpmpmkp(lpmctx*, size_t size) */
