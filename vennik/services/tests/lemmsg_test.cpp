@@ -1,5 +1,6 @@
 // Message texts of the error stack: the prefix and the text from the message file with the
 // arguments in place, missing files and messages, the whole stack, and the file cache.
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -107,8 +108,10 @@ TEST_F(MessageTextTest, TheStackJoinsItsLevelsWithNewlines) {
 TEST_F(MessageTextTest, The25thFacilityReusesThe24thEntry) {
   std::vector<std::string> names;
   for (int i = 1; i <= 25; ++i) {
-    names.push_back("F" + std::to_string(100 + i).substr(1));
-    write_messages("ORCHARD", names.back(), {{1, 0, "text of " + names.back()}});
+    char name[8];
+    std::snprintf(name, sizeof(name), "F%02d", i);
+    names.push_back(name);
+    write_messages("ORCHARD", name, {{1, 0, std::string("text of ") + name}});
   }
   std::vector<lemfacrec*> facs;
   for (const std::string& name : names) {
