@@ -2,11 +2,9 @@
 #include "dumpfile.h"
 
 #include "ddlquote.h"
-#include "exualc.h"
 #include "exuenv.h"
 #include "exuerr.h"
 #include "gdate.h"
-#include "morvo.h"
 #include "pelin.h"
 
 #include <fcntl.h>
@@ -133,34 +131,16 @@ void exuwrl(long i) {
 void exuput(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  va_list again;
-  va_copy(again, args);
   const int n = std::vsnprintf(exuenv.putbuf, EXU_PUTBUFSZ, fmt, args);
   va_end(args);
-  if (n < 0) {
-    va_end(again);
-    exuerr(EXU_WRITEFAILED, EXU_FATAL);
-    return;
-  }
-  const auto length = static_cast<std::size_t>(n);
-  if (length < EXU_PUTBUFSZ) {
-    va_end(again);
-    if (length > 0) append_or_fail(exuenv.putbuf, length);
-    return;
-  }
-  // Longer than the buffer: format it whole into a block of its own.
-  char* big = nullptr;
-  try {
-    big = static_cast<char*>(exualc(length + 1));
-  } catch (const exuunwind&) {
-    va_end(again);
-    throw;
-  }
-  std::vsnprintf(big, length + 1, fmt, again);
-  va_end(again);
-  const int written = exuwrt(big, length);
-  morvo_free(big, __FILE__, __LINE__);
-  if (written < 0) exuerr(EXU_WRITEFAILED, EXU_FATAL);
+  if (n < 0 || static_cast<std::size_t>(n) >= EXU_PUTBUFSZ) exu_too_long(n);
+  if (n > 0) append_or_fail(exuenv.putbuf, static_cast<std::size_t>(n));
+}
+
+void exu_too_long(int length) {
+  exuerr(EXU_TOOLONG, EXU_FATAL, static_cast<long>(length),
+         static_cast<unsigned long>(EXU_PUTBUFSZ));
+  throw exuunwind{EXU_TOOLONG};  // not reached: the report is fatal
 }
 
 void exufls() {

@@ -63,9 +63,13 @@ void exuwri(unsigned i);
 void exuwrl(long i);
 
 // Formats a statement (printf rules) into the statement buffer and appends it; an empty
-// text appends nothing. A statement longer than the buffer is formatted into a block of
-// its size (EXP-00020, fatal, when there is no memory) and appended whole.
+// text appends nothing. A statement that does not fit the buffer is not written: it is
+// EXP-00040 (exu_too_long), fatal.
 void exuput(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Reports a statement of `length` formatted bytes (negative: not formattable) that does not
+// fit the statement buffer: EXP-00040 with the length and the buffer's size, fatal.
+[[noreturn]] void exu_too_long(int length);
 
 // Pads the current record with zero bytes and writes it, unless it is empty or a write has
 // failed before; the position starts at 0 again. A failed write sets `ioerror`, closes the

@@ -1,9 +1,28 @@
 // The CONNECT record of the dump.
 #include "exucgn.h"
 
+#include <string_view>
+
+#include "ddlquote.h"
 #include "dumpfile.h"
 #include "exuenv.h"
 #include "pelin.h"
+
+namespace {
+
+// An upper-case letter followed by upper-case letters, digits, "_", "$" or "#" (ASCII): the
+// import reads such a name bare as itself.
+bool simple_upper(std::string_view name) {
+  if (name.empty() || name[0] < 'A' || name[0] > 'Z') return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+                    c == '#';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void exucgn(const char* name) {
   if (name[0] == '\0') {
@@ -12,5 +31,11 @@ void exucgn(const char* name) {
   }
   if (lxscmp(name, exuenv.ename, exuenv.handle, exuenv.gloptr) == 0) return;
   lxncop(exuenv.ename, sizeof exuenv.ename, name, exuenv.handle, exuenv.gloptr);
-  exuput("\nCONNECT %s", exuenv.ename);
+  // Any other name is quoted, so a blank, a quote or a line break in it cannot end the
+  // record and forge another.
+  if (simple_upper(exuenv.ename)) {
+    exuput("\nCONNECT %s", exuenv.ename);
+  } else {
+    exuput("\nCONNECT \"%s\"", exu_quote_name(exuenv.ename).c_str());
+  }
 }

@@ -7,7 +7,7 @@
 #include "exusts.h"
 #include "tvx72_upi.h"
 
-exuclient exucli = {upiopn, upiosq, upicls};
+exuclient exucli = {upiopn, upiosq, upicls, upifcn};
 
 namespace {
 

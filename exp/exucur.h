@@ -21,12 +21,14 @@ struct exucso {
   uint16_t heat;  // takes since the cursor was opened or handed over
 };
 
-// The client library's cursor calls (session 0), as the cache makes them. They are the
-// library's upiopn, upiosq and upicls; tests put counting stand-ins in their place.
+// The client library's cursor calls (session 0), as the cache and the row export make them.
+// They are the library's upiopn, upiosq, upicls and upifcn; tests put stand-ins in their
+// place.
 struct exuclient {
   int (*open)(int session, int* cursor, int area_size);
   int (*parse)(int session, int cursor, const char* text, int text_len);
   int (*close)(int session, int cursor);
+  int (*fetch)(int session, int cursor, unsigned int count);  // an array of rows
 };
 extern exuclient exucli;
 

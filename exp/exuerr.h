@@ -28,6 +28,8 @@ inline constexpr int EXU_DBERROR = 8;      // a database call failed; its text f
 inline constexpr int EXU_NOMEMORY = 20;    // no memory for a block of the size given
 inline constexpr int EXU_NOCREATE = 28;    // the log or the dump cannot be created
 inline constexpr int EXU_NOCHARSET = 33;   // the session's character set is unknown
+inline constexpr int EXU_CUTVALUE = 35;    // a dictionary value was cut in its buffer
+inline constexpr int EXU_TOOLONG = 40;     // a statement does not fit the statement buffer
 inline constexpr int EXU_OSERROR = 222;    // errno was set after a report
 
 // ---- The message file ----

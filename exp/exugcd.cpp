@@ -1,5 +1,6 @@
 // The column reader (statements 10 and 11).
 #include <cstring>
+#include <string>
 
 #include "exucur.h"
 #include "exuenv.h"
@@ -32,7 +33,7 @@ std::string long_default(int cursor, int32_t total) {
 
 }  // namespace
 
-void exugcd(exutbd& tabd, int type) {
+bool exugcd(exutbd& tabd, int type) {
   const int sno = (exuenv.mode != 0 && tabd.townerid == exuenv.userid) ? kOwnColumns : kColumns;
   int32_t objid = static_cast<int32_t>(tabd.tobjid);
   const uaddef bind = exu_int(&objid);
@@ -59,7 +60,9 @@ void exugcd(exutbd& tabd, int type) {
                          exu_int(&dfltlen),
                          exu_int(&enabled)};
   const int cursor = exu_run(sno, &bind, 1, defs, 14);
+  int cut = 0;
   while (exu_fetch(cursor)) {
+    if (cut == 0) cut = exu_cut_item(cursor);
     exucld c;
     c.colnam = name;
     c.coldty = coltype;
@@ -80,8 +83,13 @@ void exugcd(exutbd& tabd, int type) {
     tabd.coldta.push_back(std::move(c));
   }
   exumcf(sno);
+  if (cut != 0) {
+    exu_report_cut((std::string(tabd.towner) + "." + tabd.tname).c_str(), cut);
+    return false;
+  }
   if (tabd.coldta.empty() && type != EXU_VIEW)
     exuerr(EXU_NOCOLUMNS, EXU_FATAL, tabd.towner, tabd.tname);
+  return true;
 }
 
 void exufcd(std::vector<exucld>& columns) { std::vector<exucld>().swap(columns); }

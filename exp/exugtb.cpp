@@ -1,5 +1,6 @@
 // The table look-up (statements 85 and 12) and the analysed-table check (statement 107).
 #include <cstring>
+#include <string>
 
 #include "exucur.h"
 #include "exuenv.h"
@@ -48,8 +49,13 @@ bool exugtb(const char* name, exutbd& tabd) {
                          exu_int(&cache)};
   const int cursor = exu_run(sno, binds, own ? 1 : 2, defs, 16);
   const bool found = exu_fetch(cursor);
+  const int cut = found ? exu_cut_item(cursor) : 0;
   exumcf(sno);
   if (!found) return false;
+  if (cut != 0) {
+    exu_report_cut((std::string(tabd.towner) + "." + tabd.tname).c_str(), cut);
+    return false;
+  }
   tabd.tobjid = static_cast<uint32_t>(objid);
   tabd.townerid = static_cast<uint32_t>(ownerid);
   tabd.tstd.file = static_cast<uint32_t>(fileno);

@@ -9,7 +9,8 @@
 
 // Users (bare names): CREATE USER (ALTER USER for SYS and SYSTEM) and their role grants.
 void ExportUsers(const object_list* list);
-// Roles (bare names): CREATE ROLE, and its REVOKE from the importing SYSTEM.
+// Roles (bare names): CREATE ROLE, and its REVOKE from the importing SYSTEM. A role whose
+// password form the session may not read is not exported (EXP-00017).
 void ExportRoles(const object_list* list);
 // Database links (owner "." name), with the passwords they log on with.
 void ExportDBLinks(const object_list* list);
@@ -19,8 +20,8 @@ void ExportSnapshots(const object_list* list);
 void ExportSynonyms(const object_list* list);
 // Tables (owner "." name, or a bare name of the current CONNECT user). Tables of other
 // owners need the EXP_FULL_DATABASE role (EXP-00009); an unknown owner is EXP-00010, an
-// unknown table EXP-00011. A table that is found is looked up and reported as not exported
-// (EXP-00017): the export of its definition and rows is not part of the library yet.
+// unknown table EXP-00011. Each table found is exported whole (exueot): definition, rows,
+// comments and audit options.
 void ExportTables(const object_list* list);
 // Views (owner "." name): CREATE VIEW with the column names, the text as a LONG value and the
 // constraint clause; then comments and audit options.

@@ -9,10 +9,10 @@ namespace {
 
 constexpr int kSession = 0;
 
-// Writes the further pieces from byte `offset` on, each with its 16-bit length when
-// `prefixed`, while a piece fills the whole buffer.
-void further_pieces(int cursor, int datatype, int position, char* buffer, unsigned length,
-                    unsigned long offset, bool prefixed) {
+}  // namespace
+
+void exu_long_pieces(int cursor, int datatype, int position, char* buffer, unsigned length,
+                     unsigned long offset, bool prefixed) {
   for (;;) {
     unsigned got = 0;
     if (upilgt(kSession, cursor, position, buffer, static_cast<int>(length), datatype, &got,
@@ -28,6 +28,8 @@ void further_pieces(int cursor, int datatype, int position, char* buffer, unsign
   }
 }
 
+namespace {
+
 void bytes(const char* buffer, unsigned long count) {
   if (exuwrt(buffer, count) < 0) exuerr(EXU_WRITEFAILED, EXU_FATAL);
 }
@@ -42,7 +44,7 @@ void exulng(int cursor, int datatype, int position, short indicator, char* buffe
     // The known total decides before the indicator, which cannot hold a length this long.
     exuwrl(static_cast<long>(startlen));
     bytes(buffer, length);
-    further_pieces(cursor, datatype, position, buffer, length, length, false);
+    exu_long_pieces(cursor, datatype, position, buffer, length, length, false);
   } else if (indicator == 0) {
     exuwrl(static_cast<long>(startlen));
     bytes(buffer, startlen);
@@ -50,11 +52,11 @@ void exulng(int cursor, int datatype, int position, short indicator, char* buffe
     exuwrl(EXU_WRL_PIECES);
     exuwri(length);
     bytes(buffer, length);
-    further_pieces(cursor, datatype, position, buffer, length, length, true);
+    exu_long_pieces(cursor, datatype, position, buffer, length, length, true);
     exuwri(0);
   } else {
     exuwrl(indicator);
     bytes(buffer, length);
-    further_pieces(cursor, datatype, position, buffer, length, length, false);
+    exu_long_pieces(cursor, datatype, position, buffer, length, length, false);
   }
 }

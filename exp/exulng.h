@@ -11,4 +11,11 @@
 void exulng(int cursor, int datatype, int position, short indicator, char* buffer, unsigned length,
             unsigned long startlen);
 
+// Reads and writes the further pieces of LONG item `position` of the row last fetched on
+// `cursor`, from byte `offset` on, through `buffer` of `length` bytes, each piece with its
+// 16-bit length when `prefixed`, while a piece fills the whole buffer. A failed piece read
+// is EXP-00008 then EXP-00002, fatal.
+void exu_long_pieces(int cursor, int datatype, int position, char* buffer, unsigned length,
+                     unsigned long offset, bool prefixed);
+
 #endif

@@ -31,7 +31,12 @@ void ExportDBLinks(const object_list* list) {
                          exu_int(&is_public)};
   const int cursor = exu_run(kLinks, nullptr, 0, defs, 7);
   while (exu_fetch(cursor)) {
-    if (!InObjectList(list, (std::string(owner) + "." + name).c_str())) continue;
+    const std::string object = std::string(owner) + "." + name;
+    if (!InObjectList(list, object.c_str())) continue;
+    if (const int item = exu_cut_item(cursor)) {
+      exu_report_cut(object.c_str(), item);
+      continue;
+    }
     // A public link belongs to no user that could be connected to: the import creates it
     // as SYSTEM.
     exucgn(is_public ? "SYSTEM" : owner);

@@ -10,11 +10,34 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
+constexpr int kMostLinks = 40;
+
+namespace fs = std::filesystem;
+
+// Where a write to `path` lands: its links followed to the end (also to a file not yet
+// created), then its directory resolved and the final name kept.
+fs::path landing(const char* path) {
+  std::error_code ec;
+  fs::path p(path);
+  for (int hops = 0; hops < kMostLinks && fs::is_symlink(p, ec); ++hops) {
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  fs::path dir = p.parent_path();
+  if (dir.empty()) dir = ".";
+  const fs::path resolved = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+  return (ec ? dir : resolved) / p.filename();
+}
+
 bool names_the_dump(const char* log_path, const char* dump_path) {
-  if (std::strcmp(log_path, dump_path) == 0) return true;
+  if (landing(log_path).lexically_normal() == landing(dump_path).lexically_normal()) return true;
+  // Two names of one file (a hard link).
   struct stat log_file {};
   struct stat dump_file {};
   return stat(log_path, &log_file) == 0 && stat(dump_path, &dump_file) == 0 &&

@@ -4,9 +4,10 @@
 #define EXP_EXULOG_H
 
 // Creates the log `log_path` (truncating an old file) and stores its descriptor in
-// `exuenv.logfile`. A log path that names the dump file `dump_path` (the same text, or an
-// existing file that is the dump) is refused before anything is created or truncated, so an
-// existing dump stays untouched. A refused or failed log is EXP-00028 with the log path,
+// `exuenv.logfile`. A log path whose write would land on the dump file `dump_path` (the
+// same resolved directory and final name, after following links, also to a dump not yet
+// created; or an existing file that is the dump) is refused before anything is created or
+// truncated, so an existing dump stays untouched. A refused or failed log is EXP-00028 with the log path,
 // fatal; the log then stays unset.
 // REQUIRES: both paths carry their default extensions already.
 void exu_open_log(const char* log_path, const char* dump_path);

@@ -25,4 +25,12 @@ int exu_run(int sno, const uaddef* binds, int nbinds, const uaddef* defs, int nd
 // Fetches the next row into the defines: true for a row, false when there are no more.
 bool exu_fetch(int cursor);
 
+// The 1-based position of the first item of the row last fetched on `cursor` that was cut
+// in its buffer, LONG items aside (those are read in pieces); 0 when none was.
+int exu_cut_item(int cursor);
+
+// Reports `object` as not exported because item `item` of its dictionary row was cut:
+// EXP-00035, not fatal.
+void exu_report_cut(const char* object, int item);
+
 #endif

@@ -6,6 +6,7 @@
 #include "dumpfile.h"
 #include "exucur.h"
 #include "exuenv.h"
+#include "exuerr.h"
 #include "exulists.h"
 #include "exulst.h"
 #include "exuqry.h"
@@ -16,6 +17,11 @@ namespace {
 constexpr int kUsers = 13;
 constexpr int kRoles = 56;
 constexpr int kRoleGrants = 57;
+constexpr int EXU_HIDDENPASSWORD = 17;
+
+// The database shows a role's password form only to sessions that may export it; to others
+// the form reads as this text, which no password form can be.
+constexpr const char* kHiddenForm = "HIDDEN";
 
 // Password forms are the database's verifiers, longer than a name: they are kept whole, since
 // a cut one could never log on after the import.
@@ -84,6 +90,10 @@ void ExportUsers(const object_list* list) {
   const int cursor = exu_run(kUsers, nullptr, 0, defs, 8);
   while (exu_fetch(cursor)) {
     if (!InObjectList(list, u.name)) continue;
+    if (const int item = exu_cut_item(cursor)) {
+      exu_report_cut(u.name, item);
+      continue;
+    }
     exugcu(u);
     exugrg(u.name);
   }
@@ -100,6 +110,14 @@ void ExportRoles(const object_list* list) {
   const int cursor = exu_run(kRoles, nullptr, 0, defs, 2);
   while (exu_fetch(cursor)) {
     if (!InObjectList(list, role)) continue;
+    if (const int item = exu_cut_item(cursor)) {
+      exu_report_cut(role, item);
+      continue;
+    }
+    if (password_ind != -1 && std::strcmp(password, kHiddenForm) == 0) {
+      exuerr(EXU_HIDDENPASSWORD, EXU_NONFATAL, role);
+      continue;
+    }
     exuput("\nCREATE ROLE \"%s\"", exu_quote_name(role).c_str());
     if (password_ind != -1 && password[0] != '\0') {
       if (same(password, "EXTERNAL")) {

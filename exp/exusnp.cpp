@@ -57,7 +57,12 @@ void ExportSnapshots(const object_list* list) {
                          exu_text(update_log, sizeof update_log, &log_ind)};
   const int cursor = exu_run(kSnapshots, nullptr, 0, defs, 15);
   while (exu_fetch(cursor)) {
-    if (!InObjectList(list, (std::string(owner) + "." + name).c_str())) continue;
+    const std::string object = std::string(owner) + "." + name;
+    if (!InObjectList(list, object.c_str())) continue;
+    if (const int item = exu_cut_item(cursor)) {
+      exu_report_cut(object.c_str(), item);
+      continue;
+    }
     exucgn(owner);
     exuput("\nCREATE SNAPSHOT \"%s\" ", exu_quote_name(name).c_str());
     exuput("USING (\"%s\", \"%s\", \"%s\", \"%s\",  ", exu_quote_name(table_name).c_str(),
@@ -72,7 +77,10 @@ void ExportSnapshots(const object_list* list) {
     if (next_ind != -1) exuput("NEXT %s ", next);
     if (updatable) exuput("FOR UPDATE ");
     exuput("AS\n");
-    exulng(cursor, TVX72_TYPE_LONG, kQueryPosition, query_ind, query.get(), kLongSize, query_len);
+    // The total length as known: the indicator's when the query was cut and it could hold
+    // it, else what the buffer holds (the rest, of unknown length, follows in pieces).
+    const unsigned long known = query_ind > 0 ? static_cast<unsigned long>(query_ind) : query_len;
+    exulng(cursor, TVX72_TYPE_LONG, kQueryPosition, query_ind, query.get(), kLongSize, known);
   }
   exumcf(kSnapshots);
 }

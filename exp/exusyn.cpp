@@ -34,7 +34,12 @@ void ExportSynonyms(const object_list* list) {
                          exu_text(syntime, sizeof syntime, &syntime_ind)};
   const int cursor = exu_run(kSynonyms, nullptr, 0, defs, 8);
   while (exu_fetch(cursor)) {
-    if (!InObjectList(list, (std::string(synown) + "." + synnam).c_str())) continue;
+    const std::string object = std::string(synown) + "." + synnam;
+    if (!InObjectList(list, object.c_str())) continue;
+    if (const int item = exu_cut_item(cursor)) {
+      exu_report_cut(object.c_str(), item);
+      continue;
+    }
     exucgn(is_public ? "SYSTEM" : synown);
     exuput("\nCREATE %sSYNONYM \"%s\" FOR ", is_public ? "PUBLIC " : "",
            exu_quote_name(synnam).c_str());

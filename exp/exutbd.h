@@ -15,6 +15,8 @@ struct exustd {
   uint32_t ini, next, maxext, minext, pctinc, lists, groups;
 };
 
+struct exubfd;
+
 // One column, in column-id order.
 struct exucld {
   std::string colnam;
@@ -30,6 +32,7 @@ struct exucld {
   uint32_t colid = 0;
   std::string colcmnt;  // comment
   std::string coldflt;  // default text
+  exubfd* bdesc = nullptr;  // its fetch buffer while the rows are exported (exudmr.h)
 };
 
 // A table (or view). Every field the look-up does not fill is 0 or empty.
@@ -57,8 +60,10 @@ inline constexpr int EXU_VIEW = 4;
 
 // Reads the column list of `tabd` (by `tobjid`) into `coldta`: statement 11 for the export
 // user's own objects outside a whole-database export, else 10. No column is EXP-00007,
-// fatal, except for a view, whose list then stays empty.
-void exugcd(exutbd& tabd, int type);
+// fatal, except for a view, whose list then stays empty. A dictionary value cut in its
+// buffer is EXP-00035 naming the object (not fatal); the list is then incomplete and false
+// is returned.
+bool exugcd(exutbd& tabd, int type);
 
 // Frees a column list.
 void exufcd(std::vector<exucld>& columns);
@@ -70,6 +75,40 @@ bool exugtb(const char* name, exutbd& tabd);
 // Whether table `id` has statistics (statement 107). No row is EXP-00036, not fatal, and
 // counts as not analysed.
 char exuant(uint32_t id);
+
+// Exports one table of owner `uname` under its own recovery level: the TABLE marker, CREATE
+// TABLE with its storage, the rows (unless `dodict`; never for a snapshot log), ANALYZE when
+// it has statistics, comments and audit options. A fatal report abandons only this table
+// (what was written stays, the next table follows) and leaves its number as the last
+// message; a write failure ends the export. Rows cut short by a failed fetch count as a
+// failure too. Frees the column list.
+void exueot(exutbd& tabd, const char* uname);
+
+// The TABLE marker, the storage (exudst) and CREATE TABLE (exugtc) of `tabd`.
+void exugct(exutbd& tabd);
+
+// Reads the storage of the segment at (`storage.file`, `storage.block`): statement 17 for the
+// export user's own objects outside a whole-database export, else 16. No row is EXP-00003,
+// fatal. With `compress` the initial extent holds every block of the segment.
+void exudst(exustd& storage, bool compress);
+
+// CREATE TABLE (`tabtyp` EXU_TABLE) with its columns, their defaults and NOT NULL
+// constraints, the space clauses and the storage of `tabd.tstd`. The statement is built
+// whole before a byte is written: a column of a type the dump has no name for is EXP-00018,
+// fatal, and a piece longer than the statement buffer EXP-00040, fatal, and either leaves
+// nothing of the statement in the dump.
+void exugtc(const exutbd& tabd, int tabtyp);
+
+// The CREATE type of a column: its name and size ("NUMBER(10, 2)", "FLOAT(126)",
+// "VARCHAR2(14)"); empty for a type without a name in the dump.
+std::string exu_type_text(const exucld& column);
+
+// ANALYZE of an object (`objtype` 1 index, 2 table, 3 cluster) of `owner`, with the
+// statistics mode `exuenv.analmod` (1 compute, 2 estimate).
+void exuazo(const char* objname, int objtype, const char* owner);
+
+// Each newline of `str` outside single or double quotes becomes a blank.
+std::string exustr(std::string str);
 
 // COMMENT ON statements for the object's comment and its columns'.
 void exugcm(const exutbd& tabd);

@@ -1,4 +1,5 @@
-// The exporter of the table list: owner checks and look-ups (statements 21, 85, 12, 107).
+// The exporter of the table list: owner checks and look-ups (statements 21, 85, 12, 107),
+// then each table found.
 #include <cstring>
 
 #include "exuenv.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int EXU_NOTPRIVILEGED = 9;
 constexpr int EXU_NOSUCHUSER = 10;
 constexpr int EXU_NOSUCHTABLE = 11;
-constexpr int EXU_NOTEXPORTED = 17;
 constexpr int kOwnerLine = 203;
 
 }  // namespace
@@ -49,6 +49,6 @@ void ExportTables(const object_list* list) {
     }
     tabd.analcls = 0;
     if (exuenv.analmod != 0) tabd.analtbl = exuant(tabd.tobjid);
-    exuerr(EXU_NOTEXPORTED, EXU_NONFATAL, tabd.towner, tabd.tname);
+    exueot(tabd, current_owner);
   }
 }

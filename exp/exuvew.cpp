@@ -31,7 +31,7 @@ struct Freer {
 
 void write_view(int cursor, exutbd& view, char* text, short text_ind, uint32_t vlen,
                 const char* vcname) {
-  exugcd(view, EXU_VIEW);
+  if (!exugcd(view, EXU_VIEW)) return;
   const std::size_t kept = std::min<std::size_t>(vlen, kLongSize);
   text[kept] = '\0';
   TranslateNulls(text, kept);
@@ -83,7 +83,12 @@ void ExportViews(const object_list* list) {
                          exu_text(vcname, sizeof vcname, &cname_ind)};
   const int cursor = exu_run(kViews, nullptr, 0, defs, 9);
   while (exu_fetch(cursor)) {
-    if (!InObjectList(list, (std::string(vowner) + "." + vname).c_str())) continue;
+    const std::string object = std::string(vowner) + "." + vname;
+    if (!InObjectList(list, object.c_str())) continue;
+    if (const int item = exu_cut_item(cursor)) {
+      exu_report_cut(object.c_str(), item);
+      continue;
+    }
     exutbd view;
     view.tobjid = static_cast<uint32_t>(vobjid);
     std::memcpy(view.tname, vname, sizeof vname);

@@ -58,7 +58,7 @@ class CursorCache : public ::testing::Test {
   void SetUp() override {
     library = &lib_;
     saved_ = exucli;
-    exucli = {counting_open, counting_parse, counting_close};
+    exucli = {counting_open, counting_parse, counting_close, saved_.fetch};
     exuenv = exuenvd{};
     exuenv.maxcrs = EXU_MAXCRS;
     exuenv.curcsz = EXU_CURCSZ;

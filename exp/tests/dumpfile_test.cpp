@@ -156,17 +156,28 @@ TEST_F(DumpFile, LengthCodesAndSixteenBitValues) {
   EXPECT_EQ(pending(), (Bytes{0x34, 0x12, 0xFF, 0xFF}));
 }
 
-TEST_F(DumpFile, EmptyStatementWritesNothingAndLongOneArrivesWhole) {
+// A statement fills the buffer up to its last byte, which the terminator takes; one byte
+// more is refused whole, with nothing of it in the stream.
+TEST_F(DumpFile, EmptyStatementWritesNothingAndOneTooLongIsRefusedWhole) {
   create();
   exuput("%s", "");
   EXPECT_EQ(exuenv.blkpos, 0u);
-  const std::string long_text(EXU_PUTBUFSZ + 5000, 'v');
-  exuput("\nCREATE VIEW \"V\" AS %s", long_text.c_str());
+  const std::string fits(EXU_PUTBUFSZ - 1, 'v');
+  exuput("%s", fits.c_str());
   exufls();
-  const std::string expected = "\nCREATE VIEW \"V\" AS " + long_text;
   const Bytes got = file();
-  ASSERT_GE(got.size(), expected.size());
-  EXPECT_EQ(Bytes(got.begin(), got.begin() + expected.size()), bytes_of(expected));
+  ASSERT_GE(got.size(), fits.size());
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + fits.size()), bytes_of(fits));
+
+  const std::string too_long = fits + "w";
+  try {
+    exuput("%s", too_long.c_str());
+    ADD_FAILURE() << "a statement over the buffer was accepted";
+  } catch (const exuunwind& abandoned) {
+    EXPECT_EQ(abandoned.mno, EXU_TOOLONG);
+  }
+  EXPECT_EQ(exuenv.blkpos, 0u);
+  EXPECT_EQ(exuenv.error, EXU_TOOLONG);
 }
 
 TEST_F(DumpFile, HeaderLayout) {

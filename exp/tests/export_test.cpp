@@ -13,6 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "dump_reader.h"
 #include "dumvek_export.h"
 #include "exucur.h"
 #include "sample_schema.h"
@@ -140,6 +149,70 @@ TEST_F(ExportTest, AnEmptyExportIsOneRecordByteForByte) {
   struct stat st {};
   ASSERT_EQ(stat((out_ / "expdat.dmp").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Runs statements as `user` on the sample database.
+void run_as(const char* user, const char* password, const std::vector<std::string>& sqls) {
+  auto session = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), user, password);
+  for (const std::string& sql : sqls) session->Prepare(sql)->Execute();
+}
+
+void as_orchard(const std::vector<std::string>& sqls) {
+  run_as("ORCHARD", kSamplePassword, sqls);
+}
+
+// Changes the catalog behind the engine's back, as a damaged or foreign database would have it.
+void doctor_catalog(const std::string& sql) {
+  sqlite3* db = nullptr;
+  const fs::path dir(std::getenv("TVX_LOCAL"));
+  fs::path file;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file() && file.empty()) file = entry.path();
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// The rows of every table in the dump equal the rows of the database: numbers and dates
+// from their internal forms, everything else byte for byte.
+void expect_rows_as_in_database(const dumpread::Table& table, const std::string& owner) {
+  SCOPED_TRACE(table.name);
+  auto session = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "SYSTEM", kSystemPassword);
+  auto statement = session->Prepare("SELECT * FROM \"" + owner + "\".\"" + table.name + "\"");
+  statement->Execute();
+  std::vector<tvx::engine::Value> row;
+  std::size_t n = 0;
+  for (; statement->Fetch(row); ++n) {
+    ASSERT_LT(n, table.rows.size());
+    ASSERT_EQ(row.size(), table.rows[n].size());
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      SCOPED_TRACE("row " + std::to_string(n) + " column " + table.column_names[c]);
+      const dumpread::Value& got = table.rows[n][c];
+      const tvx::engine::Value& want = row[c];
+      ASSERT_EQ(got.form == dumpread::Form::kNull, want.is_null());
+      if (want.is_null()) continue;
+      switch (table.columns[c].first) {
+        case 2:
+          EXPECT_EQ(std::strtod(dumpread::NumberText(got.bytes).c_str(), nullptr),
+                    std::strtod(want.bytes.c_str(), nullptr));
+          break;
+        case 12: {
+          char text[80];
+          std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", want.date.year,
+                        want.date.month, want.date.day, want.date.hour, want.date.minute,
+                        want.date.second);
+          EXPECT_EQ(dumpread::DateText(got.bytes), text);
+          break;
+        }
+        default:
+          EXPECT_EQ(got.bytes, want.bytes);
+      }
+    }
+  }
+  EXPECT_EQ(n, table.rows.size());
 }
 
 // The first value of the first row of a query run as SYSTEM on the sample database.
@@ -275,8 +348,7 @@ TEST_F(ExportTest, ARefusedLogOnFailsTheExport) {
   EXPECT_EQ(l.find("not the password"), std::string::npos);
 }
 
-// Table entries: what each look-up reports. No table is written yet, so a found table is
-// reported as not exported and the dump holds no statement for it.
+// Table entries: what each look-up reports; a table found is exported.
 TEST_F(ExportTest, TableEntriesAreCheckedAndReported) {
   const struct {
     const char* user;
@@ -290,18 +362,20 @@ TEST_F(ExportTest, TableEntriesAreCheckedAndReported) {
        kSamplePassword,
        {"ORCHARD.TREES", "NOSUCH"},
        {"\nEXP-00009: ORCHARD.TREES", "\nEXP-00011: PICKER.NOSUCH"},
-       {"EXP-00017"}},
+       {"exporting table"}},
       // Own tables, bare or qualified; an index is no table.
       {"ORCHARD",
        kSamplePassword,
        {"TREES", "ORCHARD.I_TREES_VARIETY"},
-       {"\nEXP-00017: ORCHARD.TREES", "\nEXP-00011: ORCHARD.I_TREES_VARIETY"},
+       {"\n. . exporting table                            TREES          3 rows exported",
+        "\nEXP-00011: ORCHARD.I_TREES_VARIETY"},
        {"EXP-00009"}},
       // A privileged user switches owners; an owner that is no user.
       {"SYSTEM",
        kSystemPassword,
        {"ORCHARD.HARVESTS", "NOBODY.T"},
-       {"\n. exporting the tables of user ORCHARD", "\nEXP-00017: ORCHARD.HARVESTS",
+       {"\n. exporting the tables of user ORCHARD",
+        "\n. . exporting table                         HARVESTS          3 rows exported",
         "\nEXP-00010: NOBODY"},
        {"EXP-00009"}},
   };
@@ -323,7 +397,6 @@ TEST_F(ExportTest, TableEntriesAreCheckedAndReported) {
     EXPECT_EQ(l.find("EXP-00222"), std::string::npos) << l;
     const std::string warnings = "\nExport terminated successfully with warnings.\n";
     EXPECT_EQ(l.substr(l.size() - warnings.size()), warnings) << l;
-    EXPECT_EQ(body().find("TREES\""), std::string::npos);
   }
 }
 
@@ -377,6 +450,268 @@ TEST_F(ExportTest, AMissingExportViewEndsTheExport) {
   EXPECT_LT(db_error, missing) << l;
   EXPECT_LT(missing, failed) << l;
   EXPECT_NE(failed, std::string::npos) << l;
+}
+
+TEST_F(ExportTest, ATableOfTwoRowsByteForByte) {
+  as_orchard({"CREATE TABLE pairs (n NUMBER(2) NOT NULL, s VARCHAR2(14))",
+              "INSERT INTO pairs VALUES (10, 'Bramley')", "INSERT INTO pairs VALUES (20, NULL)",
+              "COMMENT ON COLUMN pairs.s IS 'it''s'"});
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"PAIRS"});
+  const int result = Export(&o);
+  const std::string constraint =
+      first_value("SELECT conname FROM sys.exu7col WHERE tname = 'PAIRS' AND name = 'N'");
+  as_orchard({"DROP TABLE pairs"});
+  ASSERT_EQ(result, 0) << log();
+  const std::string expected =
+      "\nBEGINSYS\nCONNECT SYSTEM\nENDSYS\nCONNECT ORCHARD"
+      "\nTABLE \"PAIRS\""
+      // The dictionary holds NUMBER(2) with scale 0.
+      "\nCREATE TABLE \"PAIRS\" (\"N\" NUMBER(2, 0) CONSTRAINT \"" +
+      constraint +
+      "\" NOT NULL, \"S\" VARCHAR2(14))  PCTFREE 10 PCTUSED 40 INITRANS 1 MAXTRANS 255 "
+      "STORAGE(INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1 "
+      "FREELIST GROUPS 1) TABLESPACE \"USER_DATA\""
+      "\nINSERT INTO \"PAIRS\" (\"N\", \"S\") VALUES (:1, :2)\n" +
+      u16(2) + u16(2) + u16(22) + u16(1) + u16(14) +  // the column descriptors
+      u16(2) + "\xC1\x0B" + u16(7) + "Bramley" +       // 10, 'Bramley'
+      u16(2) + "\xC1\x15" + u16(0xFFFE) +              // 20, null
+      u16(0xFFFF) + "\nCOMMENT ON COLUMN \"PAIRS\".\"S\" IS \n" + u16(7) + "'it''s'" +
+      "\nEXIT\n";
+  EXPECT_EQ(body(), expected);
+  EXPECT_EQ(log(),
+            "\n. . exporting table                            PAIRS          2 rows exported"
+            "\nExport terminated successfully without warnings.\n");
+}
+
+// 120 rows of three numbers fetch 52 at a time (3 x 22 + 12 = 78 bytes a row in 4096): three
+// batches, every row whole and in order.
+int fetch_calls = 0;
+int counting_fetch(int session, int cursor, unsigned count) {
+  ++fetch_calls;
+  return upifcn(session, cursor, count);
+}
+
+TEST_F(ExportTest, RowsOfSeveralBatchesComeOutWhole) {
+  std::vector<std::string> sqls = {"CREATE TABLE triples (a NUMBER, b NUMBER(8,2), c NUMBER)"};
+  for (int i = 1; i <= 120; ++i) {
+    sqls.push_back("INSERT INTO triples VALUES (" + std::to_string(i) + ", " +
+                   std::to_string(i) + ".25, " + std::to_string(-i * 1000) + ")");
+  }
+  as_orchard(sqls);
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"TRIPLES"});
+  const exuclient saved = exucli;
+  exucli.fetch = counting_fetch;
+  fetch_calls = 0;
+  const int result = Export(&o);
+  exucli = saved;
+  EXPECT_EQ(result, 0) << log();
+  EXPECT_EQ(fetch_calls, 3);
+  const auto tables = dumpread::ReadTables(dump());
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(tables[0].rows.size(), 120u);
+  EXPECT_EQ(dumpread::NumberText(tables[0].rows[119][1].bytes), "120.25");
+  EXPECT_EQ(dumpread::NumberText(tables[0].rows[52][2].bytes), "-53000");
+  expect_rows_as_in_database(tables[0], "ORCHARD");
+  as_orchard({"DROP TABLE triples"});
+}
+
+// LONG values in rows around the buffer: whole, known length with pieces, unknown length in
+// pieces, null. One NUMBER beside the LONG leaves 4096 - 30 - 10 = 4056 bytes, buffer 4058.
+TEST_F(ExportTest, LongValuesInRowsGoInPieces) {
+  const std::vector<std::size_t> lengths = {4058, 10000, 65525, 65526, 70000};
+  std::vector<std::string> sqls = {"CREATE TABLE longs (id NUMBER, body LONG)"};
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    std::string text(lengths[i], 'a' + static_cast<char>(i));
+    text[0] = '<';
+    text.back() = '>';
+    sqls.push_back("INSERT INTO longs VALUES (" + std::to_string(i) + ", '" + text + "')");
+  }
+  sqls.push_back("INSERT INTO longs VALUES (9, NULL)");
+  as_orchard(sqls);
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"LONGS"});
+  EXPECT_EQ(Export(&o), 0) << log();
+  const auto tables = dumpread::ReadTables(dump());
+  ASSERT_EQ(tables.size(), 1u);
+  const auto& rows = tables[0].rows;
+  ASSERT_EQ(rows.size(), lengths.size() + 1);
+  using dumpread::Form;
+  const struct {
+    Form form;
+    std::vector<std::size_t> pieces;
+  } expected[] = {
+      {Form::kShort, {}},  // fits the buffer
+      {Form::kShort, {}},  // its length known from the indicator, the rest read on
+      {Form::kPieces, std::vector<std::size_t>(16, 4058)},
+      {Form::kPieces, std::vector<std::size_t>(16, 4058)},
+      {Form::kPieces, std::vector<std::size_t>(17, 4058)},
+  };
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    SCOPED_TRACE(lengths[i]);
+    EXPECT_EQ(rows[i][1].form, expected[i].form);
+    EXPECT_EQ(rows[i][1].bytes.size(), lengths[i]);
+    if (expected[i].form != Form::kPieces) continue;
+    std::vector<std::size_t> pieces = expected[i].pieces;
+    pieces.push_back(lengths[i] - 4058 * pieces.size());
+    EXPECT_EQ(rows[i][1].pieces, pieces);
+  }
+  EXPECT_EQ(rows.back()[1].form, Form::kNull);
+  expect_rows_as_in_database(tables[0], "ORCHARD");
+  as_orchard({"DROP TABLE longs"});
+}
+
+// A snapshot query at the LONG buffer's size goes whole; one byte more goes in pieces of
+// unknown total length, never as a cut length followed by every byte.
+TEST_F(ExportTest, SnapshotQueriesAroundTheLongBuffer) {
+  const std::string head = "SELECT tree_id";
+  const std::string tail = " FROM trees@orchard_home";
+  std::vector<std::string> sqls;
+  std::vector<std::string> texts;
+  const std::size_t lengths[] = {65525, 65526, 70000};
+  for (std::size_t i = 0; i < 3; ++i) {
+    texts.push_back(head + std::string(lengths[i] - head.size() - tail.size(), ' ') + tail);
+    sqls.push_back("CREATE SNAPSHOT long_copy" + std::to_string(i) + " AS " + texts[i]);
+  }
+  as_orchard(sqls);
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.snapshots = list({"ORCHARD.LONG_COPY0", "ORCHARD.LONG_COPY1", "ORCHARD.LONG_COPY2"});
+  const int result = Export(&o);
+  as_orchard({"DROP SNAPSHOT long_copy0", "DROP SNAPSHOT long_copy1", "DROP SNAPSHOT long_copy2"});
+  ASSERT_EQ(result, 0) << log();
+  const std::string b = body();
+  const std::string whole = "AS\n" + u16(65525) + texts[0] + "\n";
+  EXPECT_NE(b.find(whole), std::string::npos);
+  const std::string one_more = "AS\n" + u16(0xFFFD) + u16(65525) + texts[1].substr(0, 65525) +
+                               u16(1) + texts[1].substr(65525) + u16(0) + "\n";
+  EXPECT_NE(b.find(one_more), std::string::npos);
+  const std::string longer = "AS\n" + u16(0xFFFD) + u16(65525) + texts[2].substr(0, 65525) +
+                             u16(70000 - 65525) + texts[2].substr(65525) + u16(0) + "\nEXIT";
+  EXPECT_NE(b.find(longer), std::string::npos);
+}
+
+// The sample schema's tables, exported whole and read back by the dump reader: every row of
+// every table as the database holds it, definitions, comments and the end of each table.
+TEST_F(ExportTest, TheSampleSchemaRoundTrips) {
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"TREES", "HARVESTS", "PHOTOS", "TREE_COPY"});
+  ASSERT_EQ(Export(&o), 0) << log();
+  const auto tables = dumpread::ReadTables(dump());
+  ASSERT_EQ(tables.size(), 4u);
+  for (const auto& t : tables) expect_rows_as_in_database(t, "ORCHARD");
+  EXPECT_EQ(tables[0].name, "TREES");
+  EXPECT_EQ(tables[0].rows.size(), 3u);
+  // LONG RAW and ROWID go with their own descriptors.
+  EXPECT_EQ(tables[2].columns[1], std::make_pair(24u, 0u));
+  EXPECT_EQ(tables[2].columns[2], std::make_pair(69u, 20u));
+  const std::string b = body();
+  EXPECT_NE(b.find("\"GRADE\" CHAR(1) DEFAULT 'A', \"YIELD\" NUMBER, \"NOTES\" LONG, "
+                   "\"TAG\" RAW(8))"),
+            std::string::npos)
+      << b;
+  EXPECT_NE(b.find("\nCOMMENT ON TABLE \"TREES\" IS \n" + u16(33) +
+                   "'One row per tree of the orchard'"),
+            std::string::npos);
+  const std::string l = log();
+  EXPECT_NE(l.find("TREE_COPY          3 rows exported"), std::string::npos) << l;
+}
+
+// A failed table leaves its marker and nothing of its CREATE; the next table is exported
+// and the export ends with warnings.
+TEST_F(ExportTest, AColumnOfUnknownTypeAbandonsItsTableOnly) {
+  as_orchard({"CREATE TABLE odd_type (a NUMBER, b VARCHAR2(5))",
+              "CREATE TABLE after_odd (a NUMBER)", "INSERT INTO after_odd VALUES (7)"});
+  doctor_catalog("UPDATE tvx_columns SET data_type = 'BFILE' WHERE name = 'B' AND obj_id = "
+                 "(SELECT obj_id FROM tvx_objects WHERE name = 'ODD_TYPE')");
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"ODD_TYPE", "AFTER_ODD"});
+  const int result = Export(&o);
+  as_orchard({"DROP TABLE odd_type", "DROP TABLE after_odd"});
+  EXPECT_EQ(result, 1);
+  const std::string l = log();
+  EXPECT_NE(l.find("\nEXP-00018: unsupported type 0 of column B in table ORCHARD.ODD_TYPE"),
+            std::string::npos)
+      << l;
+  const std::string b = body();
+  EXPECT_NE(b.find("\nTABLE \"ODD_TYPE\"\nTABLE \"AFTER_ODD\"\nCREATE TABLE \"AFTER_ODD\""),
+            std::string::npos)
+      << b;
+  const auto tables = dumpread::ReadTables(dump());
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0].rows.size(), 1u);
+}
+
+// A fetch that fails with 1555 outside a consistent export: the rows written so far stay,
+// closed by the end of rows; the table is reported and the next one exported.
+int fetches_before_failure = 0;
+int fetch_then_snapshot_too_old(int session, int cursor, unsigned count) {
+  if (fetches_before_failure-- != 0) return upifcn(session, cursor, count);
+  upi_last_status.code = 1555;
+  return 1555;
+}
+
+TEST_F(ExportTest, ASnapshotTooOldEndsTheRowsOfItsTableOnly) {
+  std::vector<std::string> sqls = {"CREATE TABLE many (a NUMBER)"};
+  for (int i = 0; i < 200; ++i) sqls.push_back("INSERT INTO many VALUES (" + std::to_string(i) + ")");
+  as_orchard(sqls);
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"MANY", "HARVESTS"});
+  const exuclient saved = exucli;
+  exucli.fetch = fetch_then_snapshot_too_old;
+  fetches_before_failure = 1;
+  const int result = Export(&o);
+  exucli = saved;
+  as_orchard({"DROP TABLE many"});
+  EXPECT_EQ(result, 1);
+  const std::string l = log();
+  // One NUMBER column: 4096 / 26 = 157 rows a fetch; the second fetch fails.
+  const std::size_t fetch = l.find("\nEXP-00014: error fetching row 158 of table MANY");
+  const std::size_t db = l.find("\nEXP-00008: database error 1555", fetch);
+  EXPECT_NE(fetch, std::string::npos) << l;
+  EXPECT_NE(db, std::string::npos) << l;
+  EXPECT_NE(l.find("HARVESTS          3 rows exported", db), std::string::npos) << l;
+  const auto tables = dumpread::ReadTables(dump());
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0].rows.size(), 157u);
+  EXPECT_EQ(tables[1].rows.size(), 3u);
+}
+
+// A dump that cannot grow: the file-size limit of a child process, set once the rows are
+// being fetched (the database file, larger than the limit, was read and written before).
+// EXP-00002 at the failing write and again as it ends the export, EXP-00000, result 3.
+int limit_then_fetch(int session, int cursor, unsigned count) {
+  const rlimit limit{8192, 8192};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  return upifcn(session, cursor, count);
+}
+
+TEST_F(ExportTest, AWriteFailureEndsTheExport) {
+  as_orchard({"CREATE TABLE big_long (body LONG)",
+              "INSERT INTO big_long VALUES ('" + std::string(20000, 'z') + "')"});
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"BIG_LONG", "TREES"});
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    exucli.fetch = limit_then_fetch;
+    _exit(Export(&o));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  as_orchard({"DROP TABLE big_long"});
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  const std::string l = log();
+  const std::size_t first = l.find("\nEXP-00002: ");
+  const std::size_t second = l.find("\nEXP-00002: ", first + 1);
+  const std::size_t failed = l.find("\nEXP-00000: ", second);
+  EXPECT_NE(first, std::string::npos) << l;
+  EXPECT_NE(second, std::string::npos) << l;
+  EXPECT_NE(failed, std::string::npos) << l;
+  EXPECT_EQ(l.find("TREES"), std::string::npos) << l;
+  EXPECT_EQ(dump().size() % 2048, 0u);
 }
 
 }  // namespace

@@ -79,15 +79,16 @@ TEST_F(ExpMessages, EveryReportHasATextWithItsArguments) {
       {4, {}},          {5, {}},              {6, {}},          {7, {"s", "s"}},
       {8, {"u"}},       {9, {"s", "s"}},      {10, {"s"}},      {11, {"s", "s"}},
       {12, {}},         {13, {}},             {14, {"u", "s"}}, {15, {"u", "s", "s", "d"}},
-      {16, {}},         {17, {"s", "s"}},     {18, {"d", "s", "s", "s"}},
+      {16, {}},         {17, {"s"}},          {18, {"d", "s", "s", "s"}},
       {19, {}},
       {20, {"lu"}},     {21, {}},             {22, {}},         {23, {}},
       {24, {}},         {25, {"s", "s"}},     {26, {}},         {27, {}},
       {28, {"s"}},      {29, {}},             {30, {}},         {31, {}},
       {32, {}},         {33, {}},             {34, {"u", "u", "u"}},
-      {36, {"u"}},      {37, {}},             {38, {}},         {39, {}},
-      {200, {}},        {203, {"s"}},         {205, {"u"}},     {214, {"s"}},
-      {222, {"d"}},     {234, {}},            {236, {}},
+      {35, {"s", "d"}}, {36, {"u"}},          {37, {}},         {38, {}},
+      {39, {}},         {40, {"ld", "lu"}},   {200, {}},        {203, {"s"}},
+      {205, {"u"}},     {214, {"s"}},         {222, {"d"}},     {234, {}},
+      {236, {}},        {241, {"u"}},
   };
   for (const auto& c : contract) {
     const std::string t = text(c.number);
@@ -95,7 +96,7 @@ TEST_F(ExpMessages, EveryReportHasATextWithItsArguments) {
     EXPECT_FALSE(t.empty()) << c.number;
     EXPECT_EQ(conversions(t), c.args) << c.number << ": " << t;
   }
-  text(35);  // numbers the library never reports have no text
+  text(41);  // numbers the library never reports have no text
   EXPECT_EQ(hdl_.lmsstat, LMS_MISSING);
 }
 

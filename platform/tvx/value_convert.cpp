@@ -19,6 +19,7 @@ namespace {
 using engine::Value;
 
 constexpr unsigned short kCutColumnCode = 1406;
+constexpr short kUnknownLength = -2;
 constexpr int kMaxNumberBytes = 21;
 constexpr int kDateBytes = 7;
 
@@ -64,9 +65,9 @@ unsigned short ClampU16(size_t n) {
   return static_cast<unsigned short>(n > 0xFFFF ? 0xFFFF : n);
 }
 
-short ClampShort(size_t n) {
-  return static_cast<short>(n > 0x7FFF ? 0x7FFF : n);
-}
+// The indicator of a value cut to its buffer: its full length, or -2 (length unknown) when
+// that does not fit the indicator.
+short CutIndicator(size_t n) { return n > 0x7FFF ? kUnknownLength : static_cast<short>(n); }
 
 ConvertResult WriteBytes(std::string_view bytes, const OutputBuffer& buffer, bool nul_ended) {
   ConvertResult result;
@@ -77,7 +78,7 @@ ConvertResult WriteBytes(std::string_view bytes, const OutputBuffer& buffer, boo
   if (nul_ended) out[stored] = '\0';
   result.returned_length = ClampU16(stored);
   if (stored < bytes.size()) {
-    result.indicator = ClampShort(bytes.size());
+    result.indicator = CutIndicator(bytes.size());
     result.column_code = kCutColumnCode;
   }
   return result;
@@ -99,6 +100,7 @@ int CheckOutputBuffer(const OutputBuffer& buffer) {
     case TVX72_EXT_VARCHAR2:
     case TVX72_EXT_STRING:
     case TVX72_EXT_LONG:
+    case TVX72_EXT_CHAR:
     case TVX72_EXT_RAW:
     case TVX72_EXT_LONG_RAW:
       return buffer.length >= 1 ? 0 : TVX72_BAD_ARGUMENT;

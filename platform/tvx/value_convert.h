@@ -21,7 +21,7 @@ struct OutputBuffer {
 // What a fetch reports for one item besides the bytes in the buffer.
 struct ConvertResult {
   int code = 0;                     // 0, or the code of a value that cannot be converted
-  short indicator = 0;              // -1 null, 0, or the full length of cut text
+  short indicator = 0;  // -1 null, 0, the full length of cut text, -2 cut and longer than 32767
   unsigned short returned_length = 0;  // bytes stored, without the NUL of text
   unsigned short column_code = 0;   // 0, 1405 null, 1406 cut
 };

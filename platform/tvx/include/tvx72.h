@@ -61,6 +61,7 @@ extern "C" {
 #define TVX72_EXT_LONG 8      /* text without a NUL, cut to the buffer */
 #define TVX72_EXT_DATE 12     /* the 7-byte external date; buffer >= 7 */
 #define TVX72_EXT_RAW 23      /* bytes as stored, cut to the buffer */
+#define TVX72_EXT_CHAR 96     /* text without a NUL, blank-padded as stored, cut to the buffer */
 #define TVX72_EXT_LONG_RAW 24 /* bytes as stored, cut to the buffer */
 
 #if defined(__GNUC__)
@@ -104,7 +105,7 @@ TVX72_API int tvx_describe(unsigned char* cda, int position, int* size, short* t
 
 /* Binds the caller's buffer of `buffer_len` bytes to select-list item `position` as
  * `external_type`. At each fetch *indicator gets -1 for null, 0, or the full length when text
- * was cut; *returned_len the bytes stored (without the NUL); *column_code 0, 1405 for null or
+ * was cut (-2 when that length is over 32767); *returned_len the bytes stored (without the NUL); *column_code 0, 1405 for null or
  * 1406 for cut text. `scale` and the format arguments are not read; `indicator`,
  * `returned_len` and `column_code` may be null. */
 TVX72_API int tvx_define(unsigned char* cda, int position, void* buffer, int buffer_len,

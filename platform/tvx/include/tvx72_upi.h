@@ -85,7 +85,8 @@ typedef struct uaddef {
   void* uadbufp;            /* the values */
   int uadbufl;              /* width of one value in bytes */
   int uaddtype;             /* external type: TVX72_EXT_* (define), as upibrn (bind) */
-  short* uadindp;           /* indicators: -1 null, 0, or the full length of a cut value */
+  short* uadindp;           /* indicators: -1 null, 0, the full length of a cut value, or -2
+                             * for a cut value longer than 32767 bytes (length unknown) */
   unsigned short* uadfclp;  /* returned lengths */
   unsigned short* uadrcdp;  /* column return codes: 0, 1405 null, 1406 cut */
 } uaddef;

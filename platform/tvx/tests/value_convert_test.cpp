@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tvx72.h"
 
@@ -154,6 +155,27 @@ TEST(ValueConvert, TextIsNulEndedAndCutToTheBufferWithoutAnError) {
     EXPECT_EQ(result.indicator, c.indicator);
     EXPECT_EQ(result.column_code, c.column_code);
     EXPECT_TRUE(buffer.TailUntouched(c.length));
+  }
+}
+
+// A cut value's indicator holds its full length while a short can; a longer one reads -2,
+// length unknown, and is never clamped to a length it does not have.
+TEST(ValueConvert, ACutValueTooLongForTheIndicatorReadsMinusTwo) {
+  const struct {
+    size_t length;
+    int buffer;
+    short indicator;
+    unsigned short returned;
+  } cases[] = {{32767, 100, 32767, 100},    {32768, 100, -2, 100},
+               {65525, 65525, 0, 65525},    {65526, 65525, -2, 65525},
+               {70000, 65525, -2, 65525}};
+  std::vector<char> buffer(65525);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    ConvertResult result = ConvertValue(Text(std::string(c.length, 'x')),
+                                        {buffer.data(), c.buffer, TVX72_EXT_LONG});
+    EXPECT_EQ(result.indicator, c.indicator);
+    EXPECT_EQ(result.returned_length, c.returned);
   }
 }
 

@@ -6,6 +6,7 @@
 #ifndef TVX_ENGINE_CATALOG_H
 #define TVX_ENGINE_CATALOG_H
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ namespace tvx::engine {
 // The version of the catalog layout kept in tvx_meta; a database of another version is
 // refused rather than misread.
 constexpr const char* kCatalogVersion = "1";
+
+// The dictionary's limits on texts kept with objects, as a Tarvex7 database has them (the
+// export reads them into buffers of these sizes): longer ones are refused at creation.
+constexpr size_t kMaxCommentLength = 2000;      // table, view and column comments
+constexpr size_t kMaxLinkNameLength = 128;      // a link's name, also as a synonym's node
+constexpr size_t kMaxLinkHostLength = 255;      // a link's connect string
+constexpr size_t kMaxSnapshotNextLength = 200;  // a snapshot's NEXT expression
 
 // Object namespaces: tables, views, snapshots and synonyms share one per owner; indexes
 // have their own.

@@ -582,6 +582,7 @@ void CreateSynonym(SessionContext& ctx, const CreateSynonymStmt& s) {
     RequireOwner(ctx, owner);
   }
   RequireFree(ctx, owner, s.name.object().text, kTableSpace);
+  if (s.target.link.size() > kMaxLinkNameLength) Fail(kIdentifierTooLong, {}, s.target.pos);
   std::string target_owner = s.target.has_owner()    ? s.target.parts[0].text
                              : s.target.link.empty() ? ctx.user
                                                      : "";
@@ -619,6 +620,7 @@ void CommentOn(SessionContext& ctx, const CommentStmt& s) {
   if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
     Fail(kNoSuchTable, {}, s.table.pos);
   if (o->owner != ctx.user && !ctx.rights.Has("COMMENT ANY TABLE")) Denied(ctx, *o);
+  if (s.text.size() > kMaxCommentLength) Fail(kValueTooLarge);
   if (s.on_column) {
     std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o->id);
     ColumnNamed(cols, s.column);

@@ -40,6 +40,8 @@ void CreateLink(SessionContext& ctx, const CreateLinkStmt& s) {
     Fail(kInsufficientPrivileges);
   std::string owner = s.is_public ? "PUBLIC" : ctx.user;
   if (catalog::FindLink(*ctx.db, owner, s.link)) Fail(kLinkExists);
+  if (s.link.size() > kMaxLinkNameLength) Fail(kIdentifierTooLong);
+  if (s.has_using && s.using_text.size() > kMaxLinkHostLength) Fail(kValueTooLarge);
   SqlStmt ins = ctx.db->Prepare(
       "INSERT INTO tvx_links(owner, name, username, secret, host, created) "
       "VALUES(?1, ?2, ?3, ?4, ?5, tvx_sysdate())");
@@ -130,6 +132,7 @@ void CreateSnapshot(SessionContext& ctx, const CreateSnapshotStmt& s) {
   if (!ok) Fail(kInsufficientPrivileges);
   if (!catalog::UserExists(*ctx.db, owner)) Fail(kNoSuchUser, owner);
   if (catalog::FindObject(*ctx.db, owner, s.name.object().text)) Fail(kNameInUse);
+  if (s.next_text.size() > kMaxSnapshotNextLength) Fail(kValueTooLarge, {}, s.next ? s.next->pos : -1);
   Translator tr = ctx.MakeTranslator(owner);
   TypeInfo ti;
   if (s.next) {

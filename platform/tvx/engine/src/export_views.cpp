@@ -24,7 +24,7 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
 #define EXU_TYPE(col)                                                                    \
   "(CASE " col " WHEN 'VARCHAR2' THEN 1 WHEN 'NUMBER' THEN 2 WHEN 'LONG' THEN 8 WHEN "   \
   "'DATE' THEN 12 WHEN 'RAW' THEN 23 WHEN 'LONG RAW' THEN 24 WHEN 'ROWID' THEN 69 WHEN " \
-  "'CHAR' THEN 96 END)"
+  "'CHAR' THEN 96 ELSE 0 END)"
 // No auditing is kept: every option pair reads "--".
 #define EXU_NO_AUDIT "'--------------------------------'"
 // The catalog's file number of a tablespace and the block of a segment's header, as the
@@ -85,12 +85,15 @@ const std::vector<DictView>& Views() {
   static const std::vector<DictView> views = {
       {"EXU7USR", false, kUserColumns, EXU_USERS_SQL " WHERE " EXU_SEES("u.name")},
       {"EXU7USRU", false, kUserColumns, EXU_USERS_SQL " WHERE u.name = tvx_user()"},
-      // A role's password form: its verifier, "EXTERNAL", or null for none.
+      // A role's password form: its verifier, "EXTERNAL", or null for none. The verifier
+      // only to a session that may export the database; to others it reads "HIDDEN", which
+      // no verifier can be, so the export can say what it left out.
       {"EXU7ROL",
        false,
        {{"ROLE", V, 30}, {"PASSWORD", V, 128}},
-       "SELECT name, CASE auth WHEN 'PASSWORD' THEN verifier WHEN 'EXTERNAL' THEN 'EXTERNAL' "
-       "END FROM tvx_roles WHERE tvx_holds('EXP_FULL_DATABASE') OR tvx_holds(name)"},
+       "SELECT name, CASE auth WHEN 'PASSWORD' THEN CASE WHEN tvx_holds('EXP_FULL_DATABASE') OR "
+       "tvx_holds('DBA') THEN verifier ELSE 'HIDDEN' END WHEN 'EXTERNAL' THEN 'EXTERNAL' END "
+       "FROM tvx_roles WHERE tvx_holds('EXP_FULL_DATABASE') OR tvx_holds(name)"},
       {"EXU7RLG",
        false,
        {{"GRANTEE", V, 30}, {"ROLE", V, 30}, {"ADMIN", N, 22}, {"SEQUENCE", N, 22}},
