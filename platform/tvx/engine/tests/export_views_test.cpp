@@ -97,5 +97,44 @@ TEST_F(ExportViews, StorageAndAnalysisRowsExistForEverySegment) {
       Sql(orchard, "SELECT id, rowcnt FROM sys.exu7anal where id = " + table[0][0]), true));
 }
 
+// A holder of a password-protected role sees the role, not its password form: that goes
+// only to a session that may export the database.
+TEST_F(ExportViews, RolePasswordFormsOnlyForTheExportOfTheDatabase) {
+  Session& system = As("SYSTEM");
+  ASSERT_EQ(CodeOf(system, "GRANT orchard_keeper TO picker"), 0);
+  const Rows picker = Sql(As("PICKER"), "SELECT password FROM sys.exu7rol WHERE role = "
+                                        "'ORCHARD_KEEPER'");
+  const Rows full = Sql(system, "SELECT password FROM sys.exu7rol WHERE role = 'ORCHARD_KEEPER'");
+  ASSERT_EQ(CodeOf(system, "REVOKE orchard_keeper FROM picker"), 0);
+  EXPECT_TRUE(SameRows({{"HIDDEN"}}, picker, true));
+  ASSERT_EQ(full.size(), 1u);
+  EXPECT_EQ(full[0][0].rfind("$argon2id$", 0), 0u) << full[0][0];
+}
+
+// Texts the export reads into buffers of the dictionary's sizes are refused at creation when
+// longer; at the limit they are taken.
+TEST_F(ExportViews, TheDictionarysLimitsHoldAtCreation) {
+  const std::string name129 = std::string(30, 'a') + "." + std::string(30, 'b') + "." +
+                              std::string(30, 'c') + "." + std::string(30, 'd') + "." +
+                              std::string(6, 'e');
+  const struct {
+    std::string sql;
+    int code;
+  } cases[] = {
+      {"COMMENT ON TABLE trees IS '" + std::string(2001, 'c') + "'", 1401},
+      {"COMMENT ON COLUMN trees.notes IS '" + std::string(2001, 'c') + "'", 1401},
+      {"COMMENT ON TABLE harvests IS '" + std::string(2000, 'c') + "'", 0},
+      {"CREATE DATABASE LINK far USING '" + std::string(256, 'h') + "'", 1401},
+      {"CREATE DATABASE LINK far255 USING '" + std::string(255, 'h') + "'", 0},
+      {"CREATE DATABASE LINK " + name129 + " USING 'x'", 972},
+      {"CREATE SYNONYM far_picks FOR harvests@" + name129, 972},
+      {"CREATE SNAPSHOT far_copy REFRESH FORCE NEXT sysdate + " + std::string(199, '0') +
+           "1 AS SELECT * FROM trees@orchard_home",
+       1401},
+  };
+  Session& orchard = As("ORCHARD");
+  for (const auto& c : cases) EXPECT_EQ(CodeOf(orchard, c.sql), c.code) << c.sql.substr(0, 60);
+}
+
 }  // namespace
 }  // namespace tvx::engine::testing
