@@ -714,4 +714,111 @@ TEST_F(ExportTest, AWriteFailureEndsTheExport) {
   EXPECT_EQ(dump().size() % 2048, 0u);
 }
 
+// A user name that is not an upper-case simple name goes quoted in CONNECT, so a blank or a
+// quote in it cannot make the record say something else.
+TEST_F(ExportTest, ConnectQuotesNamesThatAreNotSimple) {
+  run_as("SYSTEM", kSystemPassword,
+         {"CREATE USER \"Odd \"\"x\"\" y\" IDENTIFIED BY pw", "CREATE USER lower_ok IDENTIFIED BY pw",
+          "CREATE SYNONYM \"Odd \"\"x\"\" y\".s1 FOR orchard.trees",
+          "CREATE SYNONYM lower_ok.s2 FOR orchard.trees"});
+  export_objs o = objects("SYSTEM", kSystemPassword);
+  o.synonyms = list({"Odd \"x\" y.S1", "LOWER_OK.S2"});
+  const int result = Export(&o);
+  run_as("SYSTEM", kSystemPassword,
+         {"DROP USER \"Odd \"\"x\"\" y\" CASCADE", "DROP USER lower_ok CASCADE"});
+  ASSERT_EQ(result, 0) << log();
+  const std::string b = body();
+  EXPECT_NE(b.find("\nCONNECT \"Odd \"\"x\"\" y\"\nCREATE SYNONYM \"S1\""), std::string::npos) << b;
+  EXPECT_NE(b.find("\nCONNECT LOWER_OK\nCREATE SYNONYM \"S2\""), std::string::npos) << b;
+}
+
+// A dictionary value longer than the export's buffer (a database that holds more than the
+// dictionary allows) is reported naming the object, which is left out; never cut silently.
+TEST_F(ExportTest, ACutDictionaryValueIsReportedAndItsObjectLeftOut) {
+  const struct {
+    const char* kind;
+    std::string damage;
+    std::string repair;
+    const char* object;
+    std::string absent;
+  } cases[] = {
+      {"dblinks", "UPDATE tvx_links SET host = '" + std::string(300, 'h') +
+                      "' WHERE name = 'ORCHARD_HOME'",
+       "UPDATE tvx_links SET host = " + std::string("'") + *database_ + "' WHERE name = "
+       "'ORCHARD_HOME'",
+       "ORCHARD.ORCHARD_HOME", "DATABASE LINK \"ORCHARD_HOME\""},
+      {"synonyms", "UPDATE tvx_synonyms SET db_link = '" + std::string(200, 'n') +
+                       "' WHERE obj_id = (SELECT obj_id FROM tvx_objects WHERE name = 'PICKS')",
+       "UPDATE tvx_synonyms SET db_link = NULL WHERE obj_id = (SELECT obj_id FROM tvx_objects "
+       "WHERE name = 'PICKS')",
+       "ORCHARD.PICKS", "SYNONYM \"PICKS\""},
+      {"views", "INSERT INTO tvx_comments(obj_id, column_name, comments) SELECT obj_id, '', '" +
+                    std::string(2500, 'v') + "' FROM tvx_objects WHERE name = 'TREE_HEIGHTS'",
+       "DELETE FROM tvx_comments WHERE obj_id = (SELECT obj_id FROM tvx_objects WHERE name = "
+       "'TREE_HEIGHTS')",
+       "ORCHARD.TREE_HEIGHTS", "VIEW \"TREE_HEIGHTS\""},
+      {"snapshots", "UPDATE tvx_snapshots SET next_text = 'sysdate + " + std::string(300, '0') +
+                        "1'",
+       "UPDATE tvx_snapshots SET next_text = 'sysdate + 1'", "ORCHARD.TREE_COPY",
+       "SNAPSHOT \"TREE_COPY\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::remove(out_ / "expdat.dmp");
+    nodes_.clear();
+    doctor_catalog(c.damage);
+    export_objs o = objects("ORCHARD", kSamplePassword);
+    object_list* entry = list({c.object});
+    const std::string kind = c.kind;
+    (kind == "dblinks" ? o.dblinks : kind == "synonyms" ? o.synonyms : kind == "views" ? o.views
+                                                                        : o.snapshots) = entry;
+    const int result = Export(&o);
+    doctor_catalog(c.repair);
+    EXPECT_EQ(result, 1);
+    const std::string l = log();
+    EXPECT_NE(l.find(std::string("\nEXP-00035: ") + c.object + " was not exported"),
+              std::string::npos)
+        << l;
+    EXPECT_EQ(body().find(c.absent), std::string::npos);
+  }
+}
+
+// A role whose password form the session may not read is not exported without it.
+TEST_F(ExportTest, ARoleWhosePasswordIsHiddenIsReportedNotExported) {
+  run_as("SYSTEM", kSystemPassword, {"GRANT orchard_keeper TO picker"});
+  export_objs o = objects("PICKER", kSamplePassword);
+  o.roles = list({"ORCHARD_KEEPER", "ORCHARD_READER"});
+  const int result = Export(&o);
+  run_as("SYSTEM", kSystemPassword, {"REVOKE orchard_keeper FROM picker"});
+  EXPECT_EQ(result, 1);
+  const std::string l = log();
+  EXPECT_NE(l.find("\nEXP-00017: role ORCHARD_KEEPER was not exported"), std::string::npos) << l;
+  const std::string b = body();
+  EXPECT_EQ(b.find("ORCHARD_KEEPER"), std::string::npos) << b;
+  EXPECT_NE(b.find("\nCREATE ROLE \"ORCHARD_READER\""), std::string::npos) << b;
+  EXPECT_EQ(b.find("HIDDEN"), std::string::npos) << b;
+}
+
+// A log whose write would land on the dump, however it is spelled, is refused before
+// anything is created.
+TEST_F(ExportTest, ALogThatWouldLandOnTheDumpIsRefused) {
+  const fs::path dump = out_ / "expdat.dmp";
+  const struct {
+    const char* how;
+    std::string log;
+  } cases[] = {
+      {"a point in the path", (out_ / "." / "expdat.dmp").string()},
+      {"a parent step", (out_ / ".." / out_.filename() / "expdat.dmp").string()},
+      {"a link to the dump not yet created", (out_ / "link.log").string()},
+  };
+  fs::create_symlink(dump, out_ / "link.log");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    export_objs o = objects("ORCHARD", kSamplePassword);
+    std::strcpy(o.elfname, c.log.c_str());
+    EXPECT_EQ(Export(&o), 3);
+    EXPECT_FALSE(fs::exists(dump));
+  }
+}
+
 }  // namespace
