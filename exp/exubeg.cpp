@@ -28,8 +28,9 @@ constexpr int kEndedWarnings = 236;
 bool started = false;  // a start-up ran and its shut-down has not
 
 void bounded_copy(char* dst, std::size_t size, const char* src) {
-  std::strncpy(dst, src, size - 1);
-  dst[size - 1] = '\0';
+  const std::size_t n = strnlen(src, size - 1);
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
 }
 
 void release(void* block) {

@@ -75,8 +75,9 @@ int Cursor::Fetch(size_t slot) {
   if (state_ != State::kExecuted && state_ != State::kFetching) {
     throw ClientError(TVX72_FETCH_OUT_OF_SEQUENCE);
   }
-  row_.clear();
+  // The row's values are filled in place: their buffers serve the next row too.
   if (!statement_->Fetch(row_)) {
+    row_.clear();
     state_ = State::kDone;
     return TVX72_NO_MORE_ROWS;
   }

@@ -188,6 +188,7 @@ ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
       return WriteBytes(DateBytes(value.date), buffer, false);
     }
     case TVX72_EXT_STRING:
+      if (value.kind == Value::Kind::kText) return WriteBytes(value.bytes, buffer, true);
       return WriteBytes(ValueText(value), buffer, true);
     case TVX72_EXT_RAW:
     case TVX72_EXT_LONG_RAW:
@@ -196,6 +197,8 @@ ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
       }
       return WriteBytes(ValueText(value), buffer, false);
     default:
+      // Text goes as it is, without a copy: every fetched text value comes here.
+      if (value.kind == Value::Kind::kText) return WriteBytes(value.bytes, buffer, false);
       return WriteBytes(ValueText(value), buffer, false);
   }
 }

@@ -543,6 +543,20 @@ std::string NumberTextOf(sqlite3_value* value) {
 
 bool ParseStoredDate(const std::string& text, DateValue& d) {
   if (text.size() != 19) return false;
+  // The stored form "YYYY-MM-DD HH:MI:SS" is read directly: every fetched DATE comes here.
+  const auto digits = [&](size_t at, size_t n, int& out) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      v = v * 10 + (text[i] - '0');
+    }
+    out = v;
+    return true;
+  };
+  if (text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+      text[16] == ':' && digits(0, 4, d.year) && digits(5, 2, d.month) && digits(8, 2, d.day) &&
+      digits(11, 2, d.hour) && digits(14, 2, d.minute) && digits(17, 2, d.second))
+    return true;
   int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &d.year, &d.month, &d.day, &d.hour,
                       &d.minute, &d.second);
   return n == 6 && text[4] == '-' && text[7] == '-';

@@ -151,11 +151,15 @@ class StatementImpl : public Statement {
       if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9) Fail(std::stoi(msg.substr(4, 5)));
       Fail(kEngineFailure, msg);
     }
-    row.assign(columns_.size(), Value{});
+    // The caller's values are reused, so a row of an array fetch costs no allocation.
+    row.resize(columns_.size());
     sqlite3_stmt* st = query_->raw();
     for (size_t i = 0; i < columns_.size(); ++i) {
       int col = static_cast<int>(i);
       Value& v = row[i];
+      v.kind = Value::Kind::kNull;
+      v.bytes.clear();
+      v.date = DateValue{};
       int stype = sqlite3_column_type(st, col);
       if (stype == SQLITE_NULL) continue;
       int type = columns_[i].type;
@@ -171,18 +175,20 @@ class StatementImpl : public Statement {
                        static_cast<size_t>(sqlite3_column_bytes(st, col)));
         continue;
       }
-      std::string text =
-          stype == SQLITE_FLOAT || stype == SQLITE_INTEGER
-              ? NumberTextOf(sqlite3_column_value(st, col))
-              : std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                            static_cast<size_t>(sqlite3_column_bytes(st, col)));
+      std::string& text = v.bytes;
+      if (stype == SQLITE_FLOAT || stype == SQLITE_INTEGER) {
+        text = NumberTextOf(sqlite3_column_value(st, col));
+      } else {
+        text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                    static_cast<size_t>(sqlite3_column_bytes(st, col)));
+      }
       if (text.empty()) continue;  // Tarvex7 has no empty text
       if (type == kDate && ParseStoredDate(text, v.date)) {
         v.kind = Value::Kind::kDate;
+        text.clear();
         continue;
       }
       v.kind = type == kNumber ? Value::Kind::kNumber : Value::Kind::kText;
-      v.bytes = std::move(text);
     }
     ++rows_;
     return true;
