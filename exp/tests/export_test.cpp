@@ -821,4 +821,24 @@ TEST_F(ExportTest, ALogThatWouldLandOnTheDumpIsRefused) {
   }
 }
 
+// A snapshot log's table gets its marker and definition but no rows; an empty table its
+// INSERT record, its descriptors and the end of rows alone.
+TEST_F(ExportTest, ASnapshotLogHasNoRowsAndAnEmptyTableNoRowValues) {
+  as_orchard({"CREATE TABLE mlog$_trees (a NUMBER)", "INSERT INTO mlog$_trees VALUES (1)",
+              "CREATE TABLE nothing_yet (a NUMBER)"});
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"MLOG$_TREES", "NOTHING_YET"});
+  const int result = Export(&o);
+  as_orchard({"DROP TABLE mlog$_trees", "DROP TABLE nothing_yet"});
+  ASSERT_EQ(result, 0) << log();
+  const std::string b = body();
+  EXPECT_NE(b.find("\nTABLE \"MLOG$_TREES\"\nCREATE TABLE \"MLOG$_TREES\" (\"A\" NUMBER) "),
+            std::string::npos);
+  EXPECT_EQ(b.find("INSERT INTO \"MLOG$_TREES\""), std::string::npos);
+  EXPECT_NE(b.find("\nINSERT INTO \"NOTHING_YET\" (\"A\") VALUES (:1)\n" + u16(1) + u16(2) +
+                   u16(22) + u16(0xFFFF) + "\nEXIT"),
+            std::string::npos);
+  EXPECT_NE(log().find("NOTHING_YET          0 rows exported"), std::string::npos) << log();
+}
+
 }  // namespace
