@@ -68,6 +68,10 @@ void exugrg(const char* grantee) {
   const int cursor = exu_run(kRoleGrants, nullptr, 0, defs, 3);
   while (exu_fetch(cursor)) {
     if (std::strcmp(granted_to, grantee) != 0) continue;
+    if (const int item = exu_cut_item(cursor)) {
+      exu_report_cut(grantee, item);
+      continue;
+    }
     exuput("\nGRANT \"%s\" TO \"%s\"%s", exu_quote_name(role).c_str(),
            exu_quote_name(grantee).c_str(), admin != 0 ? " WITH ADMIN OPTION" : "");
   }

@@ -77,9 +77,12 @@ void ExportSnapshots(const object_list* list) {
     if (next_ind != -1) exuput("NEXT %s ", next);
     if (updatable) exuput("FOR UPDATE ");
     exuput("AS\n");
-    // The total length as known: the indicator's when the query was cut and it could hold
-    // it, else what the buffer holds (the rest, of unknown length, follows in pieces).
-    const unsigned long known = query_ind > 0 ? static_cast<unsigned long>(query_ind) : query_len;
+    // The total length as known: what the buffer holds when the query is whole, the
+    // indicator's when it was cut and the indicator could hold it, else none (a cut query of
+    // unknown length, -2, goes in pieces). Never the returned length of a cut query.
+    const unsigned long known = query_ind == 0 ? query_len
+                                : query_ind > 0 ? static_cast<unsigned long>(query_ind)
+                                                : 0;
     exulng(cursor, TVX72_TYPE_LONG, kQueryPosition, query_ind, query.get(), kLongSize, known);
   }
   exumcf(kSnapshots);
