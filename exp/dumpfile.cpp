@@ -108,6 +108,13 @@ int exuwrt(const void* buf, std::size_t size) {
 void exuwri(unsigned i) {
   const unsigned char bytes[2] = {static_cast<unsigned char>(i & 0xFF),
                                   static_cast<unsigned char>((i >> 8) & 0xFF)};
+  // Most values fall inside the record: every row writes one per column.
+  if (exuenv.blkpos + sizeof bytes < exuenv.reclen) {
+    exuenv.blkbuf[exuenv.blkpos] = bytes[0];
+    exuenv.blkbuf[exuenv.blkpos + 1] = bytes[1];
+    exuenv.blkpos += sizeof bytes;
+    return;
+  }
   append_or_fail(bytes, sizeof bytes);
 }
 

@@ -1,8 +1,9 @@
 #include "number_bytes.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
-#include <vector>
 
 namespace tvx::client {
 namespace {
@@ -62,25 +63,29 @@ std::optional<std::string> NumberBytes(std::string_view text) {
     ++point;
   }
   if (digits.size() % 2 != 0) digits += '0';
-  std::vector<int> pairs;
-  for (size_t k = 0; k < digits.size(); k += 2) {
-    pairs.push_back((digits[k] - '0') * 10 + (digits[k + 1] - '0'));
+  // Only the digits kept and the one that rounds them count: no allocation per number, as
+  // every fetched NUMBER comes here.
+  std::array<int, kMaxDigits + 1> pairs;
+  size_t count = 0;
+  for (size_t k = 0; k < digits.size() && count < pairs.size(); k += 2) {
+    pairs[count++] = (digits[k] - '0') * 10 + (digits[k + 1] - '0');
   }
   long exponent = point / 2 - 1;
-  if (pairs.size() > static_cast<size_t>(kMaxDigits)) {
+  if (count > static_cast<size_t>(kMaxDigits)) {
     bool up = pairs[kMaxDigits] >= 50;
-    pairs.resize(kMaxDigits);
-    for (size_t k = pairs.size(); up && k-- > 0;) {
+    count = kMaxDigits;
+    for (size_t k = count; up && k-- > 0;) {
       up = ++pairs[k] == 100;
       if (up) pairs[k] = 0;
     }
     if (up) {
-      pairs.insert(pairs.begin(), 1);
-      pairs.pop_back();
+      // 99...9 rounded up: one digit 1, the rest zeros, one place higher.
+      std::copy_backward(pairs.begin(), pairs.begin() + count - 1, pairs.begin() + count);
+      pairs[0] = 1;
       ++exponent;
     }
   }
-  while (!pairs.empty() && pairs.back() == 0) pairs.pop_back();
+  while (count > 0 && pairs[count - 1] == 0) --count;
   if (exponent < kMinExponent) return std::string(1, '\x80');
   std::string bytes;
   if (exponent > kMaxExponent) {
@@ -89,11 +94,11 @@ std::optional<std::string> NumberBytes(std::string_view text) {
   }
   if (negative) {
     bytes += static_cast<char>(0x3E - exponent);
-    for (int d : pairs) bytes += static_cast<char>(101 - d);
+    for (size_t k = 0; k < count; ++k) bytes += static_cast<char>(101 - pairs[k]);
     if (bytes.size() < 21) bytes += static_cast<char>(102);
   } else {
     bytes += static_cast<char>(0xC1 + exponent);
-    for (int d : pairs) bytes += static_cast<char>(d + 1);
+    for (size_t k = 0; k < count; ++k) bytes += static_cast<char>(pairs[k] + 1);
   }
   return bytes;
 }

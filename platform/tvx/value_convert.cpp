@@ -1,5 +1,6 @@
 #include "value_convert.h"
 
+#include <array>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -25,13 +26,13 @@ constexpr int kDateBytes = 7;
 
 // The 7-byte external date: century and year of the century each + 100, month, day, and
 // hour, minute and second each + 1. A storage format: the bytes cannot change.
-std::string DateBytes(const engine::DateValue& date) {
+std::array<char, kDateBytes> DateBytes(const engine::DateValue& date) {
   // Division truncates toward zero, as the century byte of a negative year wants.
   int year_byte = date.year >= 0 ? date.year % 100 + 100 : 100 - (-date.year % 100);
   const int bytes[] = {date.year / 100 + 100, year_byte,       date.month,     date.day,
                        date.hour + 1,         date.minute + 1, date.second + 1};
-  std::string form;
-  for (int b : bytes) form += static_cast<char>(b & 0xFF);
+  std::array<char, kDateBytes> form;
+  for (int i = 0; i < kDateBytes; ++i) form[i] = static_cast<char>(bytes[i] & 0xFF);
   return form;
 }
 
@@ -185,7 +186,8 @@ ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
         result.code = TVX72_TYPE_MISMATCH;
         return result;
       }
-      return WriteBytes(DateBytes(value.date), buffer, false);
+      const std::array<char, kDateBytes> form = DateBytes(value.date);
+      return WriteBytes(std::string_view(form.data(), form.size()), buffer, false);
     }
     case TVX72_EXT_STRING:
       if (value.kind == Value::Kind::kText) return WriteBytes(value.bytes, buffer, true);
