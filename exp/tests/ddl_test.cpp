@@ -2,6 +2,9 @@
 // stream, read back from the record buffer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,6 +240,26 @@ TEST(FetchPlan, RowsPerFetchAndTheLongBuffer) {
     for (const exucld& col : c.columns) EXPECT_EQ(col.bdesc, nullptr);
   }
   exuenv = exuenvd{};
+}
+
+// Progress dots in the log: one per `feedback` rows, a new line before every 75th.
+TEST(ProgressDots, OnePerFeedbackRowsAndSeventyFiveALine) {
+  char path[] = "/tmp/dumvek_dots_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  exuenv = exuenvd{};
+  exuenv.logfile = fd;
+  exuenv.feedback = 10;
+  exufbk(25, false);   // two dots, 5 rows toward the third
+  exufbk(760, false);  // up to 76 dots: the 76th on a new line
+  exufbk(0, true);
+  exufbk(9, false);  // a new count: not yet a dot
+  std::string text(200, '\0');
+  text.resize(static_cast<std::size_t>(pread(fd, text.data(), text.size(), 0)));
+  close(fd);
+  unlink(path);
+  exuenv = exuenvd{};
+  EXPECT_EQ(text, std::string(75, '.') + "\n.");
 }
 
 }  // namespace
