@@ -171,9 +171,12 @@ void exuwin(const char* table, const exuinscol* cols, std::size_t count) {
   for (std::size_t c = 0; c < count; ++c) {
     const char* sep = c == 0 ? "" : ", ";
     names += sep;
-    names += "\"" + exu_quote_name(cols[c].name) + "\"";
+    names += '"';
+    names += exu_quote_name(cols[c].name);
+    names += '"';
     values += sep;
-    values += ":" + std::to_string(c + 1);
+    values += ':';
+    values += std::to_string(c + 1);
   }
   exuput("\nINSERT INTO \"%s\" (%s) VALUES (%s)\n", exu_quote_name(table).c_str(),
          names.c_str(), values.c_str());
