@@ -244,7 +244,7 @@ bool exudmr(const char* uname, exutbd& tabd) {
     quietly([&] { return upicls(kSession, exuenv.dmpcrs); });
     if (quietly([&] { return upiopn(kSession, &exuenv.dmpcrs, exuenv.curcsz); }) != 0) break;
   }
-  if (code != 0 || upi_last_status.code != 0) {
+  if (code != 0) {
     exuwrl(EXU_WRL_ENDROWS);
     exuerr(EXU_DBERROR, EXU_FATAL);
   }

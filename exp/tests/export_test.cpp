@@ -240,6 +240,16 @@ TEST_F(ExportTest, ListedObjectsComeInTheFixedOrderStatementByStatement) {
   };
   const std::string refreshed =
       first_value("SELECT to_char(last_refresh, 'YYYY-MM-DD:HH24:MI:SS') FROM sys.exu7snap");
+  // Synonyms come in their creation order: the sample's two may have been made in one
+  // second (then the public one, of the lower owner id, comes first) or not.
+  const std::string public_synonym =
+      "\nCONNECT SYSTEM\nCREATE PUBLIC SYNONYM \"TREES\" FOR \"ORCHARD\".\"TREES\"";
+  const std::string own_synonym = "\nCREATE SYNONYM \"PICKS\" FOR \"HARVESTS\"";
+  const std::string synonyms =
+      first_value("SELECT synnam FROM sys.exu7syn WHERE synownid != 0 ORDER BY syntime, "
+                  "synownid") == "TREES"
+          ? public_synonym + "\nCONNECT ORCHARD" + own_synonym
+          : own_synonym + public_synonym + "\nCONNECT ORCHARD";
   const std::string expected =
       // Users in id order with their role grants, roles, links: all as SYSTEM.
       "\nBEGINSYS"
@@ -269,9 +279,8 @@ TEST_F(ExportTest, ListedObjectsComeInTheFixedOrderStatementByStatement) {
       "\nCREATE SNAPSHOT \"TREE_COPY\" USING (\"TREE_COPY\", \"TREE_COPY\", \"ORCHARD\", "
       "\"TREES\",  '" +
       refreshed + "') REFRESH FORCE NEXT sysdate + 1 AS\n" + u16(32) +
-      "SELECT * FROM trees@orchard_home"
-      "\nCONNECT SYSTEM\nCREATE PUBLIC SYNONYM \"TREES\" FOR \"ORCHARD\".\"TREES\""
-      "\nCONNECT ORCHARD\nCREATE SYNONYM \"PICKS\" FOR \"HARVESTS\""
+      "SELECT * FROM trees@orchard_home" +
+      synonyms +
       "\nCREATE VIEW \"TREE_HEIGHTS\" (\"VARIETY\",\"HEIGHT\") AS \n" +
       u16(33) + "SELECT variety, height FROM trees" + u16(0) +
       "\nCREATE VIEW \"HARVEST_TOTALS\" (\"TREE_ID\",\"TOTAL\",\"PICKS\") AS \n" + u16(82) +
