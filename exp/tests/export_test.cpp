@@ -571,6 +571,27 @@ TEST_F(ExportTest, LongValuesInRowsGoInPieces) {
   as_orchard({"DROP TABLE longs"});
 }
 
+// LONG RAW takes the same road, and a ROWID goes as text of 20 bytes at most.
+TEST_F(ExportTest, LongRawValuesAndRowidsInRows) {
+  as_orchard({"CREATE TABLE raws (image LONG RAW, locator ROWID)",
+              "INSERT INTO raws (image) VALUES ('" + std::string(70000, 'r') + "')",
+              "INSERT INTO raws (locator) VALUES ('000001F4.0000.0002')"});
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"RAWS"});
+  const int result = Export(&o);
+  const auto tables = dumpread::ReadTables(dump());
+  if (!tables.empty()) expect_rows_as_in_database(tables[0], "ORCHARD");
+  as_orchard({"DROP TABLE raws"});
+  ASSERT_EQ(result, 0) << log();
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_EQ(tables[0].rows.size(), 2u);
+  // One LONG RAW and a ROWID of 20: 4096 - 20 - 8 - 10 = 4058, buffer 4060.
+  EXPECT_EQ(tables[0].rows[0][0].form, dumpread::Form::kPieces);
+  EXPECT_EQ(tables[0].rows[0][0].pieces.front(), 4060u);
+  EXPECT_EQ(tables[0].rows[1][0].form, dumpread::Form::kNull);
+  EXPECT_EQ(tables[0].rows[1][1].bytes, "000001F4.0000.0002");
+}
+
 // A snapshot query at the LONG buffer's size goes whole; one byte more goes in pieces of
 // unknown total length, never as a cut length followed by every byte.
 TEST_F(ExportTest, SnapshotQueriesAroundTheLongBuffer) {
