@@ -75,8 +75,8 @@ void exugau(const exutbd& tabd, int tabtype, int dflt) {
     access_ok &= valid;
     access_fail &= valid;
   }
-  const std::string target =
-      dflt ? std::string("DEFAULT") : "\"" + exu_quote_name(tabd.tname) + "\"";
+  std::string target = "DEFAULT";
+  if (!dflt) target = '"' + exu_quote_name(tabd.tname) + '"';
   const auto by = [&](unsigned ok, unsigned fail, bool access) {
     if (ok != fail) {
       exuga1(ok, kOptions, target, access, true, true);
