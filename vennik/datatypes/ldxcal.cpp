@@ -49,6 +49,14 @@ constexpr AsciiTables make_ascii() {
 }
 constexpr AsciiTables kAscii = make_ascii();
 
+// The environment's loading handle lives in the context: the one block is handed out once
+// per open environment and nothing is freed.
+void* context_alloc(void* arg, size_t size) {
+  auto* ctx = static_cast<ldxctx*>(arg);
+  return size <= sizeof ctx->ldxenvmem ? ctx->ldxenvmem : nullptr;
+}
+void context_free(void*, void*) {}
+
 }  // namespace
 
 void raise(ldxctx* ctx, int32_t error) {
@@ -59,7 +67,8 @@ void raise(ldxctx* ctx, int32_t error) {
 
 int nls_begin(ldxctx* ctx) {
   if (ctx->ldxenv != nullptr) return 0;
-  lxldhdl* env = lxlinit(nullptr, LXLINIT_BUILTIN);
+  const lxldcbk callbacks = {context_alloc, context_free, ctx};
+  lxldhdl* env = lxlinit(&callbacks, LXLINIT_BUILTIN);
   if (env == nullptr) raise(ctx, LDXE_INTERNAL);
   lxinitc(work(ctx), env);
   ctx->ldxenv = env;

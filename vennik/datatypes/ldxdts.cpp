@@ -17,9 +17,17 @@ class Output {
   Output(ldxctx* ctx, char* buf, uint32_t size) : ctx_(ctx), buf_(buf), size_(size) {}
   void put(const char* s, size_t n) {
     if (n > size_ - len_) raise(ctx_, LDXE_FULL);
-    std::memcpy(buf_ + len_, s, n);
+    if (n == 1) {
+      buf_[len_] = *s;  // the common one-character literal, without a call
+    } else {
+      std::memcpy(buf_ + len_, s, n);
+    }
     len_ += static_cast<uint32_t>(n);
   }
+  // Room at the cursor, for a writer that works in place; advance() takes what it wrote.
+  char* cursor() { return buf_ + len_; }
+  uint32_t room() const { return size_ - len_; }
+  void advance(size_t n) { len_ += static_cast<uint32_t>(n); }
   uint32_t finish() {
     if (len_ < size_) buf_[len_] = '\0';
     return len_;
@@ -58,10 +66,8 @@ void check(ldxctx* ctx) {
 }
 
 void item_text(ldxctx* ctx, unsigned item, Text* t) {
-  char buf[kScratch];
-  const size_t n = lxhlinfo(ctx->ldxhnd, item, buf, sizeof buf, work(ctx));
+  t->n += lxhlinfo(ctx->ldxhnd, item, t->s + t->n, kScratch - t->n, work(ctx));
   check(ctx);
-  t->append(buf, n);
 }
 
 // A numeric element's digits or words.
@@ -236,7 +242,19 @@ uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
         continue;
       }
       if ((desc.ldxfflg & LDXD_NAME) == 0) {
-        numeric(ctx, cs, code, flags, value_of(ctx, code, d), &t);
+        const int64_t value = value_of(ctx, code, d);
+        // Plain digits go straight into the output when they fit there with their NUL.
+        if ((flags & (LDXF_SP | LDXF_TH)) == 0 && (desc.ldxfflg & LDXD_SIGNED) == 0) {
+          const size_t n = lxhnumw(ctx->ldxhnd, value < 0 ? -value : value,
+                                   (flags & LDXF_PAD) != 0 ? desc.ldxfflg & 0x0F : 0,
+                                   (desc.ldxfflg & LDXD_COMMA) != 0, o.cursor(), o.room(),
+                                   work(ctx));
+          if (work(ctx)->lxglostat == LXS_OK) {
+            o.advance(n);
+            continue;
+          }
+        }
+        numeric(ctx, cs, code, flags, value, &t);
       } else {
         const size_t width = name(ctx, cs, code, d, cal, &t);
         if ((flags & LDXF_PAD) != 0 && (desc.ldxfflg & LDXD_NOFILL) == 0)
@@ -244,7 +262,9 @@ uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
       }
       const char* text = t.s;
       char cased[kScratch];
-      if ((flags & (LDXF_INIT | LDXF_CAPS)) != 0) {
+      // Case applies to names, and to numbers only where they carry words or a suffix.
+      const bool cased_text = (desc.ldxfflg & LDXD_NAME) != 0 || (flags & (LDXF_SP | LDXF_TH)) != 0;
+      if (cased_text && (flags & (LDXF_INIT | LDXF_CAPS)) != 0) {
         if ((flags & LDXF_INIT) != 0) {
           lxncpi(cased, sizeof cased, t.s, ctx->ldxhnd, work(ctx));
         } else {

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+// Nothing here leaves the library: calls between the date modules stay direct.
+#pragma GCC visibility push(hidden)
+
 namespace ldx {
 
 // Thrown when an error callback returned; the exported routine that catches it returns.
@@ -79,5 +82,7 @@ const ldxkeyword* longest_match(const Charset& cs, const unsigned char* text, ui
                                 const ldxkeyword* first);
 
 }  // namespace ldx
+
+#pragma GCC visibility pop
 
 #endif

@@ -123,23 +123,52 @@ extern "C" {
 
 size_t lxhnumw(const lxhnd* hnd, int64_t value, unsigned minwidth, int group, char* buf,
                size_t bufsz, lxglo* glo) {
-  Out out(buf, bufsz);
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  // Zero-fill to the width, which counts the group characters that the digits will get.
-  const auto width_of = [group](int count) { return count + (group ? (count - 1) / 3 : 0); };
-  while (n < 20 && width_of(n) < static_cast<int>(minwidth)) digits[n++] = '0';
-  if (value < 0) out.put('-');
-  for (int i = n - 1; i >= 0; --i) {
-    out.put(digits[i]);
-    if (group && i > 0 && i % 3 == 0) out.put(group_of(hnd));
+  // The length first (digits, zero fill to the width, which counts the group characters,
+  // and the sign), then the text from the right, in place.
+  unsigned digits = 1;
+  if (magnitude <= UINT32_MAX) {
+    for (auto m = static_cast<uint32_t>(magnitude); m >= 10; m /= 10) ++digits;
+  } else {
+    for (uint64_t m = magnitude / 10; m != 0; m /= 10) ++digits;
   }
-  return out.finish(glo);
+  const auto width_of = [group](unsigned n) { return n + (group ? (n - 1) / 3 : 0); };
+  while (digits < 20 && width_of(digits) < minwidth) ++digits;
+  const size_t len = width_of(digits) + (value < 0 ? 1 : 0);
+  if (len + 1 > bufsz) {
+    if (bufsz > 0) buf[0] = '\0';
+    set_status(glo, LXS_BUFFULL);
+    return 0;
+  }
+  char* p = buf + len;
+  *p = '\0';
+  if (!group && magnitude <= UINT32_MAX) {
+    // Dates print many short numbers: two digits at a time, in 32-bit arithmetic.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    auto v = static_cast<uint32_t>(magnitude);
+    unsigned left = digits;
+    while (left >= 2) {
+      const uint32_t pair = v % 100;
+      v /= 100;
+      *--p = kPairs[2 * pair + 1];
+      *--p = kPairs[2 * pair];
+      left -= 2;
+    }
+    if (left == 1) *--p = static_cast<char>('0' + v % 10);
+  } else {
+    const char separator = group ? group_of(hnd) : 0;
+    for (unsigned i = 0; i < digits; ++i) {
+      if (group && i > 0 && i % 3 == 0) *--p = separator;
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    }
+  }
+  if (value < 0) *--p = '-';
+  set_status(glo, LXS_OK);
+  return len;
 }
 
 size_t lxhnumr(const lxhnd* hnd, const char* text, size_t len, unsigned maxchars, int group,

@@ -127,6 +127,8 @@ typedef struct ldxctx {
   unsigned char ldxfx;             /* exact-match mode of the conversion under way */
   ldxdate ldxfixed;                /* fixed current date; year 0: none */
   lxldhdl* ldxenv;                 /* the PELIN environment, non-null while one is open */
+  /* Memory of the environment's loading handle, so that opening one allocates nothing. */
+  alignas(8) unsigned char ldxenvmem[64];
 } ldxctx;
 
 /* ---- Exported data ---- */
