@@ -7,13 +7,13 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ldx.h"
 #include "pelin.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -120,30 +120,15 @@ BENCHMARK(BM_c_to_text);
 BENCHMARK(BM_ldx_from_text);
 BENCHMARK(BM_c_from_text);
 
-// Prints as the console reporter does and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nldx time / C library time under %s:\n", kModel);
-  for (const char* dir : {"to_text", "from_text"}) {
-    const auto ldx = reporter.times.find(std::string("BM_ldx_") + dir);
-    const auto ref = reporter.times.find(std::string("BM_c_") + dir);
-    if (ldx == reporter.times.end() || ref == reporter.times.end() || ref->second == 0) continue;
-    std::printf("  %s: %.2f\n", dir, ldx->second / ref->second);
-  }
+  reporter.PrintRatio("to_text", "BM_ldx_to_text", "BM_c_to_text");
+  reporter.PrintRatio("from_text", "BM_ldx_from_text", "BM_c_from_text");
   benchmark::Shutdown();
   return 0;
 }

@@ -40,6 +40,13 @@ class Out {
   bool failed_ = false;
 };
 
+// A value the writer has no words for: an empty text, status LXS_NOITEM.
+size_t no_text(char* buf, size_t bufsz, lxglo* glo) {
+  if (bufsz > 0) buf[0] = '\0';
+  set_status(glo, LXS_NOITEM);
+  return 0;
+}
+
 constexpr const char* kOnes[] = {"zero",    "one",     "two",       "three",    "four",
                                  "five",    "six",     "seven",     "eight",    "nine",
                                  "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
@@ -216,23 +223,15 @@ size_t lxhordsf(const lxhnd*, int64_t value, char* buf, size_t bufsz, lxglo* glo
 
 size_t lxhspell(const lxhnd*, int64_t value, int ordinal, char* buf, size_t bufsz,
                 lxglo* glo) {
+  if (value < 0 || value >= 1000000000000) return no_text(buf, bufsz, glo);
   Out out(buf, bufsz);
-  if (value < 0 || value >= 1000000000000) {
-    if (bufsz > 0) buf[0] = '\0';
-    set_status(glo, LXS_NOITEM);
-    return 0;
-  }
   spell(out, value, ordinal != 0);
   return out.finish(glo);
 }
 
 size_t lxhspyr(const lxhnd*, int32_t year, char* buf, size_t bufsz, lxglo* glo) {
+  if (year < 0 || year > 9999) return no_text(buf, bufsz, glo);
   Out out(buf, bufsz);
-  if (year < 0 || year > 9999) {
-    if (bufsz > 0) buf[0] = '\0';
-    set_status(glo, LXS_NOITEM);
-    return 0;
-  }
   const int high = year / 100, low = year % 100;
   // Years are said in two halves ("nineteen ninety-five"), except where the halves would
   // read oddly: below 1000, within the first decade of a millennium, and whole thousands.
@@ -252,12 +251,8 @@ size_t lxhspyr(const lxhnd*, int32_t year, char* buf, size_t bufsz, lxglo* glo) 
 }
 
 size_t lxhromw(const lxhnd*, int32_t value, char* buf, size_t bufsz, lxglo* glo) {
+  if (value < 1 || value > 3999) return no_text(buf, bufsz, glo);
   Out out(buf, bufsz);
-  if (value < 1 || value > 3999) {
-    if (bufsz > 0) buf[0] = '\0';
-    set_status(glo, LXS_NOITEM);
-    return 0;
-  }
   static constexpr struct {
     int value;
     const char* text;
