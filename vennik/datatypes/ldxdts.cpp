@@ -204,6 +204,8 @@ uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
       refresh_default(ctx);
       fmt = ctx->ldxdfmt;
     }
+    // The day of the year and the names index tables by month.
+    if (date->ldxmonth < 1 || date->ldxmonth > 12) raise(ctx, LDXE_MONTH);
     const Charset cs = charset(ctx);
     // The language's calendar feeds every element.
     const lxcaldt civil = {date->ldxyear, date->ldxmonth, date->ldxday,

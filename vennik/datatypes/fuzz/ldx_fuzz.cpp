@@ -66,10 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   attempt([&] { ldxmxsz(&ctx, compiled.get()); });
   attempt([&] { ldxgpc(&ctx, format.data(), len); });
 
-  const ldxdate dates[] = {{1995, 3, 5, 14, 7, 9, 0}, {-4712, 1, 1, 0, 0, 0, 0},
-                           {9999, 12, 31, 23, 59, 59, 0}, {1582, 10, 15, 12, 0, 0, 0}};
-  const ldxdate& d = dates[(mode >> 2) & 3];
-  const uint16_t outsize = static_cast<uint16_t>(room + (mode >> 4) * 16);
+  // Valid dates at the calendar's edges, and one whose fields are out of range.
+  const ldxdate dates[] = {{1995, 3, 5, 14, 7, 9, 0},     {-4712, 1, 1, 0, 0, 0, 0},
+                           {9999, 12, 31, 23, 59, 59, 0}, {1582, 10, 15, 12, 0, 0, 0},
+                           {0, 13, 40, 24, 60, 60, 0},    {1996, 2, 29, 0, 0, 0, 0},
+                           {-1, 12, 31, 23, 59, 59, 0},   {2000, -3, -1, -1, -1, -1, 0}};
+  const ldxdate& d = dates[(mode >> 2) & 7];
+  const uint16_t outsize = static_cast<uint16_t>(room + (mode >> 5) * 16);
   std::unique_ptr<char[]> out(new char[outsize]);
   attempt([&] {
     if (ldxdts(&ctx, out.get(), outsize, &d, compiled.get()) > outsize) std::abort();
@@ -79,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!text.empty()) std::memcpy(exact.get(), text.data(), text.size());
   ldxdate result{};
   attempt([&] {
-    ldxstd(&ctx, &result, &d, exact.get(), static_cast<uint32_t>(text.size()), compiled.get());
+    ldxstd(&ctx, &result, &dates[(mode >> 2) & 3], exact.get(),
+           static_cast<uint32_t>(text.size()), compiled.get());
     if (ldxchk(&ctx, &result, LDX_FORM_DATE) & ~static_cast<uint32_t>(LDXC_GAP)) std::abort();
   });
   attempt([&] { ldxsdd(&ctx, exact.get(), static_cast<uint32_t>(text.size()), compiled.get()); });

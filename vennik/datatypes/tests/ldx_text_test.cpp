@@ -103,6 +103,13 @@ TEST_F(DateToText, BufferBounds) {
   EXPECT_EQ(ldxdts(&ctx_, out, 7, &kSample, am.data()), 7u);
 }
 
+TEST_F(DateToText, MonthOutOfRangeIsAnErrorNotATableIndex) {
+  for (int month : {0, 13, -1})
+    for (const char* model : {"DDD", "WW", "IW", "MON", "YYYY"})
+      EXPECT_EQ(error_of([&] { to_text(date(1995, month, 1), model); }), LDXE_MONTH)
+          << month << " " << model;
+}
+
 TEST_F(DateToText, DefaultFormatWhenNoneIsGiven) {
   char out[16];
   EXPECT_EQ(ldxdts(&ctx_, out, sizeof out, &kSample, nullptr), 9u);
