@@ -354,11 +354,16 @@ void ldxrnd(ldxctx* ctx, ldxdate* out, const ldxdate* date, int32_t code) {
         break;
       }
       case LDX_IW: case LDX_WW: case LDX_W: case LDX_D: case LDX_DAY: case LDX_DY: {
-        add_interval(ctx, &d, in, 3, 43200);
-        if ((code == LDX_IW || code == LDX_WW) && d.ldxyear != in.ldxyear) {
+        // Moving past the last day changes the year (and the month) as any other move does.
+        const int64_t seconds = (in.ldxhour * 60 + in.ldxminute) * 60 + in.ldxsecond;
+        const bool past_end = code != LDX_D && code != LDX_DAY && code != LDX_DY &&
+                              ctj(ctx, in.ldxyear, in.ldxmonth, in.ldxday) + 3 +
+                                      (seconds + 43200) / 86400 > kLastDay;
+        if (!past_end) add_interval(ctx, &d, in, 3, 43200);
+        if ((code == LDX_IW || code == LDX_WW) && (past_end || d.ldxyear != in.ldxyear)) {
           d = in;
           d.ldxday = 31;
-        } else if (code == LDX_W && d.ldxmonth != in.ldxmonth &&
+        } else if (code == LDX_W && (past_end || d.ldxmonth != in.ldxmonth) &&
                    !(in.ldxmonth == 2 && !leap(in.ldxyear))) {
           d = in;
           d.ldxday = 29;

@@ -133,8 +133,7 @@ int64_t value_of(ldxctx* ctx, int code, const ldxdate& d) {
 }
 
 // The name of a name element, and the width it is blank-filled to (0: none).
-size_t name(ldxctx* ctx, const Charset& cs, int code, const ldxdate& d, const lxcaldt& cal,
-            Text* t) {
+size_t name(ldxctx* ctx, const Charset& cs, int code, const ldxdate& d, Text* t) {
   const bool dotted = ctx->ldxhnd != nullptr && (ctx->ldxhnd->lxhndflg & LXHF_DOTTED) != 0;
   const ldxkeyword* periods = cs.ascii ? ldxpaa : ldxpae;
   switch (code) {
@@ -187,7 +186,6 @@ size_t name(ldxctx* ctx, const Charset& cs, int code, const ldxdate& d, const lx
       return 0;
     }
     default:
-      (void)cal;
       raise(ctx, LDXE_INTERNAL);
   }
 }
@@ -258,7 +256,7 @@ uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
         }
         numeric(ctx, cs, code, flags, value, &t);
       } else {
-        const size_t width = name(ctx, cs, code, d, cal, &t);
+        const size_t width = name(ctx, cs, code, d, &t);
         if ((flags & LDXF_PAD) != 0 && (desc.ldxfflg & LDXD_NOFILL) == 0)
           t.pad_to(width, static_cast<char>(cs.blank));
       }

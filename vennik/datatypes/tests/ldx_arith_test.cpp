@@ -257,6 +257,21 @@ TEST_F(Arithmetic, RoundAndTruncateToEveryUnit) {
   EXPECT_EQ(error_of([&] { ldxrnd(&ctx_, &out, &last, LDX_YYYY); }), LDXE_YEAR)
       << "rounding past the last year";
   EXPECT_EQ(error_of([&] { ldxrnd(&ctx_, &out, &last, LDX_DD); }), 0);
+  // Weeks near the last day round within it; the week of the month too.
+  const struct {
+    ldxdate d;
+    int32_t code;
+    ldxdate rounded;
+  } at_end[] = {{date(9999, 12, 30), LDX_WW, date(9999, 12, 31)},
+                {date(9999, 12, 31, 12), LDX_W, date(9999, 12, 29)},
+                {date(9999, 12, 30), LDX_IW, date(9999, 12, 27)}};
+  for (const auto& c : at_end) {
+    EXPECT_EQ(error_of([&] { ldxrnd(&ctx_, &out, &c.d, c.code); }), 0) << show(c.d);
+    EXPECT_EQ(show(out), show(c.rounded)) << show(c.d) << " code " << c.code;
+  }
+  const ldxdate friday = date(9999, 12, 31);
+  EXPECT_EQ(error_of([&] { ldxrnd(&ctx_, &out, &friday, LDX_D); }), LDXE_YEAR)
+      << "the rounded week would start after the last day";
   EXPECT_EQ(error_of([&] { ldxtrn(&ctx_, &out, &thursday, LDX_SS); }), LDXE_INTERNAL);
   EXPECT_EQ(error_of([&] { ldxrnd(&ctx_, &out, &thursday, LDX_AM); }), LDXE_INTERNAL);
 }
