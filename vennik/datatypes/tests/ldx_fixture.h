@@ -11,6 +11,7 @@
 
 #include "ldx.h"
 #include "pelin.h"
+#include "pelin_fixture.h"
 
 namespace ldxtest {
 
@@ -49,20 +50,16 @@ int32_t error_of(F f) {
   return 0;
 }
 
-class LdxTest : public ::testing::Test {
+// The run-time's session of pelin_fixture.h, with a date context on its handle.
+class LdxTest : public PelinSession {
  protected:
   void SetUp() override {
-    lxldini(&cbk_);
-    glo_ = lxinitc(reinterpret_cast<lxglo*>(glo_block_), lxlinit(&cbk_, LXLINIT_BUILTIN));
-    ASSERT_NE(glo_, nullptr);
-    hnd_ = lxhcurrlangid(reinterpret_cast<lxhnd*>(hnd_block_), glo_);
-    ASSERT_NE(hnd_, nullptr);
+    PelinSession::SetUp();
     ldxini(&ctx_, hnd_, throw_error, nullptr);
   }
   void TearDown() override {
     EXPECT_EQ(ctx_.ldxenv, nullptr) << "an operation left its environment open";
-    lxlterm(glo_);
-    lxldfcb(&cbk_);
+    PelinSession::TearDown();
   }
 
   // Compiles an output (or input) format; throws LdxError on a compile error.
@@ -90,11 +87,6 @@ class LdxTest : public ::testing::Test {
     return out;
   }
 
-  lxldcbk cbk_{};
-  alignas(8) unsigned char glo_block_[LXGLO_SIZE]{};
-  alignas(8) unsigned char hnd_block_[LXHND_SIZE]{};
-  lxglo* glo_ = nullptr;
-  lxhnd* hnd_ = nullptr;
   ldxctx ctx_{};
 };
 
