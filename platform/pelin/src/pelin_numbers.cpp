@@ -119,6 +119,14 @@ char group_of(const lxhnd* hnd) {
   return hnd != nullptr && hnd->lxhndlng != nullptr ? hnd->lxhndlng->group : ',';
 }
 
+// The character of the digit 0 in the handle's set: ASCII's, or EBCDIC's where the ASCII
+// digits are no digits (the minus sign follows the same set).
+char digit_zero(const lxhnd* hnd) {
+  if (hnd == nullptr || hnd->lxhndcls == nullptr || (hnd->lxhndcls['0'] & LXC_DIGIT) != 0)
+    return '0';
+  return static_cast<char>(0xF0);
+}
+
 bool is_digit(const lxhnd* hnd, unsigned char c) {
   if (hnd != nullptr && hnd->lxhndcls != nullptr) return (hnd->lxhndcls[c] & LXC_DIGIT) != 0;
   return c >= '0' && c <= '9';
@@ -130,6 +138,17 @@ extern "C" {
 
 size_t lxhnumw(const lxhnd* hnd, int64_t value, unsigned minwidth, int group, char* buf,
                size_t bufsz, lxglo* glo) {
+  // Most numbers of a date are one or two digits.
+  const char zero = digit_zero(hnd);
+  if (value >= 0 && value < 100 && minwidth <= 2 && bufsz >= 3) {
+    const auto v = static_cast<unsigned>(value);
+    size_t len = 0;
+    if (v >= 10 || minwidth == 2) buf[len++] = static_cast<char>(zero + v / 10);
+    buf[len++] = static_cast<char>(zero + v % 10);
+    buf[len] = '\0';
+    set_status(glo, LXS_OK);
+    return len;
+  }
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   // The length first (digits, zero fill to the width, which counts the group characters,
   // and the sign), then the text from the right, in place.
@@ -160,20 +179,20 @@ size_t lxhnumw(const lxhnd* hnd, int64_t value, unsigned minwidth, int group, ch
     while (left >= 2) {
       const uint32_t pair = v % 100;
       v /= 100;
-      *--p = kPairs[2 * pair + 1];
-      *--p = kPairs[2 * pair];
+      *--p = static_cast<char>(kPairs[2 * pair + 1] - '0' + zero);
+      *--p = static_cast<char>(kPairs[2 * pair] - '0' + zero);
       left -= 2;
     }
-    if (left == 1) *--p = static_cast<char>('0' + v % 10);
+    if (left == 1) *--p = static_cast<char>(zero + v % 10);
   } else {
     const char separator = group ? group_of(hnd) : 0;
     for (unsigned i = 0; i < digits; ++i) {
       if (group && i > 0 && i % 3 == 0) *--p = separator;
-      *--p = static_cast<char>('0' + magnitude % 10);
+      *--p = static_cast<char>(zero + magnitude % 10);
       magnitude /= 10;
     }
   }
-  if (value < 0) *--p = '-';
+  if (value < 0) *--p = zero == '0' ? '-' : static_cast<char>(0x60);
   set_status(glo, LXS_OK);
   return len;
 }
@@ -183,7 +202,8 @@ size_t lxhnumr(const lxhnd* hnd, const char* text, size_t len, unsigned maxchars
   set_status(glo, LXS_OK);
   size_t i = 0;
   bool negative = false;
-  if (sign && len > 1 && text[0] == '-' && is_digit(hnd, static_cast<unsigned char>(text[1]))) {
+  const char minus = digit_zero(hnd) == '0' ? '-' : static_cast<char>(0x60);
+  if (sign && len > 1 && text[0] == minus && is_digit(hnd, static_cast<unsigned char>(text[1]))) {
     negative = true;
     i = 1;
   }

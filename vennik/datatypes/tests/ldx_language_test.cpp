@@ -87,6 +87,25 @@ TEST_F(Variants, FormatsInAnEbcdicSet) {
       << "ASCII letters are literal characters here";
 }
 
+TEST_F(Variants, DigitsAndSignsInAnEbcdicSet) {
+  make_ebcdic();
+  use_variant();
+  // DD SYYYY in EBCDIC, written and read back.
+  const std::vector<unsigned char> model = {0xC4, 0xC4, 0x40, 0xE2, 0xE8, 0xE8, 0xE8, 0xE8};
+  const std::vector<unsigned char> out_fmt = compile_with(&ctx_, model);
+  const ldxdate d = date(-47, 3, 5);
+  char out[16];
+  const uint32_t n = ldxdts(&ctx_, out, sizeof out, &d, out_fmt.data());
+  EXPECT_EQ(std::vector<unsigned char>(out, out + n),
+            (std::vector<unsigned char>{0xF0, 0xF5, 0x40, 0x60, 0xF0, 0xF0, 0xF4, 0xF7}));
+  unsigned char in_fmt[32];
+  ldxsti(&ctx_, model.data(), static_cast<uint8_t>(model.size()), in_fmt, sizeof in_fmt);
+  ldxdate back{};
+  const ldxdate deflt = date(1995, 3, 1);
+  ldxstd(&ctx_, &back, &deflt, out, n, in_fmt);
+  EXPECT_EQ(show(back), show(d));
+}
+
 TEST_F(Variants, WeekStartingOnMonday) {
   numbers_[LXI_FIRSTDAY - LXI_LONGMONTH] = 1;
   use_variant();
