@@ -122,7 +122,8 @@ char group_of(const lxhnd* hnd) {
 // The character of the digit 0 in the handle's set: ASCII's, or EBCDIC's where the ASCII
 // digits are no digits (the minus sign follows the same set).
 char digit_zero(const lxhnd* hnd) {
-  if (hnd == nullptr || hnd->lxhndcls == nullptr || (hnd->lxhndcls['0'] & LXC_DIGIT) != 0)
+  constexpr auto kAsciiZero = static_cast<unsigned char>('0');
+  if (hnd == nullptr || hnd->lxhndcls == nullptr || (hnd->lxhndcls[kAsciiZero] & LXC_DIGIT) != 0)
     return '0';
   return static_cast<char>(0xF0);
 }
