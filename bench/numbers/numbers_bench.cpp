@@ -5,12 +5,12 @@
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "lnx.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -113,30 +113,15 @@ BENCHMARK(BM_ref_mul);
 BENCHMARK(BM_lnx_div);
 BENCHMARK(BM_ref_div);
 
-// Prints as the console reporter does and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nlnx time / cpp_dec_float_50 time at 38 digits:\n");
-  for (const char* op : {"add", "mul", "div"}) {
-    const auto lnx = reporter.times.find(std::string("BM_lnx_") + op);
-    const auto ref = reporter.times.find(std::string("BM_ref_") + op);
-    if (lnx == reporter.times.end() || ref == reporter.times.end() || ref->second == 0) continue;
-    std::printf("  %s: %.2f\n", op, lnx->second / ref->second);
-  }
+  for (const char* op : {"add", "mul", "div"})
+    reporter.PrintRatio(op, std::string("BM_lnx_") + op, std::string("BM_ref_") + op);
   benchmark::Shutdown();
   return 0;
 }

@@ -71,6 +71,10 @@ extern "C" {
 #define LXC_DIGIT 0x20
 #define LXC_SPACE 0x40
 
+/* Flag bits of lxhnd.lxhndflg. */
+#define LXHF_DATEFMT 0x20  /* the default date format changed since the date code read it */
+#define LXHF_DOTTED 0x40   /* the language writes the dotted meridians and eras (a.m., b.c.) */
+
 /* Character-set id of US7ASCII, the set of AMERICAN (written into dump-file headers). */
 #define LX_US7ASCII_ID 1
 
@@ -165,6 +169,87 @@ int lxscmp(const char* a, const char* b, const lxhnd* hnd, lxglo* glo);
 
 /* The same over at most `n` characters. */
 int lxhsncmp(const char* a, const char* b, size_t n, const lxhnd* hnd, lxglo* glo);
+
+/* 1 when the handle's character set is ASCII-based (its digits are the ASCII digits). */
+int lxhasci(const lxhnd* hnd, lxglo* glo);
+
+/* The longest item from `first` to `last` whose text begins the `len` bytes of `text`,
+ * without regard to case; its length goes to *used. LXHLFIND_NOMATCH (and *used 0) when
+ * none does. */
+unsigned lxhlmatch(const lxhnd* hnd, const char* text, size_t len, unsigned first,
+                   unsigned last, size_t* used, lxglo* glo);
+
+/* Copy with an initial capital: the first letter of each word (a run of letters at the start
+ * or after a blank) upper-cased, every other letter lower-cased. Same contract as lxncop. */
+size_t lxncpi(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo* glo);
+
+/* Copy with every letter lower-cased. Same contract as lxncop. */
+size_t lxncpl(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo* glo);
+
+/* ---- Numbers in words and digits ----
+ * The writers put a NUL-ended text into `buf` of `bufsz` bytes and return its length; a text
+ * that does not fit writes nothing but the NUL (when there is room for it) and leaves
+ * LXS_BUFFULL. Spelled numbers, suffixes and Roman numerals are in lower case. */
+
+/* Decimal digits of `value` (a minus sign first when negative), zero-filled to at least
+ * `minwidth` characters; with `group` nonzero the thousands are separated by the language's
+ * group character, which counts toward the width. */
+size_t lxhnumw(const lxhnd* hnd, int64_t value, unsigned minwidth, int group, char* buf,
+               size_t bufsz, lxglo* glo);
+
+/* Reads decimal digits from `text` (at most `len` bytes), at most `maxchars` characters of
+ * digits and, with `group`, group characters; with `sign`, one leading minus sign that does
+ * not count toward `maxchars`. Stores the value and returns the bytes read; 0 when no digit
+ * was read. */
+size_t lxhnumr(const lxhnd* hnd, const char* text, size_t len, unsigned maxchars, int group,
+               int sign, int64_t* value, lxglo* glo);
+
+/* The ordinal suffix of a non-negative `value` ("st", "nd", "rd" or "th"). */
+size_t lxhordsf(const lxhnd* hnd, int64_t value, char* buf, size_t bufsz, lxglo* glo);
+
+/* A non-negative `value` below 10^12 in words, as a cardinal ("twenty-one") or, with
+ * `ordinal`, as an ordinal ("twenty-first"). */
+size_t lxhspell(const lxhnd* hnd, int64_t value, int ordinal, char* buf, size_t bufsz,
+                lxglo* glo);
+
+/* A year 0..9999 in words as it is said ("nineteen ninety-five", "two thousand five"). */
+size_t lxhspyr(const lxhnd* hnd, int32_t year, char* buf, size_t bufsz, lxglo* glo);
+
+/* `value` 1..3999 in Roman numerals; another value writes nothing, status LXS_NOITEM. */
+size_t lxhromw(const lxhnd* hnd, int32_t value, char* buf, size_t bufsz, lxglo* glo);
+
+/* Reads the longest Roman numeral 1..12 (a month) at `text`, without regard to case; stores
+ * it and returns the bytes read, 0 when none is there. */
+size_t lxhromr(const lxhnd* hnd, const char* text, size_t len, int32_t* value, lxglo* glo);
+
+/* ---- The language's calendar ----
+ * Dates are given in the civil calendar of the caller (Julian before 15 October 1582,
+ * Gregorian after, negative years before Christ). The languages of the run-time all count in
+ * that calendar, with two eras: LXERA_AD for years of 0 or more, LXERA_BC before. */
+#define LXERA_AD 1
+#define LXERA_BC 2
+
+typedef struct lxcaldt {
+  int32_t year, month, day, hour, minute, second;
+  int32_t era; /* LXERA_..., or 0: none given */
+} lxcaldt;
+
+/* Civil date to the language's calendar, with its era. Returns 0, or -1 (status
+ * LXS_NOITEM) when the handle has no calendar. */
+int lxhcalto(const lxhnd* hnd, const lxcaldt* in, lxcaldt* out, lxglo* glo);
+
+/* The language's calendar to the civil date; a year of the era before Christ given as a
+ * positive number becomes negative. Returns 0 or -1 as lxhcalto. */
+int lxhcalfrom(const lxhnd* hnd, const lxcaldt* in, lxcaldt* out, lxglo* glo);
+
+/* The era name of a converted date: abbreviated, or with `full` the full name. */
+size_t lxhera(const lxhnd* hnd, const lxcaldt* date, int full, char* buf, size_t bufsz,
+              lxglo* glo);
+
+/* Reads an era name (abbreviated, or with `full` full) at `text`; stores the era and returns
+ * the bytes read, 0 when none matches. */
+size_t lxhrera(const lxhnd* hnd, const char* text, size_t len, int full, int32_t* era,
+               lxglo* glo);
 
 #ifdef __cplusplus
 }

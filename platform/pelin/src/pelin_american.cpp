@@ -77,7 +77,8 @@ constexpr Tables kTables = make_tables();
 
 constexpr lxlang kAmerican = {
     "AMERICAN",     1,        LX_US7ASCII_ID,  kItems.data(),   kItemCount,   kNumbers,
-    LXI_LONGMONTH,  5,        kTables.classes, kTables.upper,   kTables.lower};
+    LXI_LONGMONTH,  5,        kTables.classes, kTables.upper,   kTables.lower,
+    LXHF_DOTTED,    ',',      {"ANNO DOMINI", "BEFORE CHRIST"}};
 
 }  // namespace
 

@@ -18,6 +18,9 @@ struct lxlang {
   const unsigned char* classes;   /* 256 class bytes, LXC_... */
   const unsigned char* upper;     /* 256-byte case maps */
   const unsigned char* lower;
+  uint32_t handle_flags;          /* LXHF_DOTTED when the language writes a.m. and b.c. */
+  char group;                     /* the thousands separator of digits */
+  const char* era_full[2];        /* full era names, LXERA_AD first */
 };
 
 /* The language that lxhcurrlangid gives. */

@@ -91,6 +91,7 @@ lxhnd* lxhcurrlangid(lxhnd* hnd, lxglo* glo) {
   }
   const lxlang* lang = pelin_current_language();
   std::memset(hnd, 0, sizeof *hnd);
+  hnd->lxhndflg = lang->handle_flags;
   hnd->lxhndlid = lang->id;
   hnd->lxhndcsi = lang->charset_id;
   hnd->lxhndlng = lang;
@@ -141,6 +142,39 @@ int32_t lxhlnum(const lxhnd* hnd, unsigned item, lxglo* glo) {
   }
   set_status(glo, LXS_OK);
   return lang->numbers[item - lang->number_base];
+}
+
+int lxhasci(const lxhnd* hnd, lxglo* glo) {
+  set_status(glo, LXS_OK);
+  if (hnd == nullptr || hnd->lxhndcls == nullptr) return 0;
+  for (unsigned c = '0'; c <= '9'; ++c)
+    if ((hnd->lxhndcls[c] & LXC_DIGIT) == 0) return 0;
+  return 1;
+}
+
+unsigned lxhlmatch(const lxhnd* hnd, const char* text, size_t len, unsigned first,
+                   unsigned last, size_t* used, lxglo* glo) {
+  set_status(glo, LXS_OK);
+  *used = 0;
+  const lxlang* lang = language_of(hnd);
+  unsigned best = LXHLFIND_NOMATCH;
+  if (lang == nullptr || text == nullptr) return best;
+  for (unsigned item = first; item <= last && item < lang->item_count; ++item) {
+    const char* candidate = lang->items[item];
+    if (candidate == nullptr) continue;
+    const size_t n = std::strlen(candidate);
+    if (n == 0 || n > len || n <= *used) continue;
+    size_t i = 0;
+    while (i < n && lower_of(lang, static_cast<unsigned char>(candidate[i])) ==
+                        lower_of(lang, static_cast<unsigned char>(text[i]))) {
+      ++i;
+    }
+    if (i == n) {
+      best = item;
+      *used = n;
+    }
+  }
+  return best;
 }
 
 unsigned lxhlfind(const lxhnd* hnd, const char* text, size_t len, unsigned first,

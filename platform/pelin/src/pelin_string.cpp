@@ -24,6 +24,25 @@ size_t bounded_copy(char* dst, size_t dstsz, const char* src, const unsigned cha
   return len;
 }
 
+// Initial capitals: a letter that starts the text or follows a blank is raised, every other
+// letter lowered.
+size_t initial_copy(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo* glo) {
+  const size_t len = bounded_copy(dst, dstsz, src, nullptr, glo);
+  if (hnd == nullptr || hnd->lxhndcls == nullptr) return len;
+  bool word_start = true;
+  for (size_t i = 0; i < len; ++i) {
+    const auto c = static_cast<unsigned char>(dst[i]);
+    const unsigned char cls = hnd->lxhndcls[c];
+    if ((cls & (LXC_UPPER | LXC_LOWER)) != 0) {
+      dst[i] = static_cast<char>(word_start ? hnd->lxhndup[c] : hnd->lxhndlo[c]);
+      word_start = false;
+    } else {
+      word_start = (cls & LXC_SPACE) != 0;
+    }
+  }
+  return len;
+}
+
 int compare(const char* a, const char* b, size_t n, lxglo* glo) {
   if (glo != nullptr) glo->lxglostat = LXS_OK;
   for (size_t i = 0; i < n; ++i) {
@@ -45,6 +64,14 @@ size_t lxncop(char* dst, size_t dstsz, const char* src, const lxhnd*, lxglo* glo
 
 size_t lxncpu(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo* glo) {
   return bounded_copy(dst, dstsz, src, hnd != nullptr ? hnd->lxhndup : nullptr, glo);
+}
+
+size_t lxncpi(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo* glo) {
+  return initial_copy(dst, dstsz, src, hnd, glo);
+}
+
+size_t lxncpl(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo* glo) {
+  return bounded_copy(dst, dstsz, src, hnd != nullptr ? hnd->lxhndlo : nullptr, glo);
 }
 
 int lxscmp(const char* a, const char* b, const lxhnd*, lxglo* glo) {

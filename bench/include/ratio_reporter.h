@@ -1,0 +1,38 @@
+// A console reporter that also keeps each benchmark's time per iteration, so that a
+// benchmark can print the ratio of its routine against the reference it is measured with.
+#ifndef BENCH_RATIO_REPORTER_H
+#define BENCH_RATIO_REPORTER_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Prints "  <label>: <time of mine / time of reference>" when both have run.
+  void PrintRatio(const std::string& label, const std::string& mine,
+                  const std::string& reference) const {
+    const auto m = times_.find(mine);
+    const auto r = times_.find(reference);
+    if (m == times_.end() || r == times_.end() || r->second == 0) return;
+    std::printf("  %s: %.2f\n", label.c_str(), m->second / r->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace bench
+
+#endif
