@@ -30,7 +30,7 @@ std::string Literal(const std::string& s) {
 }  // namespace
 
 void AddSampleSchema(const std::string& connect, const std::string& system_password,
-                     const std::string& sample_password) {
+                     const std::string& sample_password, const std::string& link_connect) {
   if (sample_password.empty()) throw EngineError(988, "TVX-00988: missing or invalid password(s)");
   const std::string pw = QuotedName(sample_password);
   auto system = LogOn(connect, "SYSTEM", system_password);
@@ -96,6 +96,12 @@ void AddSampleSchema(const std::string& connect, const std::string& system_passw
           "CREATE SNAPSHOT tree_copy REFRESH FORCE NEXT sysdate + 1 AS SELECT * FROM "
           "trees@orchard_home;\n"
           "COMMENT ON TABLE trees IS 'One row per tree of the orchard';\n");
+  // The snapshot was read through the link as the database is now; the link then names
+  // where the database will live.
+  if (!link_connect.empty() && link_connect != connect)
+    RunScript(*orchard, "DROP DATABASE LINK orchard_home;\n"
+                        "CREATE DATABASE LINK orchard_home CONNECT TO orchard IDENTIFIED BY " +
+                            pw + " USING " + Literal(link_connect) + ";\n");
   RunScript(*system,
             "CREATE PUBLIC SYNONYM trees FOR orchard.trees;\n"
             "BEGIN DBMS_REPCAT.CREATE_MASTER_REPSCHEMA('ORCHARD'); END;\n"

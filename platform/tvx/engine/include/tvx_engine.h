@@ -9,6 +9,7 @@
 #define TVX_ENGINE_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -136,10 +137,15 @@ struct CreateOptions {
   std::string global_name;
   std::string domain = "NET";
   PasswordHashCost hash_cost = PasswordHashCost::kInteractive;
+  // Runs on the new database before it is put in place, with the directory it is built in
+  // (a connect string for LogOn until then); what it throws undoes the whole creation.
+  std::function<void(const std::string& building)> fill;
 };
 
 // Creates a new database in `directory` (which must not hold one) with SYS, SYSTEM, the
-// predefined roles, tablespaces and the dictionary. Throws EngineError.
+// predefined roles, tablespaces and the dictionary. The database is built beside the
+// directory and moved in whole, so the directory holds a whole database or none; its file
+// is readable by its owner only. Throws EngineError.
 void CreateDatabase(const std::string& directory, const CreateOptions& options);
 
 // Where the local database lives: $TVX_LOCAL, else $XDG_DATA_HOME/tvx/local, else

@@ -89,7 +89,9 @@ const std::vector<DictView>& Views() {
       {"EXU7ROL",
        false,
        {{"ROLE", V, 30}, {"PASSWORD", V, 128}},
-       "SELECT name, CASE auth WHEN 'PASSWORD' THEN verifier WHEN 'EXTERNAL' THEN 'EXTERNAL' "
+       // A role's verifier only to sessions that export the whole database.
+       "SELECT name, CASE auth WHEN 'PASSWORD' THEN CASE WHEN tvx_holds('EXP_FULL_DATABASE') "
+       "OR tvx_holds('DBA') THEN verifier END WHEN 'EXTERNAL' THEN 'EXTERNAL' "
        "END FROM tvx_roles WHERE tvx_holds('EXP_FULL_DATABASE') OR tvx_holds(name)"},
       {"EXU7RLG",
        false,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 #include "catalog.h"
@@ -145,11 +146,12 @@ class StatementImpl : public Statement {
       return false;
     }
     if (rc != SQLITE_ROW) {
-      std::string msg = sqlite3_errmsg(ctx_.db->raw());
-      query_.reset();
-      // Functions raise Tarvex7 errors as their own text; keep their code.
-      if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9) Fail(std::stoi(msg.substr(4, 5)));
-      Fail(kEngineFailure, msg);
+      try {
+        FailFromSqlite(ctx_.db->raw(), rc);
+      } catch (...) {
+        query_.reset();
+        throw;
+      }
     }
     row.assign(columns_.size(), Value{});
     sqlite3_stmt* st = query_->raw();
@@ -160,6 +162,9 @@ class StatementImpl : public Statement {
       if (stype == SQLITE_NULL) continue;
       int type = columns_[i].type;
       if (type == kNumber && (stype == SQLITE_INTEGER || stype == SQLITE_FLOAT)) {
+        // Arithmetic past the largest number gives no value but an error.
+        if (stype == SQLITE_FLOAT && !std::isfinite(sqlite3_column_double(st, col)))
+          Fail(kNumericOverflow);
         v.kind = Value::Kind::kNumber;
         v.bytes = NumberTextOf(sqlite3_column_value(st, col));
         continue;
@@ -262,8 +267,12 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
   RegisterFunctions(ctx->db->raw(), &ctx->rights);
   RegisterExportFunctions(ctx->db->raw(), &ctx->directory);
   ctx->db->Exec("PRAGMA case_sensitive_like = ON; PRAGMA legacy_alter_table = ON;");
-  if (catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
-    Fail(kEngineFailure, "not a database of this engine");
+  // An SQLite file of another program, or of another catalog layout, is not misread.
+  std::string file = dir + "/" + kDatabaseFile;
+  if (!ctx->db->QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                          "tvx_meta") ||
+      catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
+    Fail(kForeignFile, file);
   ctx->cost = catalog::Meta(*ctx->db, "hash_cost") == "minimum" ? VerifierCost::kMinimum
                                                                 : VerifierCost::kInteractive;
   std::string os_user = catalog::Meta(*ctx->db, "os_user");
@@ -281,7 +290,11 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
   } else {
     auto verifier =
         ctx->db->QueryText("SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0", name);
-    if (!verifier || !CheckVerifier(*verifier, std::string(password))) Fail(kLogonDenied);
+    // An unknown user costs the same check as a wrong password: the time tells nothing.
+    bool known = verifier.has_value();
+    if (!CheckVerifier(known ? *verifier : DummyVerifier(ctx->cost), std::string(password)) ||
+        !known)
+      Fail(kLogonDenied);
     ctx->user = name;
     ctx->password = std::string(password);
   }

@@ -1,6 +1,6 @@
 // A thin owner of one SQLite connection and its prepared statements, used by the catalog
-// and the statement executors. SQLite failures become EngineError 600 with SQLite's text
-// (never the statement text, which may hold a password's verifier).
+// and the statement executors. SQLite failures become EngineError (see FailFromSqlite), never
+// with the statement text, which may hold a password's verifier.
 #ifndef TVX_ENGINE_SQLITE_DB_H
 #define TVX_ENGINE_SQLITE_DB_H
 
@@ -67,8 +67,15 @@ class Transaction {
 
  private:
   Db& db_;
+  bool outermost_;  // began the SQLite transaction rather than a savepoint in one
   bool done_ = false;
 };
+
+// Throws the EngineError for SQLite result `rc` on `db` (which may be null): a file that
+// cannot be opened, is no database, is damaged or is read-only gets its own Tarvex7 error
+// naming `path` (else the connection's file); a function's "TVX-" text keeps its code;
+// anything else is 600 with SQLite's text.
+[[noreturn]] void FailFromSqlite(sqlite3* db, int rc, std::string_view path = {});
 
 // `text` as an SQLite string literal.
 std::string SqlQuote(std::string_view text);
