@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct SessionContext {
   int temp_count = 0;
   std::vector<std::string> temp_tables;  // remote rows of the running statement
   std::vector<std::pair<std::string, Value>> block_outputs;  // of the block just run
+  // Sessions opened through database links, kept for this session's life, by the link's
+  // owner, name, connect string, account and sealed password.
+  std::map<std::string, std::unique_ptr<Session>> link_sessions;
 
   // Reloads the rights (before each statement: grants of other sessions count at once).
   void Refresh() { rights.Load(*db, user, internal); }

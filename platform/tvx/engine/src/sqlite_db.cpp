@@ -33,6 +33,9 @@ void FailFromSqlite(sqlite3* db, int rc, std::string_view path) {
       break;
   }
   std::string msg = db ? sqlite3_errmsg(db) : "cannot open database";
+  // A translation nested deeper than SQLite's parser or expression limits allow.
+  if (msg == "parser stack overflow" || msg.rfind("Expression tree is too large", 0) == 0)
+    Fail(kTooComplex);
   // Functions raise Tarvex7 errors as their own text; keep their code.
   if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9 &&
       msg.find_first_not_of("0123456789", 4) == 9)

@@ -480,11 +480,28 @@ std::string Translator::Column(const ast::Expr& e, const Scope& scope, TypeInfo*
   Fail(kInvalidColumn, {}, e.pos);
 }
 
+namespace {
+
+// Operators whose left-deep chains need no parentheses around their left operand: SQLite's
+// parser nests only about 90 parentheses deep.
+bool ChainsWith(const std::string& op, const std::string& left_op) {
+  if (op == "AND" || op == "OR" || op == "*") return left_op == op;
+  if (op == "+" || op == "-") return left_op == "+" || left_op == "-";
+  return false;
+}
+
+}  // namespace
+
 std::string Translator::Binary(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
   TypeInfo lt, rt;
   std::string l = Expr(*e.args[0], scope, &lt);
   std::string r = Expr(*e.args[1], scope, &rt);
   const std::string& op = e.text;
+  // "((a + b) + c)" becomes "(a + b + c)"; a date sum is a function call and keeps its form.
+  const ast::Expr& left = *e.args[0];
+  if (left.kind == ast::Expr::Kind::kBinary && ChainsWith(op, left.text) && lt.type == kNumber &&
+      rt.type != kDate && l.size() > 2 && l.front() == '(' && l.back() == ')')
+    l = l.substr(1, l.size() - 2);
   if (op == "AND" || op == "OR") {
     *type = NumberType();
     return "(" + l + " " + op + " " + r + ")";
