@@ -92,9 +92,9 @@ class StatementImpl : public Statement {
       query_ = std::make_unique<SqlStmt>(ctx_.db->raw(), translated_.sql);
       return;
     }
-    ctx_.Refresh();
     try {
       Transaction tx(*ctx_.db);
+      ctx_.Refresh();
       switch (stmt_->kind) {
         case ast::StmtKind::kInsert:
         case ast::StmtKind::kUpdate:
@@ -128,6 +128,8 @@ class StatementImpl : public Statement {
         default:
           ExecTableDdl(ctx_, *stmt_);
       }
+      // The rights as this statement leaves them (a grant counts for what runs next).
+      ctx_.Refresh();
       tx.Commit();
     } catch (...) {
       ctx_.DropTemporaries();
@@ -135,7 +137,6 @@ class StatementImpl : public Statement {
       throw;
     }
     ctx_.DropTemporaries();
-    ctx_.Refresh();
   }
 
   bool Fetch(std::vector<Value>& row) override {
@@ -217,6 +218,7 @@ class SessionImpl : public Session {
 
   std::unique_ptr<Statement> Prepare(std::string_view sql) override {
     ast::StmtPtr stmt = Parse(sql);
+    ReadTransaction reads(*ctx_->db);
     ctx_->Refresh();
     return std::make_unique<StatementImpl>(*ctx_, std::move(stmt));
   }

@@ -50,7 +50,12 @@ SqlStmt::SqlStmt(sqlite3* db, std::string_view sql) : db_(db) {
 }
 
 SqlStmt::~SqlStmt() {
-  if (stmt_) sqlite3_finalize(stmt_);
+  if (!stmt_) return;
+  if (cache_) {
+    cache_->Keep(*key_, stmt_);
+  } else {
+    sqlite3_finalize(stmt_);
+  }
 }
 
 SqlStmt& SqlStmt::Bind(int index, std::string_view text) {
@@ -109,7 +114,40 @@ Db::Db(const std::string& path, bool create) {
   sqlite3_extended_result_codes(db_, 0);
 }
 
-Db::~Db() { sqlite3_close_v2(db_); }
+Db::~Db() {
+  for (auto& entry : cache_)
+    if (entry.second) sqlite3_finalize(entry.second);
+  sqlite3_close_v2(db_);
+}
+
+SqlStmt Db::Prepare(std::string_view sql) {
+  // Enough for the catalog's own statements; texts made for one statement stay out.
+  constexpr size_t kMaxCached = 256;
+  std::string key(sql);
+  auto it = cache_.find(key);
+  if (it != cache_.end() && it->second) {
+    sqlite3_stmt* stmt = it->second;
+    it->second = nullptr;
+    return SqlStmt(this, db_, stmt, &it->first);
+  }
+  if (it != cache_.end() || cache_.size() >= kMaxCached) return SqlStmt(db_, sql);
+  SqlStmt fresh(db_, sql);
+  it = cache_.emplace(std::move(key), nullptr).first;
+  SqlStmt kept(this, db_, fresh.stmt_, &it->first);
+  fresh.stmt_ = nullptr;
+  return kept;
+}
+
+void Db::Keep(const std::string& key, sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  auto it = cache_.find(key);
+  if (it != cache_.end() && it->second == nullptr) {
+    it->second = stmt;
+  } else {
+    sqlite3_finalize(stmt);
+  }
+}
 
 void Db::Exec(std::string_view sql) {
   std::string text(sql);
@@ -144,6 +182,16 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
   db_.Exec(outermost_ ? "COMMIT" : "RELEASE tvx_statement");
   done_ = true;
+}
+
+ReadTransaction::ReadTransaction(Db& db)
+    : db_(db), began_(sqlite3_get_autocommit(db.raw()) != 0) {
+  if (began_) db_.Exec("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction() {
+  if (began_ && !sqlite3_get_autocommit(db_.raw()))
+    sqlite3_exec(db_.raw(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 std::string SqlQuote(std::string_view text) {
