@@ -23,6 +23,31 @@ Translator SessionContext::MakeTranslator(const std::string& schema) {
                     });
 }
 
+namespace {
+
+// A number that changes whenever another connection commits to the database.
+int64_t DataVersion(Db& db) {
+  SqlStmt s = db.Prepare("PRAGMA data_version");
+  s.Step();
+  return s.Int(0);
+}
+
+bool IsDml(ast::StmtKind kind) {
+  return kind == ast::StmtKind::kInsert || kind == ast::StmtKind::kUpdate ||
+         kind == ast::StmtKind::kDelete;
+}
+
+}  // namespace
+
+void SessionContext::Refresh() {
+  rights.Load(*db, user, internal);
+  rights_version = DataVersion(*db);
+}
+
+void SessionContext::RefreshIfChanged() {
+  if (DataVersion(*db) != rights_version) Refresh();
+}
+
 void SessionContext::DropTemporaries() {
   for (const std::string& t : temp_tables) {
     try {
@@ -92,9 +117,11 @@ class StatementImpl : public Statement {
       query_ = std::make_unique<SqlStmt>(ctx_.db->raw(), translated_.sql);
       return;
     }
+    // Rows change no rights; any other statement may, and the rights are read again after it.
+    bool dml = IsDml(stmt_->kind);
     try {
       Transaction tx(*ctx_.db);
-      ctx_.Refresh();
+      ctx_.RefreshIfChanged();
       switch (stmt_->kind) {
         case ast::StmtKind::kInsert:
         case ast::StmtKind::kUpdate:
@@ -129,11 +156,11 @@ class StatementImpl : public Statement {
           ExecTableDdl(ctx_, *stmt_);
       }
       // The rights as this statement leaves them (a grant counts for what runs next).
-      ctx_.Refresh();
+      if (!dml) ctx_.Refresh();
       tx.Commit();
     } catch (...) {
       ctx_.DropTemporaries();
-      ctx_.Refresh();
+      if (!dml) ctx_.Refresh();
       throw;
     }
     ctx_.DropTemporaries();
@@ -219,7 +246,7 @@ class SessionImpl : public Session {
   std::unique_ptr<Statement> Prepare(std::string_view sql) override {
     ast::StmtPtr stmt = Parse(sql);
     ReadTransaction reads(*ctx_->db);
-    ctx_->Refresh();
+    ctx_->RefreshIfChanged();
     return std::make_unique<StatementImpl>(*ctx_, std::move(stmt));
   }
   std::string UserName() const override { return ctx_->user; }

@@ -39,7 +39,11 @@ struct SessionContext {
   std::map<std::string, std::unique_ptr<Session>> link_sessions;
 
   // Reloads the rights (before each statement: grants of other sessions count at once).
-  void Refresh() { rights.Load(*db, user, internal); }
+  void Refresh();
+  // Reloads the rights unless no other connection has committed since they were loaded
+  // (this session's own changes to them are followed by a Refresh).
+  void RefreshIfChanged();
+  int64_t rights_version = -1;  // the database's data version when the rights were loaded
   Translator MakeTranslator(const std::string& schema);
   // Drops the temporary tables of remote rows.
   void DropTemporaries();
