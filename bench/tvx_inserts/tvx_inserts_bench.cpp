@@ -47,10 +47,11 @@ std::string InsertText(int crate) {
 // Rows 1..`rows` of crates, added in one transaction; `table` is the SQLite table that holds
 // them and `columns` its column list.
 bool Fill(sqlite3* db, const std::string& table, const std::string& columns, int rows) {
-  std::string sql = "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                    "WHERE i < " + std::to_string(rows) + ") INSERT INTO " + table + " (" +
-                    columns + ") SELECT i, i % " + std::to_string(kOrchards) +
-                    " + 1, i % 500 + 0.5 FROM n; COMMIT;";
+  std::string sql =
+      "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+      "WHERE i < " +
+      std::to_string(rows) + ") INSERT INTO " + table + " (" + columns + ") SELECT i, i % " +
+      std::to_string(kOrchards) + " + 1, i % 500 + 0.5 FROM n; COMMIT;";
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -89,10 +90,11 @@ class Databases {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open((engine_dir_ + "/tvx.db").c_str(), &db) == SQLITE_OK;
     sqlite3_stmt* id = nullptr;
-    ok = ok && sqlite3_prepare_v2(db,
-                                  "SELECT obj_id FROM tvx_objects WHERE owner = 'SYSTEM' AND "
-                                  "name = 'CRATES' AND type = 'TABLE'",
-                                  -1, &id, nullptr) == SQLITE_OK &&
+    ok = ok &&
+         sqlite3_prepare_v2(db,
+                            "SELECT obj_id FROM tvx_objects WHERE owner = 'SYSTEM' AND "
+                            "name = 'CRATES' AND type = 'TABLE'",
+                            -1, &id, nullptr) == SQLITE_OK &&
          sqlite3_step(id) == SQLITE_ROW;
     std::string table = ok ? "t" + std::to_string(sqlite3_column_int64(id, 0)) : "";
     sqlite3_finalize(id);
@@ -102,14 +104,15 @@ class Databases {
   }
   bool BuildSqlite() {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open(sqlite_file().c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) ==
-                  SQLITE_OK &&
-              sqlite3_exec(db, kSqliteParent, nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, kSqliteChild, nullptr, nullptr, nullptr) == SQLITE_OK;
-    std::string parents = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                          "i < " + std::to_string(kOrchards) +
-                          ") INSERT INTO orchards SELECT i FROM n";
+    bool ok =
+        sqlite3_open(sqlite_file().c_str(), &db) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, kSqliteParent, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, kSqliteChild, nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::string parents =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+        "i < " +
+        std::to_string(kOrchards) + ") INSERT INTO orchards SELECT i FROM n";
     ok = ok && sqlite3_exec(db, parents.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
          Fill(db, "crates", "crate_id, orchard_id, weight", rows_);
     sqlite3_close(db);

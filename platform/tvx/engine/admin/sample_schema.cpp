@@ -99,9 +99,10 @@ void AddSampleSchema(const std::string& connect, const std::string& system_passw
   // The snapshot was read through the link as the database is now; the link then names
   // where the database will live.
   if (!link_connect.empty() && link_connect != connect)
-    RunScript(*orchard, "DROP DATABASE LINK orchard_home;\n"
-                        "CREATE DATABASE LINK orchard_home CONNECT TO orchard IDENTIFIED BY " +
-                            pw + " USING " + Literal(link_connect) + ";\n");
+    RunScript(*orchard,
+              "DROP DATABASE LINK orchard_home;\n"
+              "CREATE DATABASE LINK orchard_home CONNECT TO orchard IDENTIFIED BY " +
+                  pw + " USING " + Literal(link_connect) + ";\n");
   RunScript(*system,
             "CREATE PUBLIC SYNONYM trees FOR orchard.trees;\n"
             "BEGIN DBMS_REPCAT.CREATE_MASTER_REPSCHEMA('ORCHARD'); END;\n"

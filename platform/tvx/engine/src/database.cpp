@@ -258,7 +258,8 @@ std::string WithoutTrailingSlash(std::string path) {
 
 // Builds the database in `building` (an empty directory of its own), as if it lived in
 // `directory`, and closes it so that it is one file.
-void Build(const std::string& building, const std::string& directory, const CreateOptions& options) {
+void Build(const std::string& building, const std::string& directory,
+           const CreateOptions& options) {
   VerifierCost cost = options.hash_cost == PasswordHashCost::kMinimum ? VerifierCost::kMinimum
                                                                       : VerifierCost::kInteractive;
   std::string path = building + "/" + kDatabaseFile;
@@ -286,8 +287,7 @@ void PutInPlace(const std::string& building, const std::string& directory) {
     fs::rename(building, directory, ec);
     if (!ec) return;
   }
-  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
-    Fail(kCannotCreateFile, directory);
+  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) Fail(kCannotCreateFile, directory);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(building, ec)) {
     std::string name = entry.path().filename().string();

@@ -84,10 +84,10 @@ void CheckConstraints(SessionContext& ctx, const ObjectInfo& o,
     auto q = ParseQuery("SELECT 1 FROM DUAL WHERE " + cond);
     TypeInfo ti;
     std::string where = tr.Expression(*q->where, TableRelation(cols), "T", &ti);
-    SqlStmt count = ctx.db->Prepare(tr.Prefix() + "SELECT count(*) FROM " +
-                                    SqlIdent(PhysicalName(o.id)) + " AS " + SqlIdent("T") +
-                                    " WHERE " + SqlIdent("T") + ".rowid IN (" + kChangedRows +
-                                    ") AND NOT (" + where + ")");
+    SqlStmt count =
+        ctx.db->Prepare(tr.Prefix() + "SELECT count(*) FROM " + SqlIdent(PhysicalName(o.id)) +
+                        " AS " + SqlIdent("T") + " WHERE " + SqlIdent("T") + ".rowid IN (" +
+                        kChangedRows + ") AND NOT (" + where + ")");
     count.Step();
     if (count.Int(0) == 0) continue;
     if (name.empty() || cond.find(" IS NOT NULL") != std::string::npos) {
@@ -159,12 +159,11 @@ std::string OrphanCondition(const ForeignKey& fk) {
 
 // Rows of the child without a parent; with `changed_only` only among the changed rows.
 int64_t CountOrphans(SessionContext& ctx, const ForeignKey& fk, bool changed_only = false) {
-  SqlStmt s = ctx.db->Prepare("SELECT count(*) FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " +
-                              SqlIdent("C") + " WHERE " +
-                              (changed_only ? SqlIdent("C") + ".rowid IN (" + kChangedRows +
-                                                  ") AND "
-                                            : std::string()) +
-                              OrphanCondition(fk));
+  SqlStmt s = ctx.db->Prepare(
+      "SELECT count(*) FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " + SqlIdent("C") +
+      " WHERE " +
+      (changed_only ? SqlIdent("C") + ".rowid IN (" + kChangedRows + ") AND " : std::string()) +
+      OrphanCondition(fk));
   s.Step();
   return s.Int(0);
 }
@@ -230,10 +229,10 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
       names += (i ? ", " : "") + ColumnIdent(targets[i]->name);
       select += (i ? ", " : "") + Converted(source, q.columns[i].type, *targets[i]);
     }
-    n = RunKeepingChanged(ctx, "WITH " + SqlIdent("tvx_source") + "(" + source_columns +
-                                   ") AS (" + q.sql + ") INSERT INTO " +
-                                   SqlIdent(PhysicalName(o.id)) + " (" + names + ") SELECT " +
-                                   select + " FROM " + SqlIdent("tvx_source") + " RETURNING rowid");
+    n = RunKeepingChanged(ctx, "WITH " + SqlIdent("tvx_source") + "(" + source_columns + ") AS (" +
+                                   q.sql + ") INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" +
+                                   names + ") SELECT " + select + " FROM " +
+                                   SqlIdent("tvx_source") + " RETURNING rowid");
   } else {
     if (s.values.size() != targets.size())
       Fail(s.values.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
@@ -252,8 +251,8 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
       names += ", " + ColumnIdent(c.name);
       select += ", " + Converted(v, t, c);
     }
-    n = RunKeepingChanged(ctx, tr.Prefix() + "INSERT INTO " + SqlIdent(PhysicalName(o.id)) +
-                                   " (" + names + ") SELECT " + select + " RETURNING rowid");
+    n = RunKeepingChanged(ctx, tr.Prefix() + "INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" +
+                                   names + ") SELECT " + select + " RETURNING rowid");
   }
   if (n == 0) return 0;
   CheckConstraints(ctx, o, cols);
@@ -281,9 +280,9 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
     TypeInfo t;
     where = " WHERE " + tr.Expression(*s.where, rel, alias, &t);
   }
-  uint64_t n = RunKeepingChanged(ctx, tr.Prefix() + "UPDATE " + SqlIdent(PhysicalName(o.id)) +
-                                          " AS " + SqlIdent(alias) + " SET " + sets + where +
-                                          " RETURNING rowid");
+  uint64_t n =
+      RunKeepingChanged(ctx, tr.Prefix() + "UPDATE " + SqlIdent(PhysicalName(o.id)) + " AS " +
+                                 SqlIdent(alias) + " SET " + sets + where + " RETURNING rowid");
   if (n == 0) return 0;
   CheckConstraints(ctx, o, cols);
   CheckParents(ctx, o.id);

@@ -350,7 +350,8 @@ void FnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return ResultText(ctx, FormatDate(d, fmt));
   }
   if (kind == "N") {
-    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(argv[0])))
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT &&
+        !std::isfinite(sqlite3_value_double(argv[0])))
       return ResultError(ctx, kNumericOverflow);
     if (fmt.empty()) return ResultText(ctx, NumberTextOf(argv[0]));
     bool ok;
@@ -380,8 +381,7 @@ void FnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   DateValue d;
   std::string text = ValueText(argv[0]);
-  bool stored = argc < 2 && ParseStoredDate(text, d) && d.month >= 1 && d.month <= 12 &&
-                d.day >= 1;
+  bool stored = argc < 2 && ParseStoredDate(text, d) && d.month >= 1 && d.month <= 12 && d.day >= 1;
   if (!stored && !ParseDate(text, argc > 1 ? ValueText(argv[1]) : std::string(), d))
     return ResultError(ctx, kBadDateFormat);
   if (int error = DateError(d)) return ResultError(ctx, error);
@@ -564,26 +564,16 @@ struct FunctionEntry {
 };
 
 constexpr FunctionEntry kFunctions[] = {
-    {"tvx_user", 0, FnUser, false},
-    {"tvx_sees", 2, FnSees, false},
-    {"tvx_is_me", 1, FnIsMe, false},
-    {"tvx_holds", 1, FnHolds, false},
-    {"tvx_reads_dba", 0, FnReadsDba, false},
-    {"tvx_sysdate", 0, FnSysdate, false},
-    {"tvx_date_add", 2, FnDateAdd, true},
-    {"tvx_date_diff", 2, FnDateDiff, true},
-    {"tvx_to_char", 2, FnToChar, true},
-    {"tvx_to_char", 3, FnToChar, true},
-    {"tvx_to_number", 1, FnToNumber, true},
-    {"tvx_to_date", 1, FnToDate, true},
-    {"tvx_to_date", 2, FnToDate, true},
-    {"tvx_trunc", 1, FnTrunc, true},
-    {"tvx_trunc", 2, FnTrunc, true},
-    {"tvx_mod", 2, FnMod, true},
-    {"tvx_divide", 2, FnDivide, true},
-    {"tvx_pad", 4, FnPad, true},
-    {"tvx_fit_number", 3, FnFitNumber, true},
-    {"tvx_fit_text", 2, FnFitText, true},
+    {"tvx_user", 0, FnUser, false},           {"tvx_sees", 2, FnSees, false},
+    {"tvx_is_me", 1, FnIsMe, false},          {"tvx_holds", 1, FnHolds, false},
+    {"tvx_reads_dba", 0, FnReadsDba, false},  {"tvx_sysdate", 0, FnSysdate, false},
+    {"tvx_date_add", 2, FnDateAdd, true},     {"tvx_date_diff", 2, FnDateDiff, true},
+    {"tvx_to_char", 2, FnToChar, true},       {"tvx_to_char", 3, FnToChar, true},
+    {"tvx_to_number", 1, FnToNumber, true},   {"tvx_to_date", 1, FnToDate, true},
+    {"tvx_to_date", 2, FnToDate, true},       {"tvx_trunc", 1, FnTrunc, true},
+    {"tvx_trunc", 2, FnTrunc, true},          {"tvx_mod", 2, FnMod, true},
+    {"tvx_divide", 2, FnDivide, true},        {"tvx_pad", 4, FnPad, true},
+    {"tvx_fit_number", 3, FnFitNumber, true}, {"tvx_fit_text", 2, FnFitText, true},
     {"tvx_fit_char", 2, FnFitChar, true},
 };
 

@@ -37,8 +37,7 @@ void FailFromSqlite(sqlite3* db, int rc, std::string_view path) {
   if (msg == "parser stack overflow" || msg.rfind("Expression tree is too large", 0) == 0)
     Fail(kTooComplex);
   // Functions raise Tarvex7 errors as their own text; keep their code.
-  if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9 &&
-      msg.find_first_not_of("0123456789", 4) == 9)
+  if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9 && msg.find_first_not_of("0123456789", 4) == 9)
     Fail(std::stoi(msg.substr(4, 5)));
   Fail(kEngineFailure, msg);
 }
@@ -184,8 +183,7 @@ void Transaction::Commit() {
   done_ = true;
 }
 
-ReadTransaction::ReadTransaction(Db& db)
-    : db_(db), began_(sqlite3_get_autocommit(db.raw()) != 0) {
+ReadTransaction::ReadTransaction(Db& db) : db_(db), began_(sqlite3_get_autocommit(db.raw()) != 0) {
   if (began_) db_.Exec("BEGIN");
 }
 

@@ -46,7 +46,7 @@ class SqlStmt {
 
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
-  Db* cache_ = nullptr;             // the connection that keeps the statement for reuse
+  Db* cache_ = nullptr;               // the connection that keeps the statement for reuse
   const std::string* key_ = nullptr;  // its text there
 };
 

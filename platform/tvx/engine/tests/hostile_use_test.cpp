@@ -83,8 +83,9 @@ TEST_F(ViewRights, AViewOverATableSwappedForASynonymHasErrors) {
 
 TEST_F(ViewRights, AViewOverADbaViewHasErrorsForAPlainOwner) {
   auto picker = Picker();
-  for (const char* sql : {"CREATE TABLE d (role VARCHAR2(30))", "CREATE VIEW roles AS SELECT role FROM d",
-                          "DROP TABLE d", "CREATE SYNONYM d FOR sys.dba_roles"})
+  for (const char* sql :
+       {"CREATE TABLE d (role VARCHAR2(30))", "CREATE VIEW roles AS SELECT role FROM d",
+        "DROP TABLE d", "CREATE SYNONYM d FOR sys.dba_roles"})
     ASSERT_EQ(picker->Run(sql), 0) << sql << ": " << picker->Message();
   EXPECT_EQ(picker->Run("SELECT role FROM roles"), 4063);
 }
@@ -171,8 +172,8 @@ TEST_F(HostileUse, TwoWritersAndAReaderInSeparateProcessesLoseNothing) {
       if (s.LogOn("orchard", kSample, db_) != 0) return 99;
       int failed = 0;
       for (int n = 0; n < kRows; ++n)
-        if (s.Run("INSERT INTO crates VALUES (" + std::to_string(id) + ", " +
-                  std::to_string(n) + ")") != 0)
+        if (s.Run("INSERT INTO crates VALUES (" + std::to_string(id) + ", " + std::to_string(n) +
+                  ")") != 0)
           ++failed;
       return failed;
     };
@@ -238,7 +239,8 @@ TEST_F(BadInput, StatementsTooDeepAreTooComplexNotACrash) {
   for (int i = 0; i < 12000; ++i) chain += "+1";
   EXPECT_EQ(orchard->Run(chain + " FROM dual"), 1467);
   EXPECT_EQ(orchard->Message(), "TVX-01467: statement too complex");
-  std::string nested = "SELECT " + std::string(3000, '(') + "1" + std::string(3000, ')') + " FROM dual";
+  std::string nested =
+      "SELECT " + std::string(3000, '(') + "1" + std::string(3000, ')') + " FROM dual";
   EXPECT_EQ(orchard->Run(nested), 1467);
   // Long chains of one operator stay within every bound.
   std::string sum = "SELECT 1";
@@ -358,8 +360,7 @@ TEST_F(BadFiles, EachBadFileGetsItsOwnMessage) {
             SQLITE_OK);
   sqlite3_close(raw);
   OpenToAll(other);
-  EXPECT_EQ(CodeInChild(other, "", "TVX-00205: file " + other + "/tvx.db is not a database"),
-            205);
+  EXPECT_EQ(CodeInChild(other, "", "TVX-00205: file " + other + "/tvx.db is not a database"), 205);
 
   std::string locked = Create("locked");
   OpenToAll(locked);
@@ -369,7 +370,8 @@ TEST_F(BadFiles, EachBadFileGetsItsOwnMessage) {
   std::string frozen = Create("frozen");
   OpenToAll(frozen);
   ::chmod((frozen + "/tvx.db").c_str(), 0444);
-  EXPECT_EQ(CodeInChild(frozen, "CREATE TABLE t (a NUMBER)", "TVX-16000: database open for read-only access"),
+  EXPECT_EQ(CodeInChild(frozen, "CREATE TABLE t (a NUMBER)",
+                        "TVX-16000: database open for read-only access"),
             16000 % 256);
 }
 
@@ -446,9 +448,9 @@ class AdminCommand : public ::testing::Test {
 TEST_F(AdminCommand, BadFoldersGetAMessageAndAnExitStatus) {
   std::ofstream(dir_.path() + "/plain") << "not a folder";
   EXPECT_EQ(Wait(Start({"create", dir_.path() + "/plain/farm"})), 1);
-  EXPECT_NE(Output().find("TVX-01119: error in creating database file " + dir_.path() +
-                          "/plain/farm"),
-            std::string::npos)
+  EXPECT_NE(
+      Output().find("TVX-01119: error in creating database file " + dir_.path() + "/plain/farm"),
+      std::string::npos)
       << Output();
   EXPECT_EQ(Wait(Start({"create", ""})), 2);
   EXPECT_NE(Output().find("may not be empty"), std::string::npos) << Output();
