@@ -2,7 +2,7 @@
 // key, with 1,000 and with 1,000,000 rows already in it: through libtvx72 as KYT sends them
 // (parse and execute, each statement committed) against the same statements on a plain
 // SQLite table with the same constraints (WAL, foreign keys on, each statement committed).
-// Prints the ratio of the two times at each size: the engine's checks must cost the same
+// Prints the ratio of the fastest times at each size: the engine's checks must cost the same
 // whatever the table holds.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -69,7 +69,9 @@ class Databases {
     if (!root_.empty()) fs::remove_all(root_);
   }
   bool ok() const { return ok_; }
-  int rows() const { return rows_; }
+  // The next crate number of each side: repeated runs go on where the last one ended.
+  int& next_client() { return next_client_; }
+  int& next_sqlite() { return next_sqlite_; }
   const std::string& engine_dir() const { return engine_dir_; }
   std::string sqlite_file() const { return (root_ / "plain.db").string(); }
 
@@ -120,6 +122,8 @@ class Databases {
   }
 
   int rows_;
+  int next_client_ = rows_;
+  int next_sqlite_ = rows_;
   bool ok_ = false;
   fs::path root_;
   std::string engine_dir_;
@@ -141,7 +145,7 @@ void BM_ClientInserts(benchmark::State& state) {
     state.SkipWithError("no engine database");
     return;
   }
-  int next = d.rows();
+  int& next = d.next_client();
   for (auto _ : state) {
     for (int i = 0; i < kInserts; ++i) {
       std::string sql = InsertText(++next);
@@ -164,7 +168,7 @@ void BM_SqliteInserts(benchmark::State& state) {
     state.SkipWithError("no SQLite database");
     return;
   }
-  int next = d.rows();
+  int& next = d.next_sqlite();
   for (auto _ : state) {
     for (int i = 0; i < kInserts; ++i) {
       std::string sql = InsertText(++next);
@@ -177,22 +181,38 @@ void BM_SqliteInserts(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_ClientInserts)->Arg(1000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteInserts)->Arg(1000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Each side commits every insert, so the disk's flushes weigh in; the fastest of three runs
+// is the one least disturbed by what else the machine does.
+BENCHMARK(BM_ClientInserts)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteInserts)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time so that the ratios can be printed after the run.
+// Keeps the fastest run of each benchmark so that the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      std::string key = run.run_name.function_name + "/" + run.run_name.args;
+      double t = run.GetAdjustedRealTime();
+      auto it = times_.find(key);
+      if (it == times_.end() || t < it->second) times_[key] = t;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   // The client's time over SQLite's at `rows`, or a negative number when not measured.
   double Ratio(int rows) const {
-    auto client = times_.find("BM_ClientInserts/" + std::to_string(rows) + "/iterations:1");
-    auto sqlite = times_.find("BM_SqliteInserts/" + std::to_string(rows) + "/iterations:1");
+    auto client = times_.find("BM_ClientInserts/" + std::to_string(rows));
+    auto sqlite = times_.find("BM_SqliteInserts/" + std::to_string(rows));
     if (client == times_.end() || sqlite == times_.end() || sqlite->second <= 0) return -1;
     return client->second / sqlite->second;
   }
