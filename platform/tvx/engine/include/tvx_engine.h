@@ -118,7 +118,9 @@ class Session {
 // who created it logs on with an empty user and password (its own account, a DBA) or as
 // "internal" (SYS). Throws EngineError: 9301 when the local database does not exist, 12154
 // for a connect string that names no database, 1017 for a wrong user or password, 1045 for
-// a user without CREATE SESSION.
+// a user without CREATE SESSION; for the database's file 1157 when it cannot be opened,
+// 1122 when it is no database, 1578 when it is damaged, 205 when it is another program's.
+// A read-only file gives a session whose writes fail with 16000.
 std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
                                std::string_view password);
 
