@@ -114,6 +114,7 @@ constexpr Message kMessages[] = {
     {kYearRange, "(full) year must be between -4712 and +9999, and not be 0"},
     {kBadPrecision, "bad precision specifier"},
     {kViewErrors, "view %s has errors"},
+    {kNoGrantOption, "grant option does not exist for '%s'"},
     {kCannotOpenFile, "cannot identify/lock database file %s"},
     {kCannotCreateFile, "error in creating database file %s"},
     {kNotADatabaseFile, "file %s is not a database file"},

@@ -112,6 +112,7 @@ enum MoreCodes : int {
   kYearRange = 1841,
   kBadPrecision = 1899,
   kViewErrors = 4063,
+  kNoGrantOption = 1720,
   kCannotOpenFile = 1157,
   kCannotCreateFile = 1119,
   kNotADatabaseFile = 1122,

@@ -293,23 +293,35 @@ const std::vector<std::string>& TablePrivileges() {
 }
 
 // A view is granted on only while its text resolves in what its owner holds directly
-// (4063 otherwise), so a grant never passes on what the owner holds through a role.
-void RequireValidView(SessionContext& ctx, const ObjectInfo& view) {
+// (4063 otherwise), and only when its owner may pass on what it reads of other users: it
+// holds SELECT on those objects with the grant option (1720 otherwise). So a grant of a view
+// never passes on more than its owner may.
+void RequireGrantableView(SessionContext& ctx, const ObjectInfo& view) {
   Rights owner;
   owner.LoadDirect(*ctx.db, view.owner);
+  if (owner.internal()) return;
   Translator tr(*ctx.db, owner, view.owner,
                 [&ctx](const std::string& link, const std::vector<std::string>& parts) {
                   return ReadRemote(ctx, link, parts);
                 });
   std::string owner_name, object_name;
   tr.Table(Qualified(view.owner, view.name), &owner_name, &object_name);
+  SqlStmt option = ctx.db->Prepare(
+      "SELECT 1 FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = 'SELECT' AND grantable = "
+      "'YES' AND grantee IN (?2, 'PUBLIC')");
+  for (const Translator::ViewRead& read : tr.view_reads()) {
+    if (read.owner == view.owner) continue;
+    sqlite3_reset(option.raw());
+    option.Bind(1, read.id).Bind(2, view.owner);
+    if (!option.Step()) Fail(kNoGrantOption, read.owner + "." + read.name);
+  }
 }
 
 void ObjectGrant(SessionContext& ctx, const GrantStmt& s, bool grant) {
   auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.object), s.object.object().text);
   if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
     Fail(kNoSuchTable, {}, s.object.pos);
-  if (grant && o->type == "VIEW") RequireValidView(ctx, *o);
+  if (grant && o->type == "VIEW") RequireGrantableView(ctx, *o);
   std::vector<std::string> privs;
   for (size_t i = 0; i < s.privileges.size(); ++i) {
     const std::string& p = s.privileges[i];

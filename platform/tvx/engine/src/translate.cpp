@@ -217,6 +217,7 @@ Relation Translator::Table(const ast::ObjectName& name, std::string* owner, std:
     Fail(kNoSuchTable);
   *owner = o.owner;
   *object = o.name;
+  if (depth_ == 1) view_reads_.push_back({o.id, o.owner, o.name});
   if (o.type == "VIEW") return ViewRelation(o.id, o.owner, o.name);
   r.from_sql = SqlIdent(PhysicalName(o.id));
   for (const ColumnInfo& c : catalog::Columns(db_, o.id))

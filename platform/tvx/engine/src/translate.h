@@ -64,6 +64,16 @@ class Translator {
   // The relation of a table reference, after rights are checked (942 otherwise).
   Relation Table(const ast::ObjectName& name, std::string* owner, std::string* object);
 
+  // A table, view or snapshot that the text of a view read directly.
+  struct ViewRead {
+    int64_t id = 0;
+    std::string owner;
+    std::string name;
+  };
+  // What the texts of the views translated so far read at their own level (not through
+  // views inside them).
+  const std::vector<ViewRead>& view_reads() const { return view_reads_; }
+
  private:
   struct Source {
     std::string sql_alias;
@@ -122,6 +132,7 @@ class Translator {
   std::map<std::string, Rights> owner_rights_;  // of the owners of views met, by name
   std::string schema_;
   RemoteReader remote_;
+  std::vector<ViewRead> view_reads_;
   int alias_count_ = 0;
   int depth_ = 0;
   int nesting_ = 0;  // expressions and queries being translated, one inside the other

@@ -101,7 +101,21 @@ TEST_F(ViewRights, TheOwnerNeedsTheGrantItselfNotThroughARole) {
   ASSERT_EQ(Orchard()->Run("GRANT SELECT ON harvests TO picker"), 0);
   ASSERT_EQ(picker->Run("SELECT count(*) FROM heavy"), 0) << picker->Message();
   EXPECT_EQ(picker->rows(), (Rows{{"3"}}));
-  EXPECT_EQ(picker->Run("GRANT SELECT ON heavy TO PUBLIC"), 0) << picker->Message();
+}
+
+TEST_F(ViewRights, AViewIsGrantedOnlyWithTheGrantOptionOnWhatItReads) {
+  auto picker = Picker();
+  // PICKER may read ORCHARD.TREES but not pass that on, through a view no more than directly.
+  ASSERT_EQ(picker->Run("CREATE VIEW kinds AS SELECT variety FROM orchard.trees"), 0)
+      << picker->Message();
+  EXPECT_EQ(picker->Run("GRANT SELECT ON orchard.trees TO PUBLIC"), 1031);
+  EXPECT_EQ(picker->Run("GRANT SELECT ON kinds TO PUBLIC"), 1720);
+  EXPECT_EQ(picker->Message(), "TVX-01720: grant option does not exist for 'ORCHARD.TREES'");
+  ASSERT_EQ(Orchard()->Run("GRANT SELECT ON trees TO picker WITH GRANT OPTION"), 0);
+  EXPECT_EQ(picker->Run("GRANT SELECT ON kinds TO PUBLIC"), 0) << picker->Message();
+  auto system = System();
+  ASSERT_EQ(system->Run("SELECT count(*) FROM picker.kinds"), 0) << system->Message();
+  EXPECT_EQ(system->rows(), (Rows{{"3"}}));
 }
 
 TEST_F(ViewRights, AGrantedViewStillReadsForItsReaders) {
