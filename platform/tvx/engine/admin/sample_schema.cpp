@@ -87,7 +87,6 @@ void AddSampleSchema(const std::string& connect, const std::string& system_passw
           "  FROM harvests GROUP BY tree_id;\n"
           "CREATE INDEX i_trees_variety ON trees (variety);\n"
           "CREATE INDEX i_harvests_picked ON harvests (picked, weight);\n"
-          "CREATE SYNONYM picks FOR harvests;\n"
           "GRANT SELECT ON trees TO picker;\n"
           "GRANT SELECT ON tree_heights TO PUBLIC;\n"
           "CREATE DATABASE LINK orchard_home CONNECT TO orchard IDENTIFIED BY " +
@@ -107,6 +106,9 @@ void AddSampleSchema(const std::string& connect, const std::string& system_passw
             "CREATE PUBLIC SYNONYM trees FOR orchard.trees;\n"
             "BEGIN DBMS_REPCAT.CREATE_MASTER_REPSCHEMA('ORCHARD'); END;\n"
             "BEGIN DBMS_REPCAT.CREATE_MASTER_REPOBJECT('ORCHARD', 'TREES', 'TABLE'); END;\n");
+  // The private synonym comes after the public one, so that an export lists the two in one
+  // order whether or not they were made within the same second.
+  RunScript(*orchard, "CREATE SYNONYM picks FOR harvests;\n");
 }
 
 }  // namespace tvx::engine
