@@ -98,9 +98,11 @@ class Databases {
                             "name = 'CRATES' AND type = 'TABLE'",
                             -1, &id, nullptr) == SQLITE_OK &&
          sqlite3_step(id) == SQLITE_ROW;
-    std::string table = ok ? "t" + std::to_string(sqlite3_column_int64(id, 0)) : "";
+    // The engine keeps a table's rows in the SQLite table "t<object id>".
+    std::string table = "\"t";
+    if (ok) table.append(std::to_string(sqlite3_column_int64(id, 0))).append("\"");
     sqlite3_finalize(id);
-    ok = ok && Fill(db, "\"" + table + "\"", "\"CRATE_ID\", \"ORCHARD_ID\", \"WEIGHT\"", rows_);
+    ok = ok && Fill(db, table, "\"CRATE_ID\", \"ORCHARD_ID\", \"WEIGHT\"", rows_);
     sqlite3_close(db);
     return ok;
   }
