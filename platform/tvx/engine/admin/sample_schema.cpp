@@ -30,7 +30,7 @@ std::string Literal(const std::string& s) {
 }  // namespace
 
 void AddSampleSchema(const std::string& connect, const std::string& system_password,
-                     const std::string& sample_password) {
+                     const std::string& sample_password, const std::string& link_connect) {
   if (sample_password.empty()) throw EngineError(988, "TVX-00988: missing or invalid password(s)");
   const std::string pw = QuotedName(sample_password);
   auto system = LogOn(connect, "SYSTEM", system_password);
@@ -87,7 +87,6 @@ void AddSampleSchema(const std::string& connect, const std::string& system_passw
           "  FROM harvests GROUP BY tree_id;\n"
           "CREATE INDEX i_trees_variety ON trees (variety);\n"
           "CREATE INDEX i_harvests_picked ON harvests (picked, weight);\n"
-          "CREATE SYNONYM picks FOR harvests;\n"
           "GRANT SELECT ON trees TO picker;\n"
           "GRANT SELECT ON tree_heights TO PUBLIC;\n"
           "CREATE DATABASE LINK orchard_home CONNECT TO orchard IDENTIFIED BY " +
@@ -96,10 +95,20 @@ void AddSampleSchema(const std::string& connect, const std::string& system_passw
           "CREATE SNAPSHOT tree_copy REFRESH FORCE NEXT sysdate + 1 AS SELECT * FROM "
           "trees@orchard_home;\n"
           "COMMENT ON TABLE trees IS 'One row per tree of the orchard';\n");
+  // The snapshot was read through the link as the database is now; the link then names
+  // where the database will live.
+  if (!link_connect.empty() && link_connect != connect)
+    RunScript(*orchard,
+              "DROP DATABASE LINK orchard_home;\n"
+              "CREATE DATABASE LINK orchard_home CONNECT TO orchard IDENTIFIED BY " +
+                  pw + " USING " + Literal(link_connect) + ";\n");
   RunScript(*system,
             "CREATE PUBLIC SYNONYM trees FOR orchard.trees;\n"
             "BEGIN DBMS_REPCAT.CREATE_MASTER_REPSCHEMA('ORCHARD'); END;\n"
             "BEGIN DBMS_REPCAT.CREATE_MASTER_REPOBJECT('ORCHARD', 'TREES', 'TABLE'); END;\n");
+  // The private synonym comes after the public one, so that an export lists the two in one
+  // order whether or not they were made within the same second.
+  RunScript(*orchard, "CREATE SYNONYM picks FOR harvests;\n");
 }
 
 }  // namespace tvx::engine

@@ -10,11 +10,11 @@
 namespace tvx::engine {
 
 // Adds the sample schema to the database at `connect` (an alias or a directory; the link
-// of the sample points back there). `system_password` logs on as SYSTEM; `sample_password`
-// becomes the password of the sample's users and of its password-protected role.
-// Throws EngineError.
+// of the sample points back there, or to `link_connect` when given: where a database being
+// built will live). `system_password` logs on as SYSTEM; `sample_password` becomes the
+// password of the sample's users and of its password-protected role. Throws EngineError.
 void AddSampleSchema(const std::string& connect, const std::string& system_password,
-                     const std::string& sample_password);
+                     const std::string& sample_password, const std::string& link_connect = {});
 
 }  // namespace tvx::engine
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,7 @@ std::string Password(const char* env, const char* what, bool confirm) {
 int Create(const std::vector<std::string>& args) {
   CreateOptions o;
   bool sample = false;
-  std::string dir;
+  std::optional<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--sample") {
       sample = true;
@@ -81,24 +83,34 @@ int Create(const std::vector<std::string>& args) {
       o.domain = args[++i];
     } else if (args[i] == "--global-name" && i + 1 < args.size()) {
       o.global_name = args[++i];
-    } else if (dir.empty() && args[i][0] != '-') {
-      dir = args[i];
+    } else if (!given && (args[i].empty() || args[i][0] != '-')) {
+      given = args[i];
     } else {
       Usage();
       return 2;
     }
   }
-  if (dir.empty()) dir = LocalDatabaseDirectory();
+  // Only a missing DIRECTORY means the local database; an empty one is a mistake.
+  if (given && given->empty()) {
+    std::fprintf(stderr, "tvxadm: the database directory may not be empty\n");
+    return 2;
+  }
+  std::string dir = given ? *given : LocalDatabaseDirectory();
   o.os_user = CurrentOsUser();
   o.sys_password = Password("TVX_SYS_PASSWORD", "SYS", true);
   o.system_password = Password("TVX_SYSTEM_PASSWORD", "SYSTEM", true);
+  std::string sample_password;
+  if (sample) {
+    // The sample goes in before the database is put in place: a kill on the way leaves
+    // no half-made database.
+    sample_password = Password("TVX_SAMPLE_PASSWORD", "the sample users", true);
+    o.fill = [&](const std::string& building) {
+      AddSampleSchema(building, o.system_password, sample_password, dir);
+    };
+  }
   CreateDatabase(dir, o);
   std::printf("Created the database in %s\n", dir.c_str());
-  if (sample) {
-    AddSampleSchema(dir, o.system_password,
-                    Password("TVX_SAMPLE_PASSWORD", "the sample users", true));
-    std::printf("Added the sample schema ORCHARD\n");
-  }
+  if (sample) std::printf("Added the sample schema ORCHARD\n");
   return 0;
 }
 
@@ -160,6 +172,9 @@ int main(int argc, char** argv) {
     if (command == "sample") return Sample(args);
     if (command == "alias") return AliasCommand(args);
   } catch (const EngineError& e) {
+    std::fprintf(stderr, "tvxadm: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "tvxadm: %s\n", e.what());
     return 1;
   }

@@ -9,6 +9,7 @@
 #define TVX_ENGINE_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -117,7 +118,9 @@ class Session {
 // who created it logs on with an empty user and password (its own account, a DBA) or as
 // "internal" (SYS). Throws EngineError: 9301 when the local database does not exist, 12154
 // for a connect string that names no database, 1017 for a wrong user or password, 1045 for
-// a user without CREATE SESSION.
+// a user without CREATE SESSION; for the database's file 1157 when it cannot be opened,
+// 1122 when it is no database, 1578 when it is damaged, 205 when it is another program's.
+// A read-only file gives a session whose writes fail with 16000.
 std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
                                std::string_view password);
 
@@ -136,10 +139,15 @@ struct CreateOptions {
   std::string global_name;
   std::string domain = "NET";
   PasswordHashCost hash_cost = PasswordHashCost::kInteractive;
+  // Runs on the new database before it is put in place, with the directory it is built in
+  // (a connect string for LogOn until then); what it throws undoes the whole creation.
+  std::function<void(const std::string& building)> fill;
 };
 
 // Creates a new database in `directory` (which must not hold one) with SYS, SYSTEM, the
-// predefined roles, tablespaces and the dictionary. Throws EngineError.
+// predefined roles, tablespaces and the dictionary. The database is built beside the
+// directory and moved in whole, so the directory holds a whole database or none; its file
+// is readable by its owner only. Throws EngineError.
 void CreateDatabase(const std::string& directory, const CreateOptions& options);
 
 // Where the local database lives: $TVX_LOCAL, else $XDG_DATA_HOME/tvx/local, else

@@ -57,6 +57,7 @@ struct Expr {
   bool has_operand = false;
   bool has_else = false;
   bool outer_join = false;  // column followed by (+)
+  int height = 1;           // levels of this expression down to its deepest operand
 };
 using ExprPtr = std::unique_ptr<Expr>;
 

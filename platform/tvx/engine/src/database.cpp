@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -249,28 +250,84 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
         .Run();
 }
 
-}  // namespace
+// The directory `path` without trailing slashes ("/" stays).
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
 
-void CreateDatabase(const std::string& directory, const CreateOptions& options) {
-  if (options.sys_password.empty() || options.system_password.empty()) Fail(kMissingPassword);
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
-  if (ec) Fail(kEngineFailure, "cannot create the database directory");
-  ::chmod(directory.c_str(), 0700);
-  std::string path = directory + "/" + kDatabaseFile;
-  if (std::filesystem::exists(path)) Fail(kDatabaseExists);
+// Builds the database in `building` (an empty directory of its own), as if it lived in
+// `directory`, and closes it so that it is one file.
+void Build(const std::string& building, const std::string& directory,
+           const CreateOptions& options) {
   VerifierCost cost = options.hash_cost == PasswordHashCost::kMinimum ? VerifierCost::kMinimum
                                                                       : VerifierCost::kInteractive;
-  try {
+  std::string path = building + "/" + kDatabaseFile;
+  {
     Db db(path, true);
+    // The file holds password verifiers: only its owner may read it (the log files SQLite
+    // creates beside it take its mode).
+    if (::chmod(path.c_str(), 0600) != 0) Fail(kCannotCreateFile, directory);
     db.Exec("PRAGMA journal_mode = WAL");
     Rights none;
     RegisterFunctions(db.raw(), &none);
     db.Exec("BEGIN");
     Populate(db, directory, options, cost);
     db.Exec("COMMIT");
+  }
+  if (options.fill) options.fill(building);
+}
+
+// Moves what `building` holds into `directory`, the database file last, so that the
+// directory holds a database only once it is whole.
+void PutInPlace(const std::string& building, const std::string& directory) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::exists(directory, ec) && !ec) {
+    fs::rename(building, directory, ec);
+    if (!ec) return;
+  }
+  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) Fail(kCannotCreateFile, directory);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(building, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name != kDatabaseFile) names.push_back(name);
+  }
+  if (ec) Fail(kCannotCreateFile, directory);
+  names.push_back(kDatabaseFile);
+  for (const std::string& name : names) {
+    fs::rename(building + "/" + name, directory + "/" + name, ec);
+    if (ec) Fail(kCannotCreateFile, directory);
+  }
+  fs::remove(building, ec);
+}
+
+}  // namespace
+
+void CreateDatabase(const std::string& directory_in, const CreateOptions& options) {
+  namespace fs = std::filesystem;
+  if (options.sys_password.empty() || options.system_password.empty()) Fail(kMissingPassword);
+  std::string directory = WithoutTrailingSlash(directory_in);
+  if (directory.empty()) Fail(kCannotCreateFile, "\"\"");
+  std::error_code ec;
+  bool exists = fs::exists(directory + "/" + kDatabaseFile, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    Fail(kCannotOpenFile, directory);
+  if (exists) Fail(kDatabaseExists);
+  // The database is built beside its directory and moved in whole: a failure or a kill on
+  // the way leaves the directory as it was, and a new create can run.
+  fs::path parent = fs::path(directory).parent_path();
+  if (parent.empty()) parent = ".";
+  fs::create_directories(parent, ec);
+  if (ec) Fail(kCannotCreateFile, directory);
+  std::string pattern = (parent / ("." + fs::path(directory).filename().string() + ".new-XXXXXX"));
+  if (::mkdtemp(pattern.data()) == nullptr) Fail(kCannotCreateFile, directory);
+  const std::string building = pattern;
+  try {
+    Build(building, directory, options);
+    PutInPlace(building, directory);
   } catch (...) {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+    fs::remove_all(building, ec);
     throw;
   }
 }

@@ -350,7 +350,9 @@ const std::vector<DictView>& Views() {
       {"V$PARAMETER",
        false,
        {{"NUM", N, 22}, {"NAME", V, 64}, {"TYPE", N, 22}, {"VALUE", V, 512}, {"ISDEFAULT", V, 9}},
-       "SELECT num, name, type, value, isdefault FROM tvx_parameters"},
+       // Paths of the database's files are the administrator's to see.
+       "SELECT num, name, type, value, isdefault FROM tvx_parameters "
+       "WHERE name <> 'control_files' OR tvx_reads_dba()"},
       {"V$DATABASE",
        true,
        {{"NAME", V, 9}, {"LOG_MODE", V, 12}},

@@ -344,7 +344,12 @@ Relation ReadRemote(SessionContext& ctx, const std::string& link,
   if (host.empty()) Fail(kNoSuchLink);
   std::string user = l->username.empty() ? ctx.user : l->username;
   std::string password = l->username.empty() ? ctx.password : Open(ctx.directory, l->secret);
-  std::unique_ptr<Session> remote = LogOn(host, user, password);
+  // One log-on per link for the caller's session, as a Tarvex7 session keeps its links
+  // open; a link made again with another account or password gets a log-on of its own.
+  std::string key = l->owner + '\n' + l->name + '\n' + host + '\n' + user + '\n' +
+                    (l->username.empty() ? std::string() : l->secret);
+  std::unique_ptr<Session>& remote = ctx.link_sessions[key];
+  if (!remote) remote = LogOn(host, user, password);
   std::string sql = "SELECT * FROM ";
   for (size_t i = 0; i < parts.size(); ++i) sql += (i ? "." : "") + Quoted(parts[i]);
   std::unique_ptr<Statement> st = remote->Prepare(sql);

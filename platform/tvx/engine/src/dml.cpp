@@ -1,7 +1,8 @@
 // INSERT, UPDATE and DELETE on user tables. Values enter through the translation, with the
 // column defaults for columns left out; after the change the table's NOT NULL, CHECK and
-// foreign-key constraints are tested (ON DELETE CASCADE removes the rows that referred to
-// deleted ones) and a violation undoes the statement.
+// foreign-key constraints are tested on the rows it wrote, unique keys by their indexes (ON
+// DELETE CASCADE removes the rows that referred to deleted ones), and a violation undoes the
+// statement.
 #include <algorithm>
 
 #include "catalog.h"
@@ -45,6 +46,30 @@ std::string Converted(const std::string& sql, const TypeInfo& from, const Column
   return sql;
 }
 
+// The rows a statement gave new values: their rowids, kept in a temporary table so that
+// the checks after it read those rows through the table's rowid and never scan the table.
+constexpr const char* kChangedRows = "SELECT id FROM temp.tvx_changed";
+
+// Runs `sql` (an INSERT or UPDATE ending in "RETURNING rowid") and keeps the rowids of the
+// rows it wrote; returns their number.
+uint64_t RunKeepingChanged(SessionContext& ctx, const std::string& sql) {
+  ctx.db->Exec("CREATE TEMP TABLE IF NOT EXISTS tvx_changed(id INTEGER PRIMARY KEY)");
+  ctx.db->Exec("DELETE FROM temp.tvx_changed");
+  std::vector<int64_t> ids;
+  {
+    SqlStmt change = ctx.db->Prepare(sql);
+    while (change.Step()) ids.push_back(change.Int(0));
+  }
+  SqlStmt keep = ctx.db->Prepare("INSERT OR IGNORE INTO temp.tvx_changed(id) VALUES(?1)");
+  for (int64_t id : ids) {
+    sqlite3_reset(keep.raw());
+    keep.Bind(1, id).Run();
+  }
+  return ids.size();
+}
+
+// After rows of `o` got new values (the changed rows): its NOT NULL and CHECK constraints
+// hold for each of them.
 void CheckConstraints(SessionContext& ctx, const ObjectInfo& o,
                       const std::vector<ColumnInfo>& cols) {
   SqlStmt s = ctx.db->Prepare(
@@ -61,7 +86,8 @@ void CheckConstraints(SessionContext& ctx, const ObjectInfo& o,
     std::string where = tr.Expression(*q->where, TableRelation(cols), "T", &ti);
     SqlStmt count =
         ctx.db->Prepare(tr.Prefix() + "SELECT count(*) FROM " + SqlIdent(PhysicalName(o.id)) +
-                        " AS " + SqlIdent("T") + " WHERE NOT (" + where + ")");
+                        " AS " + SqlIdent("T") + " WHERE " + SqlIdent("T") + ".rowid IN (" +
+                        kChangedRows + ") AND NOT (" + where + ")");
     count.Step();
     if (count.Int(0) == 0) continue;
     if (name.empty() || cond.find(" IS NOT NULL") != std::string::npos) {
@@ -131,17 +157,32 @@ std::string OrphanCondition(const ForeignKey& fk) {
          SqlIdent("P") + " WHERE " + match + ")";
 }
 
-int64_t CountOrphans(SessionContext& ctx, const ForeignKey& fk) {
-  SqlStmt s = ctx.db->Prepare("SELECT count(*) FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " +
-                              SqlIdent("C") + " WHERE " + OrphanCondition(fk));
+// Rows of the child without a parent; with `changed_only` only among the changed rows.
+int64_t CountOrphans(SessionContext& ctx, const ForeignKey& fk, bool changed_only = false) {
+  SqlStmt s = ctx.db->Prepare(
+      "SELECT count(*) FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " + SqlIdent("C") +
+      " WHERE " +
+      (changed_only ? SqlIdent("C") + ".rowid IN (" + kChangedRows + ") AND " : std::string()) +
+      OrphanCondition(fk));
   s.Step();
   return s.Int(0);
 }
 
-// After rows of table `id` got new values: every one of its foreign keys finds its parent.
+// After rows of table `id` got new values (the changed rows): each of its foreign keys
+// finds its parent, looked up through the parent's key index.
 void CheckParents(SessionContext& ctx, int64_t id) {
   for (const ForeignKey& fk : ForeignKeys(ctx, id, true))
-    if (CountOrphans(ctx, fk) > 0) Fail(kParentMissing, fk.owner + "." + fk.name);
+    if (CountOrphans(ctx, fk, true) > 0) Fail(kParentMissing, fk.owner + "." + fk.name);
+}
+
+// True when `sets` assigns a column of a key that a foreign key refers to.
+bool ChangesReferencedKey(SessionContext& ctx, int64_t id, const UpdateStmt& s) {
+  for (const ForeignKey& fk : ForeignKeys(ctx, id, false))
+    for (const auto& set : s.sets)
+      if (std::find(fk.parent_columns.begin(), fk.parent_columns.end(), set.first.text) !=
+          fk.parent_columns.end())
+        return true;
+  return false;
 }
 
 // After rows of table `id` went or changed: rows that referred to them go too under ON
@@ -175,6 +216,7 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
   }
   Translator tr = ctx.MakeTranslator(ctx.user);
   std::string names, select;
+  uint64_t n = 0;
   if (s.query) {
     Translated q = tr.Query(*s.query);
     if (q.columns.size() != targets.size())
@@ -187,9 +229,10 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
       names += (i ? ", " : "") + ColumnIdent(targets[i]->name);
       select += (i ? ", " : "") + Converted(source, q.columns[i].type, *targets[i]);
     }
-    ctx.db->Exec("WITH " + SqlIdent("tvx_source") + "(" + source_columns + ") AS (" + q.sql +
-                 ") INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names + ") SELECT " +
-                 select + " FROM " + SqlIdent("tvx_source"));
+    n = RunKeepingChanged(ctx, "WITH " + SqlIdent("tvx_source") + "(" + source_columns + ") AS (" +
+                                   q.sql + ") INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" +
+                                   names + ") SELECT " + select + " FROM " +
+                                   SqlIdent("tvx_source") + " RETURNING rowid");
   } else {
     if (s.values.size() != targets.size())
       Fail(s.values.size() > targets.size() ? kTooManyValues : kNotEnoughValues);
@@ -208,10 +251,10 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
       names += ", " + ColumnIdent(c.name);
       select += ", " + Converted(v, t, c);
     }
-    ctx.db->Exec(tr.Prefix() + "INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" + names +
-                 ") SELECT " + select);
+    n = RunKeepingChanged(ctx, tr.Prefix() + "INSERT INTO " + SqlIdent(PhysicalName(o.id)) + " (" +
+                                   names + ") SELECT " + select + " RETURNING rowid");
   }
-  uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
+  if (n == 0) return 0;
   CheckConstraints(ctx, o, cols);
   CheckParents(ctx, o.id);
   return n;
@@ -237,12 +280,14 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
     TypeInfo t;
     where = " WHERE " + tr.Expression(*s.where, rel, alias, &t);
   }
-  ctx.db->Exec(tr.Prefix() + "UPDATE " + SqlIdent(PhysicalName(o.id)) + " AS " + SqlIdent(alias) +
-               " SET " + sets + where);
-  uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
+  uint64_t n =
+      RunKeepingChanged(ctx, tr.Prefix() + "UPDATE " + SqlIdent(PhysicalName(o.id)) + " AS " +
+                                 SqlIdent(alias) + " SET " + sets + where + " RETURNING rowid");
+  if (n == 0) return 0;
   CheckConstraints(ctx, o, cols);
   CheckParents(ctx, o.id);
-  CheckChildren(ctx, o.id);
+  // Rows that refer to this table can lose their parent only when a key they use changes.
+  if (ChangesReferencedKey(ctx, o.id, s)) CheckChildren(ctx, o.id);
   return n;
 }
 

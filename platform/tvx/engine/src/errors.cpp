@@ -107,6 +107,20 @@ constexpr Message kMessages[] = {
     {kNoSuchSnapshot, "snapshot %s does not exist"},
     {kUnresolvedConnect, "could not resolve the connect string"},
     {kNoLocalDatabase, "No local host is found."},
+    {kTooComplex, "statement too complex"},
+    {kDivisorZero, "divisor is equal to zero"},
+    {kNumericOverflow, "numeric overflow"},
+    {kDayOfMonth, "date not valid for month specified"},
+    {kYearRange, "(full) year must be between -4712 and +9999, and not be 0"},
+    {kBadPrecision, "bad precision specifier"},
+    {kViewErrors, "view %s has errors"},
+    {kNoGrantOption, "grant option does not exist for '%s'"},
+    {kCannotOpenFile, "cannot identify/lock database file %s"},
+    {kCannotCreateFile, "error in creating database file %s"},
+    {kNotADatabaseFile, "file %s is not a database file"},
+    {kCorruptFile, "data block corrupted in database file %s"},
+    {kForeignFile, "file %s is not a database of this server"},
+    {kReadOnlyDatabase, "database open for read-only access"},
 };
 
 }  // namespace

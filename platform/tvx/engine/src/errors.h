@@ -105,6 +105,20 @@ enum MoreCodes : int {
   kMissingValues = 926,
   kMissingUserName = 1935,
   kBadDateFormat = 1821,
+  kTooComplex = 1467,
+  kDivisorZero = 1476,
+  kNumericOverflow = 1426,
+  kDayOfMonth = 1839,
+  kYearRange = 1841,
+  kBadPrecision = 1899,
+  kViewErrors = 4063,
+  kNoGrantOption = 1720,
+  kCannotOpenFile = 1157,
+  kCannotCreateFile = 1119,
+  kNotADatabaseFile = 1122,
+  kCorruptFile = 1578,
+  kForeignFile = 205,
+  kReadOnlyDatabase = 16000,
 };
 
 // The message text of `code` with `arg` put in for its place holder, prefixed "TVX-%05d: ".

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <string_view>
 
 #include "errors.h"
@@ -41,6 +42,21 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The Tarvex7 error of a date whose fields are each in range but that does not exist, or
+// whose year lies outside -4712 to 9999; 0 for a valid date.
+int DateError(const DateValue& d) {
+  if (d.year < -4712 || d.year > 9999 || d.year == 0) return kYearRange;
+  if (d.day > DaysInMonth(d.year, d.month)) return kDayOfMonth;
+  return 0;
 }
 
 double DateToDays(const DateValue& d) {
@@ -289,6 +305,10 @@ void FnHolds(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int(ctx, RightsOf(ctx)->HoldsRole(ValueText(argv[0])));
 }
 
+void FnReadsDba(sqlite3_context* ctx, int, sqlite3_value**) {
+  sqlite3_result_int(ctx, RightsOf(ctx)->ReadsDbaViews());
+}
+
 void FnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
   time_t now = std::time(nullptr);
   struct tm lt;
@@ -303,7 +323,12 @@ void FnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   bool ok;
   double n = ValueNumber(argv[1], ok);
   if (!ParseStoredDate(ValueText(argv[0]), d) || !ok) return ResultError(ctx, kInvalidNumber);
-  ResultText(ctx, StoredDate(DaysToDate(DateToDays(d) + n)));
+  double days = DateToDays(d) + n;
+  // From 1 January -4712 to the end of 9999; NaN fails too.
+  static const double first = static_cast<double>(DaysFromCivil(-4712, 1, 1));
+  static const double end = static_cast<double>(DaysFromCivil(10000, 1, 1));
+  if (!(days >= first && days < end)) return ResultError(ctx, kYearRange);
+  ResultText(ctx, StoredDate(DaysToDate(days)));
 }
 
 void FnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -325,10 +350,14 @@ void FnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return ResultText(ctx, FormatDate(d, fmt));
   }
   if (kind == "N") {
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT &&
+        !std::isfinite(sqlite3_value_double(argv[0])))
+      return ResultError(ctx, kNumericOverflow);
     if (fmt.empty()) return ResultText(ctx, NumberTextOf(argv[0]));
     bool ok;
     double v = ValueNumber(argv[0], ok);
     if (!ok) return ResultError(ctx, kInvalidNumber);
+    if (!std::isfinite(v)) return ResultError(ctx, kNumericOverflow);
     return ResultText(ctx, FormatNumber(v, fmt));
   }
   ResultText(ctx, ValueText(argv[0]));
@@ -352,27 +381,82 @@ void FnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   DateValue d;
   std::string text = ValueText(argv[0]);
-  if (ParseStoredDate(text, d) && argc < 2) return ResultText(ctx, StoredDate(d));
-  if (!ParseDate(text, argc > 1 ? ValueText(argv[1]) : std::string(), d))
+  bool stored = argc < 2 && ParseStoredDate(text, d) && d.month >= 1 && d.month <= 12 && d.day >= 1;
+  if (!stored && !ParseDate(text, argc > 1 ? ValueText(argv[1]) : std::string(), d))
     return ResultError(ctx, kBadDateFormat);
+  if (int error = DateError(d)) return ResultError(ctx, error);
   ResultText(ctx, StoredDate(d));
+}
+
+// A date cut to the unit `format` names (trunc's second argument); false for a format that
+// names no unit.
+bool TruncateDate(DateValue& d, const std::string& format) {
+  std::string f;
+  for (char c : format) f += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  auto is = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (f == n) return true;
+    return false;
+  };
+  if (is({"SYYYY", "YYYY", "YEAR", "SYEAR", "YYY", "YY", "Y"})) {
+    d.month = 1;
+    d.day = 1;
+  } else if (is({"Q"})) {
+    d.month = (d.month - 1) / 3 * 3 + 1;
+    d.day = 1;
+  } else if (is({"MONTH", "MON", "MM", "RM"})) {
+    d.day = 1;
+  } else if (is({"DAY", "DY", "D"})) {
+    // The week starts on Sunday.
+    int64_t days = DaysFromCivil(d.year, d.month, d.day);
+    int weekday = static_cast<int>((days % 7 + 11) % 7);
+    CivilFromDays(days - weekday, d.year, d.month, d.day);
+  } else if (!is({"DDD", "DD", "J"})) {
+    if (is({"HH", "HH12", "HH24"})) {
+      d.minute = d.second = 0;
+      return true;
+    }
+    if (is({"MI"})) {
+      d.second = 0;
+      return true;
+    }
+    return false;
+  }
+  d.hour = d.minute = d.second = 0;
+  return true;
 }
 
 void FnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (AnyNull(argc, argv, argc)) return sqlite3_result_null(ctx);
   DateValue d;
   if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && ParseStoredDate(ValueText(argv[0]), d)) {
-    d.hour = d.minute = d.second = 0;
+    if (!TruncateDate(d, argc > 1 ? ValueText(argv[1]) : "DD"))
+      return ResultError(ctx, kBadPrecision);
+    if (d.year < -4712) return ResultError(ctx, kYearRange);
     return ResultText(ctx, StoredDate(d));
   }
   bool ok;
   double v = ValueNumber(argv[0], ok);
   if (!ok) return ResultError(ctx, kInvalidNumber);
-  double places = argc > 1 ? sqlite3_value_double(argv[1]) : 0;
+  bool places_ok = true;
+  double places = argc > 1 ? ValueNumber(argv[1], places_ok) : 0;
+  if (!places_ok) return ResultError(ctx, kInvalidNumber);
   double f = std::pow(10.0, places);
   double r = std::trunc(v * f) / f;
   if (places <= 0 && std::fabs(r) < 9e15)
     return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
+  sqlite3_result_double(ctx, r);
+}
+
+// tvx_divide(a, b): a / b exactly (never SQLite's integer division); 1476 for b = 0.
+void FnDivide(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv, 2)) return sqlite3_result_null(ctx);
+  bool ok1, ok2;
+  double a = ValueNumber(argv[0], ok1), b = ValueNumber(argv[1], ok2);
+  if (!ok1 || !ok2) return ResultError(ctx, kInvalidNumber);
+  if (b == 0) return ResultError(ctx, kDivisorZero);
+  double r = a / b;
+  if (!std::isfinite(r)) return ResultError(ctx, kNumericOverflow);
   sqlite3_result_double(ctx, r);
 }
 
@@ -480,24 +564,16 @@ struct FunctionEntry {
 };
 
 constexpr FunctionEntry kFunctions[] = {
-    {"tvx_user", 0, FnUser, false},
-    {"tvx_sees", 2, FnSees, false},
-    {"tvx_is_me", 1, FnIsMe, false},
-    {"tvx_holds", 1, FnHolds, false},
-    {"tvx_sysdate", 0, FnSysdate, false},
-    {"tvx_date_add", 2, FnDateAdd, true},
-    {"tvx_date_diff", 2, FnDateDiff, true},
-    {"tvx_to_char", 2, FnToChar, true},
-    {"tvx_to_char", 3, FnToChar, true},
-    {"tvx_to_number", 1, FnToNumber, true},
-    {"tvx_to_date", 1, FnToDate, true},
-    {"tvx_to_date", 2, FnToDate, true},
-    {"tvx_trunc", 1, FnTrunc, true},
-    {"tvx_trunc", 2, FnTrunc, true},
-    {"tvx_mod", 2, FnMod, true},
-    {"tvx_pad", 4, FnPad, true},
-    {"tvx_fit_number", 3, FnFitNumber, true},
-    {"tvx_fit_text", 2, FnFitText, true},
+    {"tvx_user", 0, FnUser, false},           {"tvx_sees", 2, FnSees, false},
+    {"tvx_is_me", 1, FnIsMe, false},          {"tvx_holds", 1, FnHolds, false},
+    {"tvx_reads_dba", 0, FnReadsDba, false},  {"tvx_sysdate", 0, FnSysdate, false},
+    {"tvx_date_add", 2, FnDateAdd, true},     {"tvx_date_diff", 2, FnDateDiff, true},
+    {"tvx_to_char", 2, FnToChar, true},       {"tvx_to_char", 3, FnToChar, true},
+    {"tvx_to_number", 1, FnToNumber, true},   {"tvx_to_date", 1, FnToDate, true},
+    {"tvx_to_date", 2, FnToDate, true},       {"tvx_trunc", 1, FnTrunc, true},
+    {"tvx_trunc", 2, FnTrunc, true},          {"tvx_mod", 2, FnMod, true},
+    {"tvx_divide", 2, FnDivide, true},        {"tvx_pad", 4, FnPad, true},
+    {"tvx_fit_number", 3, FnFitNumber, true}, {"tvx_fit_text", 2, FnFitText, true},
     {"tvx_fit_char", 2, FnFitChar, true},
 };
 

@@ -147,8 +147,12 @@ class Parser {
     e->pos = pos;
     return e;
   }
+  // A chain of operators nests without parentheses; its height is bounded like nesting.
   ExprPtr Binary(std::string op, ExprPtr l, ExprPtr r) {
+    int height = 1 + std::max(l->height, r->height);
+    if (height > kMaxHeight) Fail(kTooComplex, {}, r->pos);
     auto e = Make(Expr::Kind::kBinary, l->pos);
+    e->height = height;
     e->text = std::move(op);
     e->args.push_back(std::move(l));
     e->args.push_back(std::move(r));
@@ -158,12 +162,13 @@ class Parser {
   // exhaust the stack.
   struct Nest {
     explicit Nest(Parser& p) : p_(p) {
-      if (++p_.depth_ > kMaxDepth) Fail(kInvalidStatement, {}, p_.Peek().pos);
+      if (++p_.depth_ > kMaxDepth) Fail(kTooComplex, {}, p_.Peek().pos);
     }
     ~Nest() { --p_.depth_; }
     Parser& p_;
   };
   static constexpr int kMaxDepth = 200;
+  static constexpr int kMaxHeight = 400;
 
   ExprPtr Expression() {
     Nest nest(*this);

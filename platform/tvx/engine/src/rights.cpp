@@ -27,6 +27,19 @@ void Rights::Load(Db& db, const std::string& user, bool internal) {
     }
   }
   grantees.insert(roles_.begin(), roles_.end());
+  LoadPrivileges(db, grantees);
+}
+
+void Rights::LoadDirect(Db& db, const std::string& owner) {
+  user_ = owner;
+  internal_ = owner == "SYS";
+  roles_.clear();
+  privileges_.clear();
+  object_privs_.clear();
+  LoadPrivileges(db, {owner, "PUBLIC"});
+}
+
+void Rights::LoadPrivileges(Db& db, const std::set<std::string>& grantees) {
   SqlStmt privs = db.Prepare("SELECT privilege FROM tvx_sys_privs WHERE grantee = ?1");
   SqlStmt objs = db.Prepare("SELECT obj_id, privilege FROM tvx_tab_privs WHERE grantee = ?1");
   for (const std::string& g : grantees) {

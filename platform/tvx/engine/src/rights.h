@@ -19,6 +19,9 @@ class Rights {
   // Loads the rights of `user`; `internal` (the operating-system administrator's log-on)
   // holds every privilege.
   void Load(Db& db, const std::string& user, bool internal);
+  // Loads what `owner` holds directly (granted to it or to PUBLIC, not through a role): the
+  // rights a view of `owner` reads in. SYS holds every privilege.
+  void LoadDirect(Db& db, const std::string& owner);
 
   const std::string& user() const { return user_; }
   bool internal() const { return internal_; }
@@ -47,6 +50,9 @@ class Rights {
   std::set<std::string> roles_;
   std::set<std::string> privileges_;
   std::map<int64_t, std::set<std::string>> object_privs_;
+
+  // The system and object privileges granted to `grantees`.
+  void LoadPrivileges(Db& db, const std::set<std::string>& grantees);
 };
 
 }  // namespace tvx::engine

@@ -74,6 +74,15 @@ bool CheckVerifier(const std::string& verifier, const std::string& password) {
   return ok;
 }
 
+const std::string& DummyVerifier(VerifierCost cost) {
+  if (cost == VerifierCost::kMinimum) {
+    static const std::string minimum = MakeVerifier("no account", VerifierCost::kMinimum);
+    return minimum;
+  }
+  static const std::string interactive = MakeVerifier("no account", VerifierCost::kInteractive);
+  return interactive;
+}
+
 std::string Seal(const std::string& directory, const std::string& plain) {
   InitSodium();
   std::vector<unsigned char> key = LoadKey(directory, true);

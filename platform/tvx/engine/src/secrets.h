@@ -13,6 +13,9 @@ enum class VerifierCost { kInteractive, kMinimum };
 // Tarvex7 passwords do not depend on letter case: both calls compare the upper-cased text.
 std::string MakeVerifier(const std::string& password, VerifierCost cost);
 bool CheckVerifier(const std::string& verifier, const std::string& password);
+// A verifier of `cost` that belongs to no account: checking a password of an unknown user
+// against it costs what checking a known user's does.
+const std::string& DummyVerifier(VerifierCost cost);
 
 // Seals and opens a link password with the key in `directory`/link.key (created, mode 0600,
 // by the first Seal). Open throws EngineError when the sealed text does not open.

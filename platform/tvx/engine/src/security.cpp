@@ -83,10 +83,23 @@ void SetVerifier(SessionContext& ctx, const char* table, const std::string& name
   s.Run();
 }
 
+// PUBLIC names every user in grants: no user or role may take its name.
+bool NameTaken(SessionContext& ctx, const std::string& name) {
+  return name == "PUBLIC" || catalog::UserExists(*ctx.db, name) ||
+         catalog::RoleExists(*ctx.db, name);
+}
+
+// A user name is one line of printable text: it is shown and written in lists and files.
+bool HasControlCharacter(const std::string& name) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
 void CreateUser(SessionContext& ctx, const UserRoleStmt& s) {
   Require(ctx, "CREATE USER");
-  if (catalog::UserExists(*ctx.db, s.name.text) || catalog::RoleExists(*ctx.db, s.name.text))
-    Fail(kUserNameConflict, s.name.text, s.name.pos);
+  if (HasControlCharacter(s.name.text)) Fail(kInvalidUserName, {}, s.name.pos);
+  if (NameTaken(ctx, s.name.text)) Fail(kUserNameConflict, s.name.text, s.name.pos);
   RequireTablespace(ctx, s.default_tablespace);
   RequireTablespace(ctx, s.temporary_tablespace);
   bool external = s.auth == UserRoleStmt::Auth::kExternally;
@@ -215,8 +228,7 @@ const char* RoleAuth(UserRoleStmt::Auth a) {
 
 void CreateRole(SessionContext& ctx, const UserRoleStmt& s) {
   Require(ctx, "CREATE ROLE");
-  if (catalog::UserExists(*ctx.db, s.name.text) || catalog::RoleExists(*ctx.db, s.name.text))
-    Fail(kRoleNameConflict, s.name.text, s.name.pos);
+  if (NameTaken(ctx, s.name.text)) Fail(kRoleNameConflict, s.name.text, s.name.pos);
   SqlStmt ins = ctx.db->Prepare("INSERT INTO tvx_roles(name, auth, verifier) VALUES(?1, ?2, ?3)");
   ins.Bind(1, s.name.text).Bind(2, RoleAuth(s.auth));
   if (s.auth == UserRoleStmt::Auth::kPassword) {
@@ -280,10 +292,36 @@ const std::vector<std::string>& TablePrivileges() {
   return p;
 }
 
+// A view is granted on only while its text resolves in what its owner holds directly
+// (4063 otherwise), and only when its owner may pass on what it reads of other users: it
+// holds SELECT on those objects with the grant option (1720 otherwise). So a grant of a view
+// never passes on more than its owner may.
+void RequireGrantableView(SessionContext& ctx, const ObjectInfo& view) {
+  Rights owner;
+  owner.LoadDirect(*ctx.db, view.owner);
+  if (owner.internal()) return;
+  Translator tr(*ctx.db, owner, view.owner,
+                [&ctx](const std::string& link, const std::vector<std::string>& parts) {
+                  return ReadRemote(ctx, link, parts);
+                });
+  std::string owner_name, object_name;
+  tr.Table(Qualified(view.owner, view.name), &owner_name, &object_name);
+  SqlStmt option = ctx.db->Prepare(
+      "SELECT 1 FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = 'SELECT' AND grantable = "
+      "'YES' AND grantee IN (?2, 'PUBLIC')");
+  for (const Translator::ViewRead& read : tr.view_reads()) {
+    if (read.owner == view.owner) continue;
+    sqlite3_reset(option.raw());
+    option.Bind(1, read.id).Bind(2, view.owner);
+    if (!option.Step()) Fail(kNoGrantOption, read.owner + "." + read.name);
+  }
+}
+
 void ObjectGrant(SessionContext& ctx, const GrantStmt& s, bool grant) {
   auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.object), s.object.object().text);
   if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
     Fail(kNoSuchTable, {}, s.object.pos);
+  if (grant && o->type == "VIEW") RequireGrantableView(ctx, *o);
   std::vector<std::string> privs;
   for (size_t i = 0; i < s.privileges.size(); ++i) {
     const std::string& p = s.privileges[i];

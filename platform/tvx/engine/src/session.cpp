@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 #include "catalog.h"
@@ -20,6 +21,31 @@ Translator SessionContext::MakeTranslator(const std::string& schema) {
                     [this](const std::string& link, const std::vector<std::string>& parts) {
                       return ReadRemote(*this, link, parts);
                     });
+}
+
+namespace {
+
+// A number that changes whenever another connection commits to the database.
+int64_t DataVersion(Db& db) {
+  SqlStmt s = db.Prepare("PRAGMA data_version");
+  s.Step();
+  return s.Int(0);
+}
+
+bool IsDml(ast::StmtKind kind) {
+  return kind == ast::StmtKind::kInsert || kind == ast::StmtKind::kUpdate ||
+         kind == ast::StmtKind::kDelete;
+}
+
+}  // namespace
+
+void SessionContext::Refresh() {
+  rights.Load(*db, user, internal);
+  rights_version = DataVersion(*db);
+}
+
+void SessionContext::RefreshIfChanged() {
+  if (DataVersion(*db) != rights_version) Refresh();
 }
 
 void SessionContext::DropTemporaries() {
@@ -91,9 +117,11 @@ class StatementImpl : public Statement {
       query_ = std::make_unique<SqlStmt>(ctx_.db->raw(), translated_.sql);
       return;
     }
-    ctx_.Refresh();
+    // Rows change no rights; any other statement may, and the rights are read again after it.
+    bool dml = IsDml(stmt_->kind);
     try {
       Transaction tx(*ctx_.db);
+      ctx_.RefreshIfChanged();
       switch (stmt_->kind) {
         case ast::StmtKind::kInsert:
         case ast::StmtKind::kUpdate:
@@ -127,14 +155,15 @@ class StatementImpl : public Statement {
         default:
           ExecTableDdl(ctx_, *stmt_);
       }
+      // The rights as this statement leaves them (a grant counts for what runs next).
+      if (!dml) ctx_.Refresh();
       tx.Commit();
     } catch (...) {
       ctx_.DropTemporaries();
-      ctx_.Refresh();
+      if (!dml) ctx_.Refresh();
       throw;
     }
     ctx_.DropTemporaries();
-    ctx_.Refresh();
   }
 
   bool Fetch(std::vector<Value>& row) override {
@@ -145,11 +174,12 @@ class StatementImpl : public Statement {
       return false;
     }
     if (rc != SQLITE_ROW) {
-      std::string msg = sqlite3_errmsg(ctx_.db->raw());
-      query_.reset();
-      // Functions raise Tarvex7 errors as their own text; keep their code.
-      if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9) Fail(std::stoi(msg.substr(4, 5)));
-      Fail(kEngineFailure, msg);
+      try {
+        FailFromSqlite(ctx_.db->raw(), rc);
+      } catch (...) {
+        query_.reset();
+        throw;
+      }
     }
     // The caller's values are reused, so a row of an array fetch costs no allocation.
     row.resize(columns_.size());
@@ -164,6 +194,9 @@ class StatementImpl : public Statement {
       if (stype == SQLITE_NULL) continue;
       int type = columns_[i].type;
       if (type == kNumber && (stype == SQLITE_INTEGER || stype == SQLITE_FLOAT)) {
+        // Arithmetic past the largest number gives no value but an error.
+        if (stype == SQLITE_FLOAT && !std::isfinite(sqlite3_column_double(st, col)))
+          Fail(kNumericOverflow);
         v.kind = Value::Kind::kNumber;
         v.bytes = NumberTextOf(sqlite3_column_value(st, col));
         continue;
@@ -218,7 +251,8 @@ class SessionImpl : public Session {
 
   std::unique_ptr<Statement> Prepare(std::string_view sql) override {
     ast::StmtPtr stmt = Parse(sql);
-    ctx_->Refresh();
+    ReadTransaction reads(*ctx_->db);
+    ctx_->RefreshIfChanged();
     return std::make_unique<StatementImpl>(*ctx_, std::move(stmt));
   }
   std::string UserName() const override { return ctx_->user; }
@@ -268,8 +302,12 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
   RegisterFunctions(ctx->db->raw(), &ctx->rights);
   RegisterExportFunctions(ctx->db->raw(), &ctx->directory);
   ctx->db->Exec("PRAGMA case_sensitive_like = ON; PRAGMA legacy_alter_table = ON;");
-  if (catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
-    Fail(kEngineFailure, "not a database of this engine");
+  // An SQLite file of another program, or of another catalog layout, is not misread.
+  std::string file = dir + "/" + kDatabaseFile;
+  if (!ctx->db->QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                          "tvx_meta") ||
+      catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
+    Fail(kForeignFile, file);
   ctx->cost = catalog::Meta(*ctx->db, "hash_cost") == "minimum" ? VerifierCost::kMinimum
                                                                 : VerifierCost::kInteractive;
   std::string os_user = catalog::Meta(*ctx->db, "os_user");
@@ -287,7 +325,11 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
   } else {
     auto verifier =
         ctx->db->QueryText("SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0", name);
-    if (!verifier || !CheckVerifier(*verifier, std::string(password))) Fail(kLogonDenied);
+    // An unknown user costs the same check as a wrong password: the time tells nothing.
+    bool known = verifier.has_value();
+    if (!CheckVerifier(known ? *verifier : DummyVerifier(ctx->cost), std::string(password)) ||
+        !known)
+      Fail(kLogonDenied);
     ctx->user = name;
     ctx->password = std::string(password);
   }

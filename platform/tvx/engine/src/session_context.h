@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +34,16 @@ struct SessionContext {
   int temp_count = 0;
   std::vector<std::string> temp_tables;  // remote rows of the running statement
   std::vector<std::pair<std::string, Value>> block_outputs;  // of the block just run
+  // Sessions opened through database links, kept for this session's life, by the link's
+  // owner, name, connect string, account and sealed password.
+  std::map<std::string, std::unique_ptr<Session>> link_sessions;
 
   // Reloads the rights (before each statement: grants of other sessions count at once).
-  void Refresh() { rights.Load(*db, user, internal); }
+  void Refresh();
+  // Reloads the rights unless no other connection has committed since they were loaded
+  // (this session's own changes to them are followed by a Refresh).
+  void RefreshIfChanged();
+  int64_t rights_version = -1;  // the database's data version when the rights were loaded
   Translator MakeTranslator(const std::string& schema);
   // Drops the temporary tables of remote rows.
   void DropTemporaries();

@@ -6,9 +6,41 @@
 namespace tvx::engine {
 namespace {
 
-[[noreturn]] void SqliteFail(sqlite3* db) { Fail(kEngineFailure, sqlite3_errmsg(db)); }
+[[noreturn]] void SqliteFail(sqlite3* db) { FailFromSqlite(db, sqlite3_errcode(db)); }
 
 }  // namespace
+
+void FailFromSqlite(sqlite3* db, int rc, std::string_view path) {
+  std::string file(path);
+  if (file.empty() && db) {
+    const char* name = sqlite3_db_filename(db, "main");
+    if (name) file = name;
+  }
+  switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT:
+      // The only SQLite constraints are the unique indexes that keep keys.
+      Fail(kUniqueViolated);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      Fail(kCannotOpenFile, file);
+    case SQLITE_NOTADB:
+      Fail(kNotADatabaseFile, file);
+    case SQLITE_CORRUPT:
+      Fail(kCorruptFile, file);
+    case SQLITE_READONLY:
+      Fail(kReadOnlyDatabase);
+    default:
+      break;
+  }
+  std::string msg = db ? sqlite3_errmsg(db) : "cannot open database";
+  // A translation nested deeper than SQLite's parser or expression limits allow.
+  if (msg == "parser stack overflow" || msg.rfind("Expression tree is too large", 0) == 0)
+    Fail(kTooComplex);
+  // Functions raise Tarvex7 errors as their own text; keep their code.
+  if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9 && msg.find_first_not_of("0123456789", 4) == 9)
+    Fail(std::stoi(msg.substr(4, 5)));
+  Fail(kEngineFailure, msg);
+}
 
 SqlStmt::SqlStmt(sqlite3* db, std::string_view sql) : db_(db) {
   if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
@@ -17,7 +49,12 @@ SqlStmt::SqlStmt(sqlite3* db, std::string_view sql) : db_(db) {
 }
 
 SqlStmt::~SqlStmt() {
-  if (stmt_) sqlite3_finalize(stmt_);
+  if (!stmt_) return;
+  if (cache_) {
+    cache_->Keep(*key_, stmt_);
+  } else {
+    sqlite3_finalize(stmt_);
+  }
 }
 
 SqlStmt& SqlStmt::Bind(int index, std::string_view text) {
@@ -61,28 +98,62 @@ bool SqlStmt::IsNull(int col) const { return sqlite3_column_type(stmt_, col) == 
 Db::Db(const std::string& path, bool create) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (create) flags |= SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open database";
-    sqlite3_close(db_);
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3* failed = db_;
     db_ = nullptr;
-    Fail(kEngineFailure, msg);
+    try {
+      FailFromSqlite(failed, rc, path);
+    } catch (...) {
+      sqlite3_close(failed);
+      throw;
+    }
   }
   sqlite3_busy_timeout(db_, 5000);
   sqlite3_extended_result_codes(db_, 0);
 }
 
-Db::~Db() { sqlite3_close_v2(db_); }
+Db::~Db() {
+  for (auto& entry : cache_)
+    if (entry.second) sqlite3_finalize(entry.second);
+  sqlite3_close_v2(db_);
+}
+
+SqlStmt Db::Prepare(std::string_view sql) {
+  // Enough for the catalog's own statements; texts made for one statement stay out.
+  constexpr size_t kMaxCached = 256;
+  std::string key(sql);
+  auto it = cache_.find(key);
+  if (it != cache_.end() && it->second) {
+    sqlite3_stmt* stmt = it->second;
+    it->second = nullptr;
+    return SqlStmt(this, db_, stmt, &it->first);
+  }
+  if (it != cache_.end() || cache_.size() >= kMaxCached) return SqlStmt(db_, sql);
+  SqlStmt fresh(db_, sql);
+  it = cache_.emplace(std::move(key), nullptr).first;
+  SqlStmt kept(this, db_, fresh.stmt_, &it->first);
+  fresh.stmt_ = nullptr;
+  return kept;
+}
+
+void Db::Keep(const std::string& key, sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  auto it = cache_.find(key);
+  if (it != cache_.end() && it->second == nullptr) {
+    it->second = stmt;
+  } else {
+    sqlite3_finalize(stmt);
+  }
+}
 
 void Db::Exec(std::string_view sql) {
   std::string text(sql);
   char* err = nullptr;
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string msg = err ? err : "error";
     sqlite3_free(err);
-    // The only SQLite constraints are the unique indexes that keep keys.
-    if (sqlite3_errcode(db_) == SQLITE_CONSTRAINT) Fail(kUniqueViolated);
-    if (msg.rfind("TVX-", 0) == 0 && msg.size() > 9) Fail(std::stoi(msg.substr(4, 5)));
-    Fail(kEngineFailure, msg);
+    SqliteFail(db_);
   }
 }
 
@@ -93,18 +164,32 @@ std::optional<std::string> Db::QueryText(std::string_view sql, std::string_view 
   return s.Text(0);
 }
 
-Transaction::Transaction(Db& db) : db_(db) { db_.Exec("SAVEPOINT tvx_statement"); }
+// A statement that may write takes the write lock as it starts: a second writer then waits
+// for it under the busy timeout, where upgrading a read lock later would fail at once.
+Transaction::Transaction(Db& db) : db_(db), outermost_(sqlite3_get_autocommit(db.raw()) != 0) {
+  db_.Exec(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT tvx_statement");
+}
 
 Transaction::~Transaction() {
   if (!done_) {
-    sqlite3_exec(db_.raw(), "ROLLBACK TO tvx_statement; RELEASE tvx_statement", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db_.raw(),
+                 outermost_ ? "ROLLBACK" : "ROLLBACK TO tvx_statement; RELEASE tvx_statement",
+                 nullptr, nullptr, nullptr);
   }
 }
 
 void Transaction::Commit() {
-  db_.Exec("RELEASE tvx_statement");
+  db_.Exec(outermost_ ? "COMMIT" : "RELEASE tvx_statement");
   done_ = true;
+}
+
+ReadTransaction::ReadTransaction(Db& db) : db_(db), began_(sqlite3_get_autocommit(db.raw()) != 0) {
+  if (began_) db_.Exec("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction() {
+  if (began_ && !sqlite3_get_autocommit(db_.raw()))
+    sqlite3_exec(db_.raw(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 std::string SqlQuote(std::string_view text) {

@@ -1,6 +1,6 @@
 // A thin owner of one SQLite connection and its prepared statements, used by the catalog
-// and the statement executors. SQLite failures become EngineError 600 with SQLite's text
-// (never the statement text, which may hold a password's verifier).
+// and the statement executors. SQLite failures become EngineError (see FailFromSqlite), never
+// with the statement text, which may hold a password's verifier.
 #ifndef TVX_ENGINE_SQLITE_DB_H
 #define TVX_ENGINE_SQLITE_DB_H
 
@@ -10,8 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tvx::engine {
+
+class Db;
 
 class SqlStmt {
  public:
@@ -19,7 +22,10 @@ class SqlStmt {
   ~SqlStmt();
   SqlStmt(const SqlStmt&) = delete;
   SqlStmt& operator=(const SqlStmt&) = delete;
-  SqlStmt(SqlStmt&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+  SqlStmt(SqlStmt&& other) noexcept
+      : db_(other.db_), stmt_(other.stmt_), cache_(other.cache_), key_(other.key_) {
+    other.stmt_ = nullptr;
+  }
 
   SqlStmt& Bind(int index, std::string_view text);
   SqlStmt& Bind(int index, int64_t value);
@@ -34,8 +40,14 @@ class SqlStmt {
   sqlite3_stmt* raw() const { return stmt_; }
 
  private:
+  friend class Db;
+  SqlStmt(Db* cache, sqlite3* db, sqlite3_stmt* stmt, const std::string* key)
+      : db_(db), stmt_(stmt), cache_(cache), key_(key) {}
+
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  Db* cache_ = nullptr;               // the connection that keeps the statement for reuse
+  const std::string* key_ = nullptr;  // its text there
 };
 
 class Db {
@@ -47,14 +59,21 @@ class Db {
   Db& operator=(const Db&) = delete;
 
   void Exec(std::string_view sql);
-  SqlStmt Prepare(std::string_view sql) { return SqlStmt(db_, sql); }
+  // One statement; the connection keeps it prepared for the next Prepare of the same text.
+  SqlStmt Prepare(std::string_view sql);
   // The first column of the first row of `sql` with one text argument, if any row.
   std::optional<std::string> QueryText(std::string_view sql, std::string_view arg);
   sqlite3* raw() const { return db_; }
   int64_t LastRowId() const { return sqlite3_last_insert_rowid(db_); }
 
  private:
+  friend class SqlStmt;
+  // Takes back a statement of the cache once its user is done with it.
+  void Keep(const std::string& key, sqlite3_stmt* stmt);
+
   sqlite3* db_ = nullptr;
+  // Prepared statements by text; null while one is in use (a second user prepares its own).
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
 // One SQLite transaction, rolled back unless committed: every DDL statement is all or
@@ -67,8 +86,29 @@ class Transaction {
 
  private:
   Db& db_;
+  bool outermost_;  // began the SQLite transaction rather than a savepoint in one
   bool done_ = false;
 };
+
+// The catalog reads of one step (a log-on, a prepare) under one read lock rather than one
+// lock each; nothing when a transaction is open already. Ends with the object.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Db& db);
+  ~ReadTransaction();
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  Db& db_;
+  bool began_;
+};
+
+// Throws the EngineError for SQLite result `rc` on `db` (which may be null): a file that
+// cannot be opened, is no database, is damaged or is read-only gets its own Tarvex7 error
+// naming `path` (else the connection's file); a function's "TVX-" text keeps its code;
+// anything else is 600 with SQLite's text.
+[[noreturn]] void FailFromSqlite(sqlite3* db, int rc, std::string_view path = {});
 
 // `text` as an SQLite string literal.
 std::string SqlQuote(std::string_view text);

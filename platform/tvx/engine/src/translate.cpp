@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <set>
+#include <stdexcept>
 
 #include "catalog.h"
 #include "dictionary.h"
@@ -16,6 +17,30 @@ namespace tvx::engine {
 namespace {
 
 constexpr int kMaxViewDepth = 32;
+constexpr int kMaxNesting = 1000;
+
+// Runs a translation step: a standard exception from a conversion inside it becomes the
+// Tarvex7 error of a bad number, never an internal error.
+template <typename Step>
+auto Guarded(Step step) {
+  try {
+    return step();
+  } catch (const std::invalid_argument&) {
+    Fail(kInvalidNumber);
+  } catch (const std::out_of_range&) {
+    Fail(kInvalidNumber);
+  }
+}
+
+// The select-list position an ORDER BY number names (1-based), or 0 when the number is not
+// a whole number from 1 to `items`.
+size_t OrderPosition(const std::string& number, size_t items) {
+  if (number.empty() || number.size() > 9 ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  size_t pos = static_cast<size_t>(std::stoul(number));
+  return pos >= 1 && pos <= items ? pos : 0;
+}
 
 TypeInfo NumberType() { return TypeInfo{kNumber, 22, 0, 0, true}; }
 TypeInfo TextType(int size) { return TypeInfo{kVarchar2, size, 0, 0, true}; }
@@ -78,7 +103,7 @@ std::string ItemName(const std::string& text) {
 }
 
 Translator::Translator(Db& db, const Rights& rights, std::string schema, RemoteReader remote)
-    : db_(db), rights_(rights), schema_(std::move(schema)), remote_(std::move(remote)) {}
+    : db_(db), rights_(&rights), schema_(std::move(schema)), remote_(std::move(remote)) {}
 
 std::string Translator::Prefix() const {
   if (cte_order_.empty()) return {};
@@ -90,11 +115,20 @@ std::string Translator::Prefix() const {
   return out + " ";
 }
 
+Translator::Nest::Nest(Translator& t) : t_(t) {
+  if (++t_.nesting_ > kMaxNesting) {
+    --t_.nesting_;
+    Fail(kTooComplex);
+  }
+}
+
 Translated Translator::Query(const ast::Select& select) {
-  Translated t;
-  std::string body = Select(select, nullptr, &t.columns);
-  t.sql = Prefix() + body;
-  return t;
+  return Guarded([&] {
+    Translated t;
+    std::string body = Select(select, nullptr, &t.columns);
+    t.sql = Prefix() + body;
+    return t;
+  });
 }
 
 std::string Translator::AddCte(const std::string& name, const std::vector<OutColumn>& cols,
@@ -113,8 +147,8 @@ std::string Translator::AddCte(const std::string& name, const std::vector<OutCol
   return quoted;
 }
 
-Relation Translator::ViewRelation(int64_t obj_id, const std::string& owner) {
-  if (depth_ >= kMaxViewDepth) Fail(kNoSuchTable);
+Relation Translator::ViewRelation(int64_t obj_id, const std::string& owner,
+                                  const std::string& name) {
   std::string key = "v" + std::to_string(obj_id);
   std::vector<ColumnInfo> cols = catalog::Columns(db_, obj_id);
   Relation r;
@@ -123,27 +157,34 @@ Relation Translator::ViewRelation(int64_t obj_id, const std::string& owner) {
     for (const ColumnInfo& c : cols) r.columns.push_back({c.name, TypeOfColumn(c)});
     return r;
   }
+  if (depth_ >= kMaxViewDepth) Fail(kViewErrors, owner + "." + name);
   std::string text =
       db_.QueryText("SELECT text FROM tvx_views WHERE obj_id = ?1", std::to_string(obj_id))
           .value_or("");
-  auto query = ParseQuery(text);
+  auto found = owner_rights_.find(owner);
+  if (found == owner_rights_.end()) {
+    found = owner_rights_.emplace(owner, Rights()).first;
+    found->second.LoadDirect(db_, owner);
+  }
   std::string saved_schema = schema_;
-  bool saved_check = check_rights_;
+  const Rights* saved_rights = rights_;
   schema_ = owner;
-  check_rights_ = false;
+  rights_ = &found->second;
   ++depth_;
   std::vector<OutColumn> out;
   std::string sql;
   try {
+    auto query = ParseQuery(text);
     sql = Select(*query, nullptr, &out);
-  } catch (...) {
+  } catch (const EngineError& e) {
     schema_ = saved_schema;
-    check_rights_ = saved_check;
+    rights_ = saved_rights;
     --depth_;
-    throw;
+    if (e.code() == kTooComplex) throw;
+    Fail(kViewErrors, owner + "." + name);
   }
   schema_ = saved_schema;
-  check_rights_ = saved_check;
+  rights_ = saved_rights;
   --depth_;
   for (size_t i = 0; i < out.size() && i < cols.size(); ++i) out[i].name = cols[i].name;
   r.from_sql = AddCte(key, out, sql);
@@ -160,7 +201,7 @@ Relation Translator::Table(const ast::ObjectName& name, std::string* owner, std:
       *object = t.remote_parts.back();
       return remote_(t.link, t.remote_parts);
     case Target::Kind::kDictionary: {
-      if (check_rights_ && t.dict->dba_only && !rights_.ReadsDbaViews()) Fail(kNoSuchTable);
+      if (t.dict->dba_only && !rights_->ReadsDbaViews()) Fail(kNoSuchTable);
       *owner = "SYS";
       *object = t.dict->name;
       for (const DictColumn& c : t.dict->columns)
@@ -172,11 +213,12 @@ Relation Translator::Table(const ast::ObjectName& name, std::string* owner, std:
       break;
   }
   const ObjectInfo& o = t.object;
-  if (check_rights_ && !rights_.HasOn(o.id, o.owner, "SELECT") && !rights_.Has("SELECT ANY TABLE"))
+  if (!rights_->HasOn(o.id, o.owner, "SELECT") && !rights_->Has("SELECT ANY TABLE"))
     Fail(kNoSuchTable);
   *owner = o.owner;
   *object = o.name;
-  if (o.type == "VIEW") return ViewRelation(o.id, o.owner);
+  if (depth_ == 1) view_reads_.push_back({o.id, o.owner, o.name});
+  if (o.type == "VIEW") return ViewRelation(o.id, o.owner, o.name);
   r.from_sql = SqlIdent(PhysicalName(o.id));
   for (const ColumnInfo& c : catalog::Columns(db_, o.id))
     r.columns.push_back({c.name, TypeOfColumn(c)});
@@ -185,6 +227,7 @@ Relation Translator::Table(const ast::ObjectName& name, std::string* owner, std:
 
 std::string Translator::Select(const ast::Select& s, const Scope* parent,
                                std::vector<OutColumn>* out) {
+  Nest nest(*this);
   Scope first_scope;
   std::string sql = SimpleSelect(s, parent, out, &first_scope);
   for (const ast::Select* part = &s; part->next; part = part->next.get()) {
@@ -202,9 +245,9 @@ std::string Translator::Select(const ast::Select& s, const Scope* parent,
       const ast::Expr& e = *item.expr;
       bool done = false;
       if (e.kind == ast::Expr::Kind::kNumber) {
-        size_t pos = std::stoul(e.text.substr(0, 9));
-        if (pos < 1 || pos > out->size()) Fail(kBadOrderBy, {}, e.pos);
-        sql += e.text;
+        size_t pos = OrderPosition(e.text, out->size());
+        if (pos == 0) Fail(kBadOrderBy, {}, e.pos);
+        sql += std::to_string(pos);
         done = true;
       } else if (e.kind == ast::Expr::Kind::kColumn && e.names.size() == 1) {
         for (const OutColumn& c : *out) {
@@ -438,11 +481,28 @@ std::string Translator::Column(const ast::Expr& e, const Scope& scope, TypeInfo*
   Fail(kInvalidColumn, {}, e.pos);
 }
 
+namespace {
+
+// Operators whose left-deep chains need no parentheses around their left operand: SQLite's
+// parser nests only about 90 parentheses deep.
+bool ChainsWith(const std::string& op, const std::string& left_op) {
+  if (op == "AND" || op == "OR" || op == "*") return left_op == op;
+  if (op == "+" || op == "-") return left_op == "+" || left_op == "-";
+  return false;
+}
+
+}  // namespace
+
 std::string Translator::Binary(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
   TypeInfo lt, rt;
   std::string l = Expr(*e.args[0], scope, &lt);
   std::string r = Expr(*e.args[1], scope, &rt);
   const std::string& op = e.text;
+  // "((a + b) + c)" becomes "(a + b + c)"; a date sum is a function call and keeps its form.
+  const ast::Expr& left = *e.args[0];
+  if (left.kind == ast::Expr::Kind::kBinary && ChainsWith(op, left.text) && lt.type == kNumber &&
+      rt.type != kDate && l.size() > 2 && l.front() == '(' && l.back() == ')')
+    l = l.substr(1, l.size() - 2);
   if (op == "AND" || op == "OR") {
     *type = NumberType();
     return "(" + l + " " + op + " " + r + ")";
@@ -489,8 +549,7 @@ std::string Translator::Binary(const ast::Expr& e, const Scope& scope, TypeInfo*
     return "(" + l + " * " + r + ")";
   }
   *type = NumberType();
-  // Tarvex7 divides exactly: never SQLite's integer division.
-  return "(CAST(" + l + " AS REAL) / " + r + ")";
+  return "tvx_divide(" + l + ", " + r + ")";
 }
 
 std::string Translator::Function(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
@@ -619,6 +678,7 @@ std::string Translator::Function(const ast::Expr& e, const Scope& scope, TypeInf
 
 std::string Translator::Expr(const ast::Expr& e, const Scope& scope, TypeInfo* type) {
   using K = ast::Expr::Kind;
+  Nest nest(*this);
   switch (e.kind) {
     case K::kNull:
       *type = TextType(0);
@@ -757,12 +817,12 @@ std::string Translator::Expression(const ast::Expr& e, const Relation& relation,
   src.alias = alias;
   src.columns = relation.columns;
   scope.sources.push_back(src);
-  return Expr(e, scope, type);
+  return Guarded([&] { return Expr(e, scope, type); });
 }
 
 std::string Translator::Constant(const ast::Expr& e, TypeInfo* type) {
   Scope scope;
-  return Expr(e, scope, type);
+  return Guarded([&] { return Expr(e, scope, type); });
 }
 
 }  // namespace tvx::engine

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ast.h"
+#include "rights.h"
 #include "tvx_engine.h"
 
 namespace tvx::engine {
 
 class Db;
-class Rights;
 
 struct TypeInfo {
   int type = kVarchar2;
@@ -48,8 +48,7 @@ using RemoteReader =
 
 class Translator {
  public:
-  // `schema` resolves bare names; `check_rights` is off inside a view's own text, which
-  // runs in its owner's rights, checked when the view was made.
+  // `schema` resolves bare names. Every call fails by EngineError only.
   Translator(Db& db, const Rights& rights, std::string schema, RemoteReader remote);
 
   Translated Query(const ast::Select& select);
@@ -64,6 +63,16 @@ class Translator {
 
   // The relation of a table reference, after rights are checked (942 otherwise).
   Relation Table(const ast::ObjectName& name, std::string* owner, std::string* object);
+
+  // A table, view or snapshot that the text of a view read directly.
+  struct ViewRead {
+    int64_t id = 0;
+    std::string owner;
+    std::string name;
+  };
+  // What the texts of the views translated so far read at their own level (not through
+  // views inside them).
+  const std::vector<ViewRead>& view_reads() const { return view_reads_; }
 
  private:
   struct Source {
@@ -92,8 +101,17 @@ class Translator {
                     int code);
   std::string AddCte(const std::string& name, const std::vector<OutColumn>& cols,
                      const std::string& sql);
-  Relation ViewRelation(int64_t obj_id, const std::string& owner);
+  // A view's text, translated in the rights its owner holds directly; 4063 when it no
+  // longer resolves within them.
+  Relation ViewRelation(int64_t obj_id, const std::string& owner, const std::string& name);
   std::string NewAlias() { return "s" + std::to_string(++alias_count_); }
+
+  // Bounds how deep translation recurses, so that no statement exhausts the stack.
+  struct Nest {
+    explicit Nest(Translator& t);
+    ~Nest() { --t_.nesting_; }
+    Translator& t_;
+  };
 
   // Keeps (+) out of a sub-query while its condition is translated.
   struct OuterPause {
@@ -110,12 +128,14 @@ class Translator {
   };
 
   Db& db_;
-  const Rights& rights_;
+  const Rights* rights_;  // the session's, or a view owner's while its text is translated
+  std::map<std::string, Rights> owner_rights_;  // of the owners of views met, by name
   std::string schema_;
-  bool check_rights_ = true;
   RemoteReader remote_;
+  std::vector<ViewRead> view_reads_;
   int alias_count_ = 0;
   int depth_ = 0;
+  int nesting_ = 0;  // expressions and queries being translated, one inside the other
   std::vector<std::string> cte_order_;
   std::map<std::string, std::string> ctes_;  // name -> "name(cols) AS (sql)"
   bool allow_outer_ = false;                 // translating a WHERE condition of the current query

@@ -56,7 +56,7 @@ TEST(Parser, RefusesNestingDeeperThanItsBound) {
     Parse(deep);
     FAIL();
   } catch (const EngineError& e) {
-    EXPECT_EQ(e.code(), 900);
+    EXPECT_EQ(e.code(), 1467);
   }
   std::string minus = "SELECT " + std::string(5000, '-') + "1 FROM dual";
   EXPECT_THROW(Parse(minus), EngineError);

@@ -1,0 +1,103 @@
+// Refused log-ons through libtvx72 on a database with the interactive password hashes: a
+// user that does not exist against a user that exists with a wrong password. Prints the
+// ratio of the two times, which must be near 1 so that the time tells nothing of which
+// user names exist.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tvx72.h"
+#include "tvx_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Database {
+ public:
+  Database() {
+    char pattern[] = "/tmp/tvx_logon_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    root_ = pattern;
+    directory_ = (root_ / "db").string();
+    tvx::engine::CreateOptions options;
+    options.sys_password = "bench-sys-pw";
+    options.system_password = "bench-system-pw";
+    tvx::engine::CreateDatabase(directory_, options);
+  }
+  ~Database() {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+  const std::string& directory() const { return directory_; }
+
+ private:
+  fs::path root_;
+  std::string directory_;
+};
+
+Database& TheDatabase() {
+  static Database database;
+  return database;
+}
+
+void RefusedLogOn(benchmark::State& state, const char* user) {
+  unsigned char lda[64] = {}, hda[256] = {};
+  std::string who = std::string(user) + "@" + TheDatabase().directory();
+  for (auto _ : state) {
+    if (tvx_logon(lda, hda, who.c_str(), -1, "not the password", -1, 0) != TVX72_LOGON_DENIED) {
+      state.SkipWithError("log-on not refused");
+      break;
+    }
+  }
+}
+
+void BM_UnknownUser(benchmark::State& state) { RefusedLogOn(state, "nobody_here"); }
+void BM_WrongPassword(benchmark::State& state) { RefusedLogOn(state, "system"); }
+
+BENCHMARK(BM_UnknownUser)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrongPassword)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time so that the ratio can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatio() const {
+    auto unknown = times_.find("BM_UnknownUser");
+    auto wrong = times_.find("BM_WrongPassword");
+    if (unknown == times_.end() || wrong == times_.end() || wrong->second <= 0) {
+      std::printf("ratio: not measured\n");
+      return;
+    }
+    std::printf("ratio unknown user / wrong password: %.2f\n", unknown->second / wrong->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    TheDatabase();
+  } catch (const tvx::engine::EngineError& error) {
+    std::fprintf(stderr, "cannot build the database: %s\n", error.what());
+    return 1;
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  return 0;
+}
