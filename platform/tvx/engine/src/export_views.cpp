@@ -91,7 +91,6 @@ const std::vector<DictView>& Views() {
       {"EXU7ROL",
        false,
        {{"ROLE", V, 30}, {"PASSWORD", V, 128}},
-       // A role's verifier only to sessions that export the whole database; others read a marker.
        "SELECT name, CASE auth WHEN 'PASSWORD' THEN CASE WHEN tvx_holds('EXP_FULL_DATABASE') OR "
        "tvx_holds('DBA') THEN verifier ELSE 'HIDDEN' END WHEN 'EXTERNAL' THEN 'EXTERNAL' END "
        "FROM tvx_roles WHERE tvx_holds('EXP_FULL_DATABASE') OR tvx_holds(name)"},
