@@ -159,7 +159,7 @@ TEST_F(DictionaryRights, RoleVerifiersAndFilePathsAreTheAdministratorsToSee) {
   auto picker = Picker();
   ASSERT_EQ(picker->Run("SELECT role, password FROM sys.exu7rol WHERE role = 'ORCHARD_KEEPER'"), 0)
       << picker->Message();
-  EXPECT_EQ(picker->rows(), (Rows{{"ORCHARD_KEEPER", "~"}}));
+  EXPECT_EQ(picker->rows(), (Rows{{"ORCHARD_KEEPER", "HIDDEN"}}));
   ASSERT_EQ(picker->Run("SELECT value FROM v$parameter WHERE name = 'control_files'"), 0);
   EXPECT_TRUE(picker->rows().empty());
   ASSERT_EQ(picker->Run("SELECT value FROM v$parameter WHERE name = 'db_domain'"), 0);
@@ -168,7 +168,7 @@ TEST_F(DictionaryRights, RoleVerifiersAndFilePathsAreTheAdministratorsToSee) {
   auto system = System();
   ASSERT_EQ(system->Run("SELECT password FROM sys.exu7rol WHERE role = 'ORCHARD_KEEPER'"), 0);
   ASSERT_EQ(system->rows().size(), 1u);
-  EXPECT_NE(system->rows()[0][0], "~");
+  EXPECT_NE(system->rows()[0][0], "HIDDEN");
   ASSERT_EQ(system->Run("SELECT value FROM v$parameter WHERE name = 'control_files'"), 0);
   EXPECT_EQ(system->rows(), (Rows{{db_ + "/tvx.db"}}));
 }
