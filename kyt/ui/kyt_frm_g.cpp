@@ -5,12 +5,14 @@
 #include <wx/icon.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "classlib/app.h"
+#include "classlib/menu.h"
 #include "classlib/ui_seam.h"
 #include "kyt_app.h"
 #include "kyt_obj_strings.h"
@@ -25,6 +27,9 @@ CL_IMPLEMENT_DYNCREATE(CKytFrmG, CMDIChildWnd)
 namespace {
 
 using namespace dtbl;
+
+// A resource id under which nothing is registered.
+constexpr unsigned kNoResource = 0;
 
 // A LONG value can be longer than any cell; such columns are shown this many characters wide.
 constexpr int kLongWidthChars = 64;
@@ -95,7 +100,15 @@ bool CKytFrmG::Create(const CKytObjC& object, uint32_t, const CRect&, CMDIFrameW
   m_pConnection = object.GetConnection();
   m_strOwner = object.m_strOwner;
   m_strName = object.m_strName;
-  if (!LoadFrame(kIdrVistrelType, pParent)) return false;
+  // The rows are read before the window is made, so a refused or failed read leaves none.
+  int read = ReadRows();
+  m_pConnection = nullptr;  // not used once the rows are read
+  if (read != 0) return false;
+  // The menu joins once the window is filled: a child that fails its fill and goes at once
+  // must leave no menu bar behind in the MDI frame.
+  if (!LoadFrame(kNoResource, pParent)) return false;
+  if (std::optional<CMenu> menu = classlib::LoadMenu(kIdrVistrelType)) SetMenu(*menu);
+  SetAccelerators(classlib::LoadAccelerators(kIdrVistrelType));
   SetWindowText(m_strName);
   if (auto* frame = dynamic_cast<wxFrame*>(GetWindow())) {
     CKytApp* app = KytGetApp();
@@ -106,7 +119,6 @@ bool CKytFrmG::Create(const CKytObjC& object, uint32_t, const CRect&, CMDIFrameW
       frame->SetIcon(icon);
     }
   }
-  m_pConnection = nullptr;  // not used once the rows are read
   InitialUpdateFrame(nullptr, true);
   return GetWindow() != nullptr;
 }
@@ -114,6 +126,11 @@ bool CKytFrmG::Create(const CKytObjC& object, uint32_t, const CRect&, CMDIFrameW
 int CKytFrmG::OnCreate() {
   CSize client = GetClientSize();
   m_grid.Create(true, {0, 0, client.cx, client.cy}, this, kKytGridId);
+  // The rows are read once and never written back: the cells take no typing.
+  if (m_grid.GetWindow()) {
+    intptr_t style = m_grid.SendGridMessage(DTBLM_GETSTYLE);
+    m_grid.SendGridMessage(DTBLM_SETSTYLE, 0, style & ~intptr_t(DTS_EDIT));
+  }
   wxWindow* window = GetWindow();
   window->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
@@ -124,10 +141,11 @@ int CKytFrmG::OnCreate() {
     event.Skip();
     if (m_grid.GetWindow()) m_grid.SetFocus();
   });
-  return FillGrid();
+  FillGrid();
+  return 0;
 }
 
-int CKytFrmG::FillGrid() {
+int CKytFrmG::ReadRows() {
   if (m_pConnection == nullptr) return -1;
   const std::string object = QualifiedName(m_strOwner, m_strName);
 
@@ -142,12 +160,18 @@ int CKytFrmG::FillGrid() {
     classlib::AppMessageBox(KytLoadString(kIdsQueryRowLimit), MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
-
-  CKytResultSet columns;
-  if (m_pConnection->RunStatement(columns, SQLID_TABLE_COLUMNS,
+  if (m_pConnection->RunStatement(m_columns, SQLID_TABLE_COLUMNS,
                                   {KytSqlArg::Clause(""), KytSqlArg::Value(m_strOwner.str()),
                                    KytSqlArg::Value(m_strName.str())}) != 0)
     return -1;
+  if (m_pConnection->RunStatement(m_rows, SQLID_TEXT,
+                                  {KytSqlArg::Clause("select * from " + object)}) != 0)
+    return -1;
+  return 0;
+}
+
+void CKytFrmG::FillGrid() {
+  CKytResultSet& columns = m_columns;
   m_grid.SendGridMessage(DTBLM_SETCOLCOUNT, uint16_t(columns.GetSize()));
   m_grid.SendGridMessage(DTBLM_SETCOLSTYLE, DTCOL_LABELS, intptr_t(DTCS_CENTER));
   m_grid.SendGridMessage(DTBLM_SETNULLTEXT, 0, kKytNotShown);
@@ -168,10 +192,7 @@ int CKytFrmG::FillGrid() {
     m_grid.SendGridMessage(DTBLM_SETCOLWIDTH, col, column.width);
   }
 
-  CKytResultSet rows;
-  if (m_pConnection->RunStatement(rows, SQLID_TEXT,
-                                  {KytSqlArg::Clause("select * from " + object)}) != 0)
-    return -1;
+  const CKytResultSet& rows = m_rows;
   const int values = rows.GetSize() > 0 ? rows.GetRow(0)->GetSize() : 0;
   std::string buffer;
   for (int r = 0; r < rows.GetSize(); ++r) {
@@ -211,5 +232,6 @@ int CKytFrmG::FillGrid() {
   m_grid.SendGridMessage(WM_SETREDRAW, 1);
   m_grid.Invalidate();
   m_grid.UpdateWindow();
-  return 0;
+  m_columns.RemoveAll();
+  m_rows.RemoveAll();
 }

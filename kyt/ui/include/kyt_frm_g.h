@@ -13,6 +13,7 @@
 #include "classlib/cstring.h"
 #include "classlib/frame.h"
 #include "kyt_data_tbl.h"
+#include "kyt_result_set.h"
 
 class CKytObjC;
 class CKytOSess;
@@ -38,23 +39,31 @@ KytBrowseColumn KytBrowseColumnFor(const CString& name, bool bTyped, const CStri
 class CKytFrmG : public CMDIChildWnd {
   CL_DECLARE_DYNCREATE(CKytFrmG)
  public:
-  // Copies the object's connection record, owner and name; creates the child of `pParent`
-  // with the shared data-window menu, the picture of the object's kind as its icon and the
-  // name as its title; fills it (OnCreate) and shows it. False when no window exists
-  // afterwards: the caller then deletes the object. `style` and `rect` are the callers'
+  // Copies the object's connection record, owner and name and reads its rows (ReadRows);
+  // then creates the child of `pParent` with the shared data-window menu, the picture of the
+  // object's kind as its icon and the name as its title, fills it (OnCreate) and shows it.
+  // False when no window exists: the read failed or was refused, or the window could not be
+  // made; the caller then deletes the object. `style` and `rect` are the callers'
   // (kKytDataWindowStyle, the default place): an MDI child always fills its tab.
   bool Create(const CKytObjC& object, uint32_t style, const CRect& rect, CMDIFrameWnd* pParent);
-  // The grid, with row labels, over the client area, then FillGrid; -1 fails the window.
+  // The grid, with row labels and no editing, over the client area, then FillGrid.
   int OnCreate() override;
-  // The rows into the grid (see above). 0, or -1 when a statement failed (the runner has
-  // shown it) or there are too many rows. Runs without a grid window too: the statements
-  // run and the messages to the grid are skipped.
-  int FillGrid();
+  // The row count, the columns and the rows, through the connection record. 0, or -1 when
+  // a statement failed (the runner has shown it) or there are too many rows (the message
+  // has been shown); after a count over the limit nothing more runs.
+  int ReadRows();
+  // What ReadRows read into the grid, then let go of. Without a grid window the messages
+  // are skipped.
+  void FillGrid();
 
   CKytDataTbl m_grid;
   CKytOSess* m_pConnection = nullptr;  // borrowed, used only while the window is made
   CString m_strOwner;
   CString m_strName;
+
+ private:
+  CKytResultSet m_columns;  // read by ReadRows for FillGrid
+  CKytResultSet m_rows;
 };
 
 #endif

@@ -1,4 +1,4 @@
-// The data-browsing window's fill without a display, against the real engine with the sample
+// The data-browsing window's reading without a display, against the real engine with the sample
 // schema: the row guard at 1,000 and 1,001 rows with its message, the statements in their
 // order with the names in their name form, and the columns' cell types, sizes and widths.
 #include <gtest/gtest.h>
@@ -51,14 +51,14 @@ class DataWindowTest : public ::testing::Test {
   }
   void TearDown() override { KytSetStatementObserver(nullptr); }
 
-  // Fills a window (without a grid window) on table `name` of ORCHARD.
+  // Reads the rows of table `name` of ORCHARD for a window (without a grid window).
   int Fill(const char* name) {
     CKytOCTable table(name, "ORCHARD", &record_);
     CKytFrmG frame;
     frame.m_pConnection = table.GetConnection();
     frame.m_strOwner = table.m_strOwner;
     frame.m_strName = table.m_strName;
-    return frame.FillGrid();
+    return frame.ReadRows();
   }
 
   static kyt_test::SampleDatabase* s_db;

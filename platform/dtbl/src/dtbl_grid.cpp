@@ -308,10 +308,13 @@ intptr_t Grid::Notify(unsigned code, int row, int col) {
   return m_table.Reply();
 }
 
+// A character is the average width of the letters in the cell font, as the kit measures it.
 int Grid::QuarterCharsToPixels(int quarters) const {
+  static const wxString kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   wxClientDC dc(const_cast<Grid*>(this));
   dc.SetFont(GetDefaultCellFont());
-  return quarters * dc.GetCharWidth() / 4;
+  const int width = dc.GetTextExtent(kLetters).GetWidth();
+  return (quarters * width + 4 * int(kLetters.length()) - 1) / (4 * int(kLetters.length()));
 }
 
 void Grid::ApplyLook() {
