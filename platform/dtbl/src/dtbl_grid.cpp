@@ -366,6 +366,8 @@ void Grid::Apply(unsigned changed) {
   if (!m_bRedraw) return;
   const unsigned c = m_pendingChanges;
   m_pendingChanges = 0;
+  // Attributes are made anew below, editors with them: an open edit ends first, stored.
+  if (c & (kChangeColumns | kChangeLook)) EndEdit(true);
   if (c & kChangeLook) ApplyLook();
   if (c & (kChangeColumns | kChangeLook)) ApplyColumns();
   if (c & (kChangeRows | kChangeColumns)) SyncRowCount();
@@ -381,7 +383,7 @@ void Grid::EndEdit(bool bStore) {
   if (!IsCellEditControlEnabled()) return;
   if (!bStore) {
     if (wxGridCellEditor* editor = GetCellEditor(GetGridCursorRow(), GetGridCursorCol())) {
-      editor->Reset();  // back to the cell's value, so nothing is stored
+      if (editor->IsCreated()) editor->Reset();  // back to the cell's value: nothing is stored
       editor->DecRef();
     }
   }
@@ -439,6 +441,10 @@ void Grid::OnSelectCell(wxGridEvent& event) {
 void Grid::OnEditorShown(wxGridEvent& event) {
   if (m_bInternalMove) {  // an edit begun by message
     event.Skip();
+    return;
+  }
+  if (!m_table.IsEditable(event.GetCol())) {  // wxGrid asks before it tests read-only cells
+    event.Veto();
     return;
   }
   Notify(DTBLN_EDITBEGIN, event.GetRow(), event.GetCol());
