@@ -354,15 +354,33 @@ void Grid::ApplyColumns() {
   wxClientDC dc(this);
   dc.SetFont(GetLabelFont());
   SetColLabelSize(lines * dc.GetCharHeight() + (lines ? 6 : 0));
-  m_pModel->Sync(*this);
+  SyncRowCount();
   for (int col = 0; col < m_table.ColumnCount(); ++col)
     SetColSize(col, QuarterCharsToPixels(m_table.GetColumn(col).width));
 }
 
-void Grid::SyncRowCount() { m_pModel->Sync(*this); }
+// A cell wxGrid makes current itself as rows come or go is no move of the user's.
+void Grid::SyncRowCount() {
+  m_bInternalMove = true;
+  m_pModel->Sync(*this);
+  m_bInternalMove = false;
+}
 
 void Grid::Apply(unsigned changed) {
   m_pendingChanges |= changed;
+  if (!m_bRedraw) return;
+  // Looks and columns change the attributes at once; rows, cells and the current cell reach
+  // the wxGrid together once the messages of this turn are handled (or a message needs it).
+  if (m_pendingChanges & (kChangeColumns | kChangeLook)) {
+    Flush();
+  } else if (m_pendingChanges && !m_bFlushQueued) {
+    m_bFlushQueued = true;
+    CallAfter([this] { Flush(); });
+  }
+}
+
+void Grid::Flush() {
+  m_bFlushQueued = false;
   if (!m_bRedraw) return;
   const unsigned c = m_pendingChanges;
   m_pendingChanges = 0;
@@ -376,7 +394,7 @@ void Grid::Apply(unsigned changed) {
     SetGridCursor(m_table.CurrentRow(), m_table.CurrentCol());
     m_bInternalMove = false;
   }
-  Refresh();
+  if (c) Refresh();
 }
 
 void Grid::EndEdit(bool bStore) {
@@ -481,10 +499,10 @@ intptr_t Grid::SendMessage(unsigned msg, uint16_t wParam, intptr_t lParam) {
   switch (msg) {
     case WM_SETREDRAW:
       m_bRedraw = wParam != 0;
-      if (m_bRedraw) Apply(kChangeNone);
+      Flush();
       return 0;
     case DTBLM_SETTOPROW: {
-      Apply(kChangeNone);
+      Flush();
       if (lParam < 0 || lParam >= m_table.RowCount()) return kRefused;
       int unitX = 0, unitY = 0, x = 0, y = 0;
       GetScrollPixelsPerUnit(&unitX, &unitY);
@@ -496,7 +514,7 @@ intptr_t Grid::SendMessage(unsigned msg, uint16_t wParam, intptr_t lParam) {
       const int row = int(lParam), col = wParam;
       if (row < 0 || row >= m_table.RowCount() || col >= m_table.ColumnCount()) return kRefused;
       EndEdit((m_table.ExStyle() & DTXS_STOREONMOVE) != 0);
-      Apply(kChangeNone);
+      Flush();
       m_table.SetCurrent(row, col);
       m_bInternalMove = true;
       GoToCell(row, col);
@@ -506,7 +524,7 @@ intptr_t Grid::SendMessage(unsigned msg, uint16_t wParam, intptr_t lParam) {
     }
     case DTBLM_EDIT:
       if (wParam == DTEDIT_BEGIN) {
-        Apply(kChangeNone);
+        Flush();
         if (m_table.CurrentRow() < 0 || !m_table.IsEditable(m_table.CurrentCol())) return kRefused;
         m_bInternalMove = true;
         EnableCellEditControl();

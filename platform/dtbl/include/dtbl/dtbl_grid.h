@@ -4,6 +4,8 @@
 // The window class "DataTbl" exists while the kit is loaded (LoadKit to FreeKit); Create
 // fails without it. Rows are virtual: the wxGrid reads cells from the table when it draws,
 // attributes come per column, so a grid of many rows costs no window objects per cell.
+// Rows and cells that messages change reach the wxGrid together once the current event is
+// handled, or at once for a message that needs them (moves, edits, WM_SETREDRAW with TRUE).
 //
 // Notifications, in the order the owner relies on:
 // - DTBLN_BUTTONDOWN when the mouse goes down on a cell, before the grid acts; a reply of 1
@@ -64,8 +66,10 @@ class Grid : public wxGrid {
 
   // Sends notification `code` about (row, col); the reply.
   intptr_t Notify(unsigned code, int row, int col);
-  // Brings the wxGrid up to the table after `changed` (kChange bits).
+  // Brings the wxGrid up to the table after `changed` (kChange bits), at once or queued.
   void Apply(unsigned changed);
+  // What is queued, now (when painting is allowed).
+  void Flush();
   void ApplyLook();
   void ApplyColumns();
   void SyncRowCount();
@@ -89,7 +93,8 @@ class Grid : public wxGrid {
   NotifySink m_sink;
   int m_nID;
   bool m_bRedraw = true;      // WM_SETREDRAW: painting allowed
-  unsigned m_pendingChanges = 0;  // kChange bits held back while painting is held
+  unsigned m_pendingChanges = 0;  // kChange bits not yet shown
+  bool m_bFlushQueued = false;
   bool m_bInternalMove = false;
 };
 
