@@ -18,6 +18,7 @@
 #include "kyt_frm_g.h"
 #include "kyt_main_frame.h"
 #include "kyt_objc.h"
+#include "kyt_oproj.h"
 #include "kyt_osess.h"
 #include "sample_database.h"
 #include "test_windir.h"
@@ -144,6 +145,20 @@ TEST_F(DataWindowGuiTest, EachOpenMakesANewWindowAndViewsAndSnapshotsOpenToo) {
   CKytFrmG* snapshot = Open<CKytOCSnapshot>("TREE_COPY");
   ASSERT_NE(snapshot, nullptr);
   EXPECT_EQ(GridOf(snapshot)->GetNumberRows(), 3);
+}
+
+TEST_F(DataWindowGuiTest, AProjectMemberOpensThroughItsOwnConnectionRecord) {
+  // The member takes the record its source was listed with (a copy, as in a project file).
+  CKytOCTable source("HARVESTS", "ORCHARD", new CKytOSessL(*app_.m_pLocalConnection));
+  CKytOPTable member(source);
+  ASSERT_NE(member.GetConnection(), app_.m_pLocalConnection);
+  member.OpenObject();
+  classlib_test::PumpEvents();
+  auto* window = dynamic_cast<CKytFrmG*>(frame_->MDIGetActive());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetWindowText(), "HARVESTS");
+  EXPECT_EQ(GridOf(window)->GetNumberRows(), 3);
+  EXPECT_EQ(GridOf(window)->GetCellValue(2, 3), "95");
 }
 
 TEST_F(DataWindowGuiTest, AnEmptyTableShowsHeadingsOnlyWithNoCurrentCell) {
