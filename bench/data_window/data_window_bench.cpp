@@ -52,7 +52,8 @@ class Database {
         "planted DATE, height NUMBER(5,2), grade CHAR(1), yield NUMBER(8), row_no NUMBER(4), "
         "picker VARCHAR2(20), weight NUMBER(8,3), notes VARCHAR2(60), tag RAW(4), "
         "checked VARCHAR2(3));\n";
-    for (int d = 0; d < 10; ++d) script += "INSERT INTO bench.digits VALUES (" + std::to_string(d) + ");\n";
+    for (int d = 0; d < 10; ++d)
+      script += "INSERT INTO bench.digits VALUES (" + std::to_string(d) + ");\n";
     script +=
         "INSERT INTO bench.orchard_rows SELECT a.d * 100 + b.d * 10 + c.d, 'Bramley', "
         "TO_DATE('1995-09-20', 'YYYY-MM-DD'), 6.25, 'A', 120 + a.d, b.d, 'PICKER', 310.5, "

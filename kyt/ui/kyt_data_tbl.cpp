@@ -63,7 +63,8 @@ int CKytDataTbl::OnCreate() {
   intptr_t exStyle = SendGridMessage(DTBLM_GETEXSTYLE);
   SendGridMessage(DTBLM_SETEXSTYLE, 0, exStyle | intptr_t(kKytGridExStyle));
   wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
-  SendGridMessage(DTBLM_SETGRIDCOLOR, 0, intptr_t(Rgb(shadow.Red(), shadow.Green(), shadow.Blue())));
+  SendGridMessage(DTBLM_SETGRIDCOLOR, 0,
+                  intptr_t(Rgb(shadow.Red(), shadow.Green(), shadow.Blue())));
 
   Colors blackText;
   blackText.text = 0;

@@ -5,9 +5,9 @@
 #include <wx/icon.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,8 @@ KytBrowseColumn KytBrowseColumnFor(const CString& name, bool bTyped, const CStri
     }
   }
   column.size = std::clamp(std::max(column.size, name.GetLength() + 1), 1, kMaxCellSize);
-  int chars = widthCap ? std::min(column.size, std::max(widthCap, name.GetLength() + 1)) : column.size;
+  int chars =
+      widthCap ? std::min(column.size, std::max(widthCap, name.GetLength() + 1)) : column.size;
   column.width = chars * 4;
   return column;
 }

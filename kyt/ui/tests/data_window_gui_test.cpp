@@ -35,11 +35,17 @@ class DataWindowGuiTest : public ::testing::Test {
     std::string wide = "CREATE TABLE orchard.wide15 (";
     std::string values;
     for (int i = 1; i <= 15; ++i) {
-      wide += (i > 1 ? ", c" : "c") + std::to_string(i) + " NUMBER(4)";
-      values += (i > 1 ? ", " : "") + std::to_string(i);
+      if (i > 1) {
+        wide += ", ";
+        values += ", ";
+      }
+      wide += 'c';
+      wide += std::to_string(i) + " NUMBER(4)";
+      values += std::to_string(i);
     }
-    s_db->RunAsSystem(wide + ");\nINSERT INTO orchard.wide15 VALUES (" + values + ");\n" +
-                      "CREATE TABLE orchard.empty_rows (tree_id NUMBER(6), variety VARCHAR2(30));\n");
+    s_db->RunAsSystem(
+        wide + ");\nINSERT INTO orchard.wide15 VALUES (" + values + ");\n" +
+        "CREATE TABLE orchard.empty_rows (tree_id NUMBER(6), variety VARCHAR2(30));\n");
   }
   static void TearDownTestSuite() {
     delete s_db;
@@ -47,8 +53,8 @@ class DataWindowGuiTest : public ::testing::Test {
   }
   void SetUp() override {
     env_.Set("TVX_LOCAL", s_db->Directory());
-    kyt_ui_test::WriteFile(windir_.IniPath(),
-                           std::string("[Local]\nSess=SYSTEM/") + kyt_test::kSystemPassword + "@\n");
+    kyt_ui_test::WriteFile(windir_.IniPath(), std::string("[Local]\nSess=SYSTEM/") +
+                                                  kyt_test::kSystemPassword + "@\n");
     ASSERT_TRUE(app_.InitInstance());
     frame_ = dynamic_cast<CMainFrame*>(app_.m_pMainWnd);
     ASSERT_NE(frame_, nullptr);
@@ -92,7 +98,8 @@ TEST_F(DataWindowGuiTest, TheLargestSampleTableShowsItsRowsInTheGrid) {
   // The grid fills the client area.
   EXPECT_EQ(grid->GetSize(), window->GetWindow()->GetClientSize());
 
-  const char* headings[] = {"TREE_ID", "VARIETY", "PLANTED", "HEIGHT", "GRADE", "YIELD", "NOTES", "TAG"};
+  const char* headings[] = {"TREE_ID", "VARIETY", "PLANTED", "HEIGHT",
+                            "GRADE",   "YIELD",   "NOTES",   "TAG"};
   ASSERT_EQ(grid->GetNumberCols(), 8);
   for (int col = 0; col < 8; ++col) EXPECT_EQ(grid->GetColLabelValue(col), headings[col]);
   ASSERT_EQ(grid->GetNumberRows(), 3);
@@ -178,21 +185,23 @@ TEST_F(DataWindowGuiTest, FifteenColumnsAreHeadedAndTheOnesPastTwelveStayEmpty) 
   ASSERT_EQ(grid->GetNumberCols(), 15);
   ASSERT_EQ(grid->GetNumberRows(), 1);
   for (int col = 0; col < 15; ++col) {
-    EXPECT_EQ(grid->GetColLabelValue(col), "C" + std::to_string(col + 1));
-    EXPECT_EQ(grid->GetCellValue(0, col), col < 12 ? std::to_string(col + 1) : "0") << col;
+    const std::string number = std::to_string(col + 1);
+    EXPECT_EQ(grid->GetColLabelValue(col), wxString("C") + number);
+    EXPECT_EQ(grid->GetCellValue(0, col), col < 12 ? number : std::string("0")) << col;
   }
 }
 
 TEST_F(DataWindowGuiTest, MoreThanAThousandRowsOpenNoWindow) {
-  s_db->RunAsSystem("CREATE TABLE orchard.many (n NUMBER(6));\n"
-                    "CREATE TABLE orchard.ten (d NUMBER(1));\n"
-                    "INSERT INTO orchard.ten VALUES (0); INSERT INTO orchard.ten VALUES (1);\n"
-                    "INSERT INTO orchard.ten VALUES (2); INSERT INTO orchard.ten VALUES (3);\n"
-                    "INSERT INTO orchard.ten VALUES (4); INSERT INTO orchard.ten VALUES (5);\n"
-                    "INSERT INTO orchard.ten VALUES (6); INSERT INTO orchard.ten VALUES (7);\n"
-                    "INSERT INTO orchard.ten VALUES (8); INSERT INTO orchard.ten VALUES (9);\n"
-                    "INSERT INTO orchard.many SELECT a.d FROM orchard.ten a, orchard.ten b, "
-                    "orchard.ten c, orchard.ten d;\n");
+  s_db->RunAsSystem(
+      "CREATE TABLE orchard.many (n NUMBER(6));\n"
+      "CREATE TABLE orchard.ten (d NUMBER(1));\n"
+      "INSERT INTO orchard.ten VALUES (0); INSERT INTO orchard.ten VALUES (1);\n"
+      "INSERT INTO orchard.ten VALUES (2); INSERT INTO orchard.ten VALUES (3);\n"
+      "INSERT INTO orchard.ten VALUES (4); INSERT INTO orchard.ten VALUES (5);\n"
+      "INSERT INTO orchard.ten VALUES (6); INSERT INTO orchard.ten VALUES (7);\n"
+      "INSERT INTO orchard.ten VALUES (8); INSERT INTO orchard.ten VALUES (9);\n"
+      "INSERT INTO orchard.many SELECT a.d FROM orchard.ten a, orchard.ten b, "
+      "orchard.ten c, orchard.ten d;\n");
   CMDIChildWnd* before = frame_->MDIGetActive();
   EXPECT_EQ(Open<CKytOCTable>("MANY"), nullptr);
   EXPECT_EQ(frame_->MDIGetActive(), before);

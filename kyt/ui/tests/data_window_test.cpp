@@ -28,7 +28,8 @@ class DataWindowTest : public ::testing::Test {
         "CREATE TABLE orchard.rows_1000 (n NUMBER(6));\n"
         "CREATE TABLE orchard.rows_1001 (n NUMBER(6));\n"
         "CREATE TABLE orchard.\"pickings\" (n NUMBER(6));\n";
-    for (int d = 0; d < 10; ++d) script += "INSERT INTO orchard.digits VALUES (" + std::to_string(d) + ");\n";
+    for (int d = 0; d < 10; ++d)
+      script += "INSERT INTO orchard.digits VALUES (" + std::to_string(d) + ");\n";
     script +=
         "INSERT INTO orchard.rows_1000 SELECT a.d * 100 + b.d * 10 + c.d FROM orchard.digits a, "
         "orchard.digits b, orchard.digits c;\n"
@@ -75,7 +76,8 @@ TEST_F(DataWindowTest, ATableOfExactlyAThousandRowsIsShown) {
   EXPECT_TRUE(ui_.CallsOf(classlib::UiCall::kMessageBox).empty());
   ASSERT_EQ(statements_.size(), 3u);
   EXPECT_EQ(statements_[0], "SELECT COUNT(*) FROM ORCHARD.ROWS_1000");
-  EXPECT_NE(statements_[1].find("FROM all_tab_columns where owner = 'ORCHARD' and table_name = 'ROWS_1000'"),
+  EXPECT_NE(statements_[1].find(
+                "FROM all_tab_columns where owner = 'ORCHARD' and table_name = 'ROWS_1000'"),
             std::string::npos);
   EXPECT_EQ(statements_[2], "select * from ORCHARD.ROWS_1000");
 }
@@ -114,22 +116,23 @@ TEST(DataWindowColumns, TypesSizesAndWidthsFollowTheDataTypeAndTheName) {
     int size;
   };
   const Case cases[] = {
-      {"TREE_ID", true, "NUMBER", 22, 6, 0, DTT_INT4, 10},      // 10 characters wide
-      {"N", true, "number", 22, 9, 0, DTT_INT4, 10},            // letter case ignored
+      {"TREE_ID", true, "NUMBER", 22, 6, 0, DTT_INT4, 10},            // 10 characters wide
+      {"N", true, "number", 22, 9, 0, DTT_INT4, 10},                  // letter case ignored
       {"HARVEST_WEIGHT_KG", true, "NUMBER", 22, 6, 0, DTT_INT4, 18},  // the name is longer
-      {"HEIGHT", true, "NUMBER", 22, 5, 2, DTT_ZSTRING, 10},    // a scale: shown as text
-      {"YIELD", true, "NUMBER", 22, 0, 0, DTT_ZSTRING, 10},     // no precision: likewise
+      {"HEIGHT", true, "NUMBER", 22, 5, 2, DTT_ZSTRING, 10},          // a scale: shown as text
+      {"YIELD", true, "NUMBER", 22, 0, 0, DTT_ZSTRING, 10},           // no precision: likewise
       {"VARIETY", true, "VARCHAR2", 30, 0, 0, DTT_ZSTRING, 31},
-      {"GRADE", true, "CHAR", 1, 0, 0, DTT_ZSTRING, 6},         // the name's length + 1
-      {"PLANTED", true, "DATE", 7, 0, 0, DTT_ZSTRING, 10},      // "DD-MON-YY" and its NUL
-      {"TAG", true, "RAW", 8, 0, 0, DTT_ZSTRING, 17},           // two hex digits a byte
+      {"GRADE", true, "CHAR", 1, 0, 0, DTT_ZSTRING, 6},     // the name's length + 1
+      {"PLANTED", true, "DATE", 7, 0, 0, DTT_ZSTRING, 10},  // "DD-MON-YY" and its NUL
+      {"TAG", true, "RAW", 8, 0, 0, DTT_ZSTRING, 17},       // two hex digits a byte
       {"LOCATOR", true, "ROWID", 10, 0, 0, DTT_ZSTRING, 19},
       {"NOTES", true, "LONG", 0, 0, 0, DTT_ZSTRING, kMaxCellSize},
       {"X", true, "VARCHAR2", 4000, 0, 0, DTT_ZSTRING, kMaxCellSize},  // no cell is larger
-      {"EXPR", false, "", 0, 0, 0, 0, 0},                       // null type: heading only
+      {"EXPR", false, "", 0, 0, 0, 0, 0},                              // null type: heading only
   };
   for (const Case& c : cases) {
-    KytBrowseColumn column = KytBrowseColumnFor(c.name, c.typed, c.type, c.length, c.precision, c.scale);
+    KytBrowseColumn column =
+        KytBrowseColumnFor(c.name, c.typed, c.type, c.length, c.precision, c.scale);
     EXPECT_EQ(column.type, c.cellType) << c.name;
     EXPECT_EQ(column.size, c.size) << c.name;
     if (c.type == std::string("LONG") || !c.typed) continue;

@@ -48,15 +48,29 @@ wxFont FontOf(const LogFont& lf) {
   int points = std::max(8, pixels * 72 / 96);
   wxFontFamily family = wxFONTFAMILY_DEFAULT;
   switch (lf.lfPitchAndFamily & 0xF0) {
-    case 0x10: family = wxFONTFAMILY_ROMAN; break;
-    case 0x20: family = wxFONTFAMILY_SWISS; break;
-    case 0x30: family = wxFONTFAMILY_TELETYPE; break;
-    case 0x40: family = wxFONTFAMILY_SCRIPT; break;
-    case 0x50: family = wxFONTFAMILY_DECORATIVE; break;
-    default: break;
+    case 0x10:
+      family = wxFONTFAMILY_ROMAN;
+      break;
+    case 0x20:
+      family = wxFONTFAMILY_SWISS;
+      break;
+    case 0x30:
+      family = wxFONTFAMILY_TELETYPE;
+      break;
+    case 0x40:
+      family = wxFONTFAMILY_SCRIPT;
+      break;
+    case 0x50:
+      family = wxFONTFAMILY_DECORATIVE;
+      break;
+    default:
+      break;
   }
   wxFontInfo info(points);
-  info.Family(family).Bold(lf.lfWeight >= 600).Italic(lf.lfItalic != 0).Underlined(lf.lfUnderline != 0)
+  info.Family(family)
+      .Bold(lf.lfWeight >= 600)
+      .Italic(lf.lfItalic != 0)
+      .Underlined(lf.lfUnderline != 0)
       .Strikethrough(lf.lfStrikeOut != 0);
   wxString face = wxString::FromUTF8(lf.lfFaceName);
   if (!face.empty() && wxFontEnumerator::IsValidFacename(face)) info.FaceName(face);
@@ -84,7 +98,8 @@ class Renderer : public Base {
       uint32_t text = Pick(r.selectedText, c.selectedText);
       if (back != kDefaultColor || text != kDefaultColor) {
         wxGridCellAttrPtr own(attr.Clone());
-        own->SetBackgroundColour(back != kDefaultColor ? ToColour(back) : grid.GetSelectionBackground());
+        own->SetBackgroundColour(back != kDefaultColor ? ToColour(back)
+                                                       : grid.GetSelectionBackground());
         own->SetTextColour(text != kDefaultColor ? ToColour(text) : grid.GetSelectionForeground());
         Base::Draw(grid, *own, dc, rect, row, col, false);
         return;
@@ -163,9 +178,12 @@ class Grid::Model : public wxGridTableBase {
         heading.Replace("\r\n", "\n");
         return heading;
       }
-      case DTS_NUMBERS: return wxString::Format("%d", col + 1);
-      case DTS_LETTERS: return LettersOf(col);
-      default: return wxString();
+      case DTS_NUMBERS:
+        return wxString::Format("%d", col + 1);
+      case DTS_LETTERS:
+        return LettersOf(col);
+      default:
+        return wxString();
     }
   }
 
@@ -244,7 +262,8 @@ class Grid::Attrs : public wxGridCellAttrProvider {
       const Colors& colors = m_table.RowColors(row);
       if (colors.background != kDefaultColor || colors.text != kDefaultColor) {
         wxGridCellAttr* own = attr->Clone();
-        if (colors.background != kDefaultColor) own->SetBackgroundColour(ToColour(colors.background));
+        if (colors.background != kDefaultColor)
+          own->SetBackgroundColour(ToColour(colors.background));
         if (colors.text != kDefaultColor) own->SetTextColour(ToColour(colors.text));
         return own;
       }
@@ -483,7 +502,8 @@ void Grid::OnKeyDown(wxKeyEvent& event) {
 }
 
 void Grid::OnDestroyWindow(wxWindowDestroyEvent& event) {
-  if (event.GetEventObject() == this) Notify(DTBLN_DESTROY, m_table.CurrentRow(), m_table.CurrentCol());
+  if (event.GetEventObject() == this)
+    Notify(DTBLN_DESTROY, m_table.CurrentRow(), m_table.CurrentCol());
   event.Skip();
 }
 

@@ -16,7 +16,9 @@ int32_t ReadInt(const std::string& bytes) {
   return value;
 }
 
-void WriteInt(std::string& bytes, int32_t value) { std::memcpy(bytes.data(), &value, sizeof value); }
+void WriteInt(std::string& bytes, int32_t value) {
+  std::memcpy(bytes.data(), &value, sizeof value);
+}
 
 // The length of `text` cut to at most `limit` bytes without splitting a UTF-8 character.
 size_t CutAtCharacter(const std::string& text, size_t limit) {
@@ -57,8 +59,10 @@ bool Table::StoreUserText(int row, int col, const std::string& text) {
     int32_t value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() && column.type == DTT_CHECKBOX) value = 0;
-    else if (ec != std::errc() || ptr != end) return false;
+    if (text.empty() && column.type == DTT_CHECKBOX)
+      value = 0;
+    else if (ec != std::errc() || ptr != end)
+      return false;
     WriteInt(bytes, column.type == DTT_CHECKBOX ? (value != 0 ? 1 : 0) : value);
   } else {
     size_t n = CutAtCharacter(text, size_t(column.size - 1));
@@ -145,7 +149,8 @@ intptr_t Table::Send(unsigned msg, uint16_t wParam, intptr_t lParam, unsigned* c
         size_t old = row.cells.size();
         row.cells.resize(size_t(col));
         row.attrs.resize(size_t(col), 0);
-        for (size_t c = old; c < size_t(col); ++c) row.cells[c].assign(size_t(kDefaultTextSize), '\0');
+        for (size_t c = old; c < size_t(col); ++c)
+          row.cells[c].assign(size_t(kDefaultTextSize), '\0');
       }
       if (m_curRow != DTROW_NONE && m_curCol >= col) m_curRow = DTROW_NONE;
       *changed = kChangeColumns | kChangeCells;
@@ -276,7 +281,7 @@ intptr_t Table::Send(unsigned msg, uint16_t wParam, intptr_t lParam, unsigned* c
     }
     case DTBLM_SETCOLCOLORS: {
       if (lParam == 0) return kRefused;
-      Column* column = m_cursorCol == DTCOL_LABELS ? &m_labels
+      Column* column = m_cursorCol == DTCOL_LABELS   ? &m_labels
                        : m_cursorCol < ColumnCount() ? &m_columns[size_t(m_cursorCol)]
                                                      : nullptr;
       if (!column) return kRefused;

@@ -2,8 +2,6 @@
 // toolkit's event simulator: the notifications come in the order owners rely on (button down,
 // then the move after the open edit is stored, then edit begin, check boxes included), a
 // reply of 1 keeps the grid from acting, and messages end edits with or without storing.
-#include "dtbl/dtbl_grid.h"
-
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "classlib/gui_testing.h"
+#include "dtbl/dtbl_grid.h"
 
 namespace {
 
@@ -26,9 +25,10 @@ class GridGuiTest : public ::testing::Test {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     LoadKit();
     frame_ = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(20, 20), wxSize(600, 300));
-    grid_ = Grid::Create(frame_, WS_CHILD | WS_VISIBLE | DTS_EDIT | DTS_OWNERDEF | DTS_HGRID |
-                                     DTS_VGRID | DTS_ROWNUMBERS,
-                         wxRect(0, 0, 580, 260), 118);
+    grid_ = Grid::Create(
+        frame_,
+        WS_CHILD | WS_VISIBLE | DTS_EDIT | DTS_OWNERDEF | DTS_HGRID | DTS_VGRID | DTS_ROWNUMBERS,
+        wxRect(0, 0, 580, 260), 118);
     ASSERT_NE(grid_, nullptr);
     // Name (text 10), Size (integer), Null? (check box), three blank rows.
     Send(DTBLM_SETCOLCOUNT, 3);
@@ -74,19 +74,26 @@ class GridGuiTest : public ::testing::Test {
   }
   static std::string Name(unsigned code) {
     switch (code) {
-      case DTBLN_BUTTONDOWN: return "down";
-      case DTBLN_CELLCHANGED: return "changed";
-      case DTBLN_EDITBEGIN: return "begin";
-      case DTBLN_DBLCLK: return "dblclk";
-      case DTBLN_DESTROY: return "destroy";
-      default: return "?";
+      case DTBLN_BUTTONDOWN:
+        return "down";
+      case DTBLN_CELLCHANGED:
+        return "changed";
+      case DTBLN_EDITBEGIN:
+        return "begin";
+      case DTBLN_DBLCLK:
+        return "dblclk";
+      case DTBLN_DESTROY:
+        return "destroy";
+      default:
+        return "?";
     }
   }
   // Moves the pointer to the middle of the cell and presses the left button there.
   void Click(int row, int col, bool bDouble = false) {
     wxRect rect = grid_->CellToRect(row, col);
     wxPoint scrolled = grid_->CalcScrolledPosition(rect.GetPosition());
-    wxPoint screen = grid_->GetGridWindow()->ClientToScreen(scrolled + wxPoint(rect.width / 2, rect.height / 2));
+    wxPoint screen =
+        grid_->GetGridWindow()->ClientToScreen(scrolled + wxPoint(rect.width / 2, rect.height / 2));
     wxUIActionSimulator sim;
     sim.MouseMove(screen);
     classlib_test::PumpEvents();
@@ -114,7 +121,7 @@ TEST_F(GridGuiTest, AnEditIsStoredBeforeTheMoveIsToldAndACheckBoxEditBeginsToo) 
   EXPECT_TRUE(grid_->IsCellEditControlShown());
   Click(1, 2);  // the Null? check box of row 1
   EXPECT_EQ(notes_, (std::vector<std::string>{"begin(0,0)", "down(1,2)", "changed(1,2) name0=apple",
-                                               "begin(1,2)"}));
+                                              "begin(1,2)"}));
   EXPECT_EQ(Text(2, 1).size(), 1u);  // toggled on: 1
   int32_t value = 0;
   Send(DTBLM_SETCURSOR, 2, 1);

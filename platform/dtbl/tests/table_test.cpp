@@ -1,13 +1,13 @@
 // The grid's contents driven by messages, without a window: cell sizes by type, data copied
 // exactly the column's size, rows inserted and deleted at the data cursor, the current row
 // following deletions, user text cut at the size, and what the notifications carry.
-#include "dtbl/dtbl_table.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "dtbl/dtbl_table.h"
 
 namespace {
 
@@ -101,9 +101,12 @@ TEST_F(TableTest, MessagesOutsideTheGridAreRefusedAndChangeNothing) {
     uint16_t col;
     int32_t row;
   };
-  const Case cases[] = {{"column -1 as it travels", 0xFFFF, 0}, {"past the last column", 1, 0},
-                        {"past the last row", 0, 2},           {"the append position", 0, DTROW_APPEND},
-                        {"the heading row", 0, DTROW_HEADING},  {"the row labels", DTCOL_LABELS, 0}};
+  const Case cases[] = {{"column -1 as it travels", 0xFFFF, 0},
+                        {"past the last column", 1, 0},
+                        {"past the last row", 0, 2},
+                        {"the append position", 0, DTROW_APPEND},
+                        {"the heading row", 0, DTROW_HEADING},
+                        {"the row labels", DTCOL_LABELS, 0}};
   for (const Case& c : cases) {
     Send(DTBLM_SETCURSOR, c.col, c.row);
     EXPECT_EQ(Send(DTBLM_SETDATA, 0, reinterpret_cast<intptr_t>(buffer)), kRefused) << c.what;
@@ -165,8 +168,8 @@ TEST_F(TableTest, WhatTheUserTypesIsCutAtTheSizeAndNeverSplitsACharacter) {
   EXPECT_EQ(table_.CellText(0, 0), "(null)");
 
   EXPECT_TRUE(table_.StoreUserText(0, 0, "ab\xC3\xA9\xC3\xA9"));  // "abéé": 6 bytes
-  EXPECT_EQ(table_.CellText(0, 0), "ab\xC3\xA9");             // 5 fit; the second é does not
-  EXPECT_EQ(Send(DTBLM_GETCELLATTR), 0);                      // a stored edit is no longer null
+  EXPECT_EQ(table_.CellText(0, 0), "ab\xC3\xA9");                 // 5 fit; the second é does not
+  EXPECT_EQ(Send(DTBLM_GETCELLATTR), 0);                          // a stored edit is no longer null
 
   EXPECT_TRUE(table_.StoreUserText(0, 1, "-42"));
   EXPECT_FALSE(table_.StoreUserText(0, 1, "4x"));

@@ -42,14 +42,14 @@ inline constexpr uint16_t DTT_ZSTRING = 0x87;   // NUL-ended text
 inline constexpr uint16_t DTT_CHECKBOX = 0x94;  // 32-bit integer, 0 or 1, as a check box
 
 // Special rows and columns.
-inline constexpr int32_t DTROW_APPEND = -2;    // after the last row
-inline constexpr int32_t DTROW_NONE = -3;      // GETCURROW: no current row
-inline constexpr int32_t DTROW_HEADING = -4;   // the heading row
+inline constexpr int32_t DTROW_APPEND = -2;       // after the last row
+inline constexpr int32_t DTROW_NONE = -3;         // GETCURROW: no current row
+inline constexpr int32_t DTROW_HEADING = -4;      // the heading row
 inline constexpr uint16_t DTCOL_LABELS = 0xFFFB;  // the row-label column
 
 // Limits and the kit's defaults for what the program leaves unset.
 inline constexpr int kMaxColumns = 1000;
-inline constexpr int kMaxCellSize = 1000;   // a text column's data size, NUL included
+inline constexpr int kMaxCellSize = 1000;    // a text column's data size, NUL included
 inline constexpr int kDefaultTextSize = 32;  // a new column: text, 31 characters
 inline constexpr int kDefaultWidth = 40;     // quarter characters
 inline constexpr int kDefaultLabelWidth = 24;

@@ -92,7 +92,7 @@ class Grid : public wxGrid {
   Attrs* m_pAttrs = nullptr;  // owned by the model
   NotifySink m_sink;
   int m_nID;
-  bool m_bRedraw = true;      // WM_SETREDRAW: painting allowed
+  bool m_bRedraw = true;          // WM_SETREDRAW: painting allowed
   unsigned m_pendingChanges = 0;  // kChange bits not yet shown
   bool m_bFlushQueued = false;
   bool m_bInternalMove = false;
