@@ -4,8 +4,11 @@
 // only with no current cell; a table of 15 columns shows them all, 13 to 15 empty; a grid
 // without row labels has no label column; too many rows open no window.
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/mdi.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <set>
 #include <string>
@@ -16,10 +19,14 @@
 #include "kyt_app.h"
 #include "kyt_data_tbl.h"
 #include "kyt_frm_g.h"
+#include "kyt_frm_m.h"
+#include "kyt_lvw_g.h"
 #include "kyt_main_frame.h"
 #include "kyt_objc.h"
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
+#include "kyt_tvw_m.h"
+#include "kyt_view_controls.h"
 #include "sample_database.h"
 #include "test_windir.h"
 
@@ -135,6 +142,46 @@ TEST_F(DataWindowGuiTest, TheLargestSampleTableShowsItsRowsInTheGrid) {
   }
   EXPECT_GT(colours.size(), 4u);  // headings, lines and texts, not a blank window
   EXPECT_FALSE(classlib_test::SavePng(shot, "kyt_data_window_trees.png").empty());
+}
+
+// The tree item whose text is `text`, searched in depth.
+wxTreeItemId Find(wxTreeCtrl* tree, wxTreeItemId from, const wxString& text) {
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = tree->GetFirstChild(from, cookie); c.IsOk();
+       c = tree->GetNextChild(from, cookie)) {
+    if (tree->GetItemText(c) == text) return c;
+    if (wxTreeItemId found = Find(tree, c, text); found.IsOk()) return found;
+  }
+  return wxTreeItemId();
+}
+
+TEST_F(DataWindowGuiTest, ADoubleClickOnATableInTheVistrelListOpensIt) {
+  CMDIChildWnd* child = frame_->MDIGetActive();
+  auto* vistrel = dynamic_cast<CKytFrmM*>(child);
+  ASSERT_NE(vistrel, nullptr);
+  auto* tree = dynamic_cast<wxTreeCtrl*>(
+      static_cast<CKytWxTree*>(vistrel->m_pTreePane->TreeControl())->Ctrl().GetWindow());
+  auto* list = dynamic_cast<wxListCtrl*>(
+      static_cast<CKytWxList*>(vistrel->m_pListPane->ListControl())->Ctrl().GetWindow());
+  ASSERT_TRUE(tree && list);
+  tree->SelectItem(Find(tree, tree->GetRootItem(), "Local Database"));
+  classlib_test::PumpEvents();
+  tree->SelectItem(Find(tree, tree->GetRootItem(), "Table"));
+  classlib_test::PumpEvents();
+  long row = list->FindItem(-1, "TREES");
+  ASSERT_GE(row, 0);
+  wxRect rect;
+  ASSERT_TRUE(list->GetItemRect(row, rect, wxLIST_RECT_LABEL));
+  wxUIActionSimulator sim;
+  sim.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.height / 2)));
+  classlib_test::PumpEvents();
+  sim.MouseDblClick();
+  classlib_test::PumpEvents();
+
+  auto* window = dynamic_cast<CKytFrmG*>(frame_->MDIGetActive());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetWindowText(), "TREES");
+  EXPECT_EQ(GridOf(window)->GetCellValue(1, 1), "Cox's Orange");
 }
 
 TEST_F(DataWindowGuiTest, EachOpenMakesANewWindowAndViewsAndSnapshotsOpenToo) {

@@ -327,9 +327,10 @@ intptr_t Grid::Notify(unsigned code, int row, int col) {
   return m_table.Reply();
 }
 
-// A character is the average width of the letters in the cell font, as the kit measures it.
+// A character is the average width of the capitals in the cell font: headings are mostly
+// capitals, and a column as wide as its heading plus one character must show it whole.
 int Grid::QuarterCharsToPixels(int quarters) const {
-  static const wxString kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static const wxString kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   wxClientDC dc(const_cast<Grid*>(this));
   dc.SetFont(GetDefaultCellFont());
   const int width = dc.GetTextExtent(kLetters).GetWidth();
