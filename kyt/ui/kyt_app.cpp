@@ -5,6 +5,7 @@
 
 #include "classlib/frame.h"
 #include "classlib/ui_seam.h"
+#include "dtbl/dtbl_grid.h"
 #include "kyt_about_dlg.h"
 #include "kyt_create_connection_dlg.h"
 #include "kyt_doc_p.h"
@@ -74,6 +75,8 @@ bool CKytApp::InitApplication() {
 bool CKytApp::InitInstance() {
   KytRegisterResources();
   if (!InitApplication()) return false;
+  // The grid control is linked in: loading it cannot fail.
+  dtbl::LoadKit();
   LoadStdProfileSettings(4);
   m_pProjectTemplate = new CMultiDocTemplate(kIdrProjectType, CL_RUNTIME_CLASS(CKytDocP),
                                              CL_RUNTIME_CLASS(CMDIChildWnd),
@@ -108,6 +111,7 @@ bool CKytApp::InitInstance() {
 }
 
 int CKytApp::ExitInstance() {
+  dtbl::FreeKit();
   // A start-up that ended before the records were read leaves kyt.ini as it is.
   if (!m_bRecordsRead) return 0;
   WriteRecords();

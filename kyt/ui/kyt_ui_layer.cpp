@@ -1,9 +1,12 @@
 // The program's window layer; see kyt_ui_layer.h.
 #include "kyt_ui_layer.h"
 
+#include "classlib/app.h"
 #include "classlib/dialog.h"
+#include "classlib/frame.h"
 #include "classlib/menu.h"
 #include "kyt_delete_object_dlg.h"
+#include "kyt_frm_g.h"
 #include "kyt_obj_strings.h"
 #include "kyt_vw_g.h"
 
@@ -21,7 +24,14 @@ void CKytUiLayer::FillMenu(CMenu* pMenu, const KytMenu& items) {
   }
 }
 
-void CKytUiLayer::OpenDataWindow(const CKytObjC&) {}
+void CKytUiLayer::OpenDataWindow(const CKytObjC& object) {
+  CWinApp* app = GetApp();
+  auto* parent = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
+  if (!parent) return;
+  auto* frame = new CKytFrmG;
+  frame->m_bAutoDelete = true;
+  if (!frame->Create(object, kKytDataWindowStyle, CRect{}, parent)) delete frame;
+}
 
 unsigned CKytUiLayer::TableClipboardFormat() { return KytTypeFormat(KytLoadString(kIdsTypeTable)); }
 

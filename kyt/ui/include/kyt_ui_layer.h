@@ -9,7 +9,7 @@
 class CKytUiLayer : public CKytWindowLayer {
  public:
   void FillMenu(CMenu* pMenu, const KytMenu& items) override;
-  // No data-browsing window exists yet: nothing opens.
+  // A new data-browsing window in the main frame; nothing when its fill failed.
   void OpenDataWindow(const CKytObjC& object) override;
   unsigned TableClipboardFormat() override;
   unsigned TypeClipboardFormat(const CString& typeName) override;

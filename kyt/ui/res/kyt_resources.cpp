@@ -7,6 +7,7 @@
 #include "classlib/menu.h"
 #include "classlib/string_table.h"
 #include "kyt_doc_m.h"
+#include "kyt_frm_g.h"
 #include "kyt_obj.h"
 #include "kyt_tvw_m.h"
 
@@ -22,6 +23,7 @@ const classlib::StringResource kStrings[] = {
     {kIdsLocalDatabase, "Local Database"},
     {kIdsNew, "New"},
     {kIdsConnectionExists, "This connection name already exists. Please pick a new name."},
+    {kIdsQueryRowLimit, "This Beta release only support query up to 1000 rows."},
     {kIdsNewProject, "&Project"},
     {kIdsNewConnection, "Database &Connection"},
     {kIdsNewTable, "&Table"},
