@@ -20,13 +20,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
+  // The time of mine divided by the time of reference, or -1 unless both have run.
+  double Ratio(const std::string& mine, const std::string& reference) const {
+    const auto m = times_.find(mine);
+    const auto r = times_.find(reference);
+    if (m == times_.end() || r == times_.end() || r->second == 0) return -1;
+    return m->second / r->second;
+  }
+
   // Prints "  <label>: <time of mine / time of reference>" when both have run.
   void PrintRatio(const std::string& label, const std::string& mine,
                   const std::string& reference) const {
-    const auto m = times_.find(mine);
-    const auto r = times_.find(reference);
-    if (m == times_.end() || r == times_.end() || r->second == 0) return;
-    std::printf("  %s: %.2f\n", label.c_str(), m->second / r->second);
+    const double ratio = Ratio(mine, reference);
+    if (ratio >= 0) std::printf("  %s: %.2f\n", label.c_str(), ratio);
   }
 
  private:

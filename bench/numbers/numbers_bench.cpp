@@ -1,6 +1,8 @@
-// lnxadd, lnxmul and lnxdiv on 38-digit operands against cpp_dec_float_50 on the same
-// values. After the run it prints, per operation, the time of the lnx routine divided by
-// the time of the reference type (below 1: the lnx routine is faster).
+// lnxadd, lnxsub, lnxmul and lnxdiv against the decimal floats of the Boost multiprecision
+// headers at 38 and at 50 digits, on the same values, on two operand sets: 38 significant
+// digits with the point at random within the first twenty, and full 40-digit operands
+// (twenty base-100 digits). After the run it prints, per set and operation, the time of the
+// lnx routine divided by the time of each reference type (below 1: the lnx routine is faster).
 #include <benchmark/benchmark.h>
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
@@ -14,7 +16,8 @@
 
 namespace {
 
-using Reference = boost::multiprecision::cpp_dec_float_50;
+using Reference38 = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<38>>;
+using Reference50 = boost::multiprecision::cpp_dec_float_50;
 
 struct Number {
   unsigned char bytes[LNX_BUFLEN];
@@ -23,53 +26,58 @@ struct Number {
 
 constexpr int kOperands = 64;
 
-// 38 significant digits with the point placed at random within the first twenty.
-std::vector<std::string> operand_texts() {
-  std::mt19937 rng(38);
+struct OperandSet {
+  const char* name;
+  int digits;      // significant decimal digits
+  bool even_point; // the point after an even number of digits: whole base-100 digits
+};
+constexpr OperandSet kSets[] = {{"38", 38, false}, {"40", 40, true}};
+
+// Operands of both signs; the point falls within the first twenty digits, so that the
+// exponents of two operands differ by up to ten base-100 positions.
+std::vector<std::string> operand_texts(const OperandSet& set) {
+  std::mt19937 rng(static_cast<uint32_t>(set.digits));
   std::uniform_int_distribution<int> digit(0, 9), place(1, 20), sign(0, 1);
   std::vector<std::string> texts;
   for (int i = 0; i < kOperands; ++i) {
     std::string s = sign(rng) ? "-" : "";
     s += static_cast<char>('1' + digit(rng) % 9);
-    const int point = place(rng);
-    for (int k = 1; k < 38; ++k) {
+    int point = place(rng);
+    if (set.even_point) point &= ~1;
+    for (int k = 1; k < set.digits; ++k) {
       if (k == point) s += '.';
-      s += static_cast<char>('0' + digit(rng));
+      // A last digit other than 0 keeps every base-100 digit of the full set.
+      s += static_cast<char>(k == set.digits - 1 ? '1' + digit(rng) % 9 : '0' + digit(rng));
     }
     texts.push_back(s);
   }
   return texts;
 }
 
-const std::vector<Number>& lnx_operands() {
-  static const std::vector<Number> numbers = [] {
-    std::vector<Number> v;
-    for (const std::string& t : operand_texts()) {
-      Number n{};
-      uint32_t used = 0;
-      lnxcpn(reinterpret_cast<const unsigned char*>(t.data()), static_cast<uint32_t>(t.size()),
-             n.bytes, &n.len, 0, 0, 0, 0, &used, nullptr);
-      v.push_back(n);
-    }
-    return v;
-  }();
-  return numbers;
+std::vector<Number> lnx_operands(const OperandSet& set) {
+  std::vector<Number> v;
+  for (const std::string& t : operand_texts(set)) {
+    Number n{};
+    uint32_t used = 0;
+    lnxcpn(reinterpret_cast<const unsigned char*>(t.data()), static_cast<uint32_t>(t.size()),
+           n.bytes, &n.len, 0, 0, 0, 0, &used, nullptr);
+    v.push_back(n);
+  }
+  return v;
 }
 
-const std::vector<Reference>& reference_operands() {
-  static const std::vector<Reference> numbers = [] {
-    std::vector<Reference> v;
-    for (const std::string& t : operand_texts()) v.emplace_back(t);
-    return v;
-  }();
-  return numbers;
+template <typename Reference>
+std::vector<Reference> reference_operands(const OperandSet& set) {
+  std::vector<Reference> v;
+  for (const std::string& t : operand_texts(set)) v.emplace_back(t);
+  return v;
 }
 
 using LnxOp = void (*)(const unsigned char*, uint32_t, const unsigned char*, uint32_t,
                        unsigned char*, uint32_t*);
 
-void run_lnx(benchmark::State& state, LnxOp op) {
-  const auto& v = lnx_operands();
+void run_lnx(benchmark::State& state, const OperandSet& set, LnxOp op) {
+  const std::vector<Number> v = lnx_operands(set);
   unsigned char res[LNX_BUFLEN];
   uint32_t n = 0;
   size_t i = 0;
@@ -82,9 +90,9 @@ void run_lnx(benchmark::State& state, LnxOp op) {
   }
 }
 
-template <typename Op>
-void run_reference(benchmark::State& state, Op op) {
-  const auto& v = reference_operands();
+template <typename Reference, typename Op>
+void run_reference(benchmark::State& state, const OperandSet& set, Op op) {
+  const std::vector<Reference> v = reference_operands<Reference>(set);
   size_t i = 0;
   for (auto _ : state) {
     Reference r = op(v[i % kOperands], v[(i * 7 + 3) % kOperands]);
@@ -93,35 +101,63 @@ void run_reference(benchmark::State& state, Op op) {
   }
 }
 
-void BM_lnx_add(benchmark::State& s) { run_lnx(s, lnxadd); }
-void BM_lnx_mul(benchmark::State& s) { run_lnx(s, lnxmul); }
-void BM_lnx_div(benchmark::State& s) { run_lnx(s, lnxdiv); }
-void BM_ref_add(benchmark::State& s) {
-  run_reference(s, [](const Reference& a, const Reference& b) { return Reference(a + b); });
-}
-void BM_ref_mul(benchmark::State& s) {
-  run_reference(s, [](const Reference& a, const Reference& b) { return Reference(a * b); });
-}
-void BM_ref_div(benchmark::State& s) {
-  run_reference(s, [](const Reference& a, const Reference& b) { return Reference(a / b); });
+struct Operation {
+  const char* name;
+  LnxOp lnx;
+  char symbol;
+};
+constexpr Operation kOperations[] = {
+    {"add", lnxadd, '+'}, {"sub", lnxsub, '-'}, {"mul", lnxmul, '*'}, {"div", lnxdiv, '/'}};
+
+template <typename Reference>
+Reference apply(char symbol, const Reference& a, const Reference& b) {
+  switch (symbol) {
+    case '+': return Reference(a + b);
+    case '-': return Reference(a - b);
+    case '*': return Reference(a * b);
+    default: return Reference(a / b);
+  }
 }
 
-BENCHMARK(BM_lnx_add);
-BENCHMARK(BM_ref_add);
-BENCHMARK(BM_lnx_mul);
-BENCHMARK(BM_ref_mul);
-BENCHMARK(BM_lnx_div);
-BENCHMARK(BM_ref_div);
+std::string key(const char* kind, const Operation& op, const OperandSet& set) {
+  return std::string(kind) + "_" + op.name + "/" + set.name;
+}
+
+void register_benchmarks() {
+  for (const OperandSet& set : kSets)
+    for (const Operation& op : kOperations) {
+      benchmark::RegisterBenchmark(key("lnx", op, set).c_str(),
+                                   [set, op](benchmark::State& s) { run_lnx(s, set, op.lnx); });
+      benchmark::RegisterBenchmark(key("ref38", op, set).c_str(), [set, op](benchmark::State& s) {
+        run_reference<Reference38>(s, set, [op](const Reference38& a, const Reference38& b) {
+          return apply(op.symbol, a, b);
+        });
+      });
+      benchmark::RegisterBenchmark(key("ref50", op, set).c_str(), [set, op](benchmark::State& s) {
+        run_reference<Reference50>(s, set, [op](const Reference50& a, const Reference50& b) {
+          return apply(op.symbol, a, b);
+        });
+      });
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  register_benchmarks();
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nlnx time / cpp_dec_float_50 time at 38 digits:\n");
-  for (const char* op : {"add", "mul", "div"})
-    reporter.PrintRatio(op, std::string("BM_lnx_") + op, std::string("BM_ref_") + op);
+  std::printf("\nlnx time / cpp_dec_float time (operands: 38 significant digits, full 40):\n");
+  std::printf("  op    38-digit set: ref 38  ref 50   40-digit set: ref 38  ref 50\n");
+  for (const Operation& op : kOperations) {
+    std::printf("  %s", op.name);
+    for (const OperandSet& set : kSets)
+      std::printf("                %6.2f  %6.2f",
+                  reporter.Ratio(key("lnx", op, set), key("ref38", op, set)),
+                  reporter.Ratio(key("lnx", op, set), key("ref50", op, set)));
+    std::printf("\n");
+  }
   benchmark::Shutdown();
   return 0;
 }

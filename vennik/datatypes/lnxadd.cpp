@@ -1,60 +1,45 @@
-// Addition and subtraction. Both operands are aligned on the larger exponent and cut to 21
-// digit positions from it; the 21st digit of the result rounds half away from zero, and a
-// carry beyond exponent 62 gives the infinity of the result's sign (in lnx::pack).
-#include "lnx.h"
-#include "lnxdigits.h"
+// Addition and subtraction on the stored digit bytes. Both operands are aligned on the larger
+// exponent and cut to 21 digit positions from it; the 21st digit of the result rounds half
+// away from zero, and a carry beyond exponent 62 gives the infinity of the result's sign.
+// The larger magnitude fixes the result's sign before the digit loop, which writes the
+// result's bytes in their stored form at once: nothing is unpacked or packed.
+#include <utility>
 
-using lnx::Digits;
+#include "lnx.h"
+#include "lnxlanes.h"
 
 namespace {
 
-// Compares magnitudes: exponent first, then digits, a shorter run of digits being smaller.
-int compare_magnitude(const Digits& a, const Digits& b) {
-  if (a.count == 0 || b.count == 0) return (a.count != 0) - (b.count != 0);
-  if (a.exp != b.exp) return a.exp > b.exp ? 1 : -1;
-  for (int i = 0; i < a.count && i < b.count; ++i)
-    if (a.d[i] != b.d[i]) return a.d[i] > b.d[i] ? 1 : -1;
-  return (a.count > b.count) - (a.count < b.count);
-}
+using namespace lnx::lanes;
 
-constexpr int kPositions = 21;
+constexpr int kPositions = 21;  // positions of the sum after its carry position
 
-Digits add(const Digits& a, Digits b, bool subtract) {
-  if (subtract) b.neg = !b.neg;
-  if (a.inf()) return a;
-  if (b.inf()) return b;
-  if (b.zero()) return a;
-  if (a.zero()) return b;
-  // The larger magnitude fixes the sign before the digit loop.
-  const int order = compare_magnitude(a, b);
-  const Digits& big = order >= 0 ? a : b;
-  const Digits& small = order >= 0 ? b : a;
-  const bool neg = big.neg;
-  // sum[0] is the carry position one exponent above the larger operand; sum[1 + i] the
-  // position of exponent big.exp - i, cut after 21 positions.
-  int sum[kPositions + 1] = {};
-  for (int i = 0; i < big.count; ++i) sum[1 + i] = big.d[i];
+void add(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num, uint32_t blen,
+         bool subtract, unsigned char* res, uint32_t* reslen) {
+  const Operand a = read(lnx::input(a_num, alen));
+  Operand b = read(lnx::input(b_num, blen));
+  b.neg ^= subtract;
+  if (a.inf) return put_special(true, a.neg, res, reslen);
+  if (b.inf) return put_special(true, b.neg, res, reslen);
+  if (a.count == 0 && b.count == 0) return put_special(false, false, res, reslen);
+  // A zero operand contributes nothing: the other one is written normalised.
+  const bool a_big = b.count == 0 || (a.count != 0 && a.exp >= b.exp);
+  const Operand& big = a_big ? a : b;
+  const Operand& small = a_big ? b : a;
+  // Aligned on the larger exponent, the smaller operand cut after 21 positions.
   const int shift = big.exp - small.exp;
   const int stop = small.count < kPositions - shift ? small.count : kPositions - shift;
-  int last = big.count;
-  if (big.neg == small.neg) {
-    for (int i = 0; i < stop; ++i) sum[1 + shift + i] += small.d[i];
-    if (shift + stop > last) last = shift + stop;
-    for (int i = last; i > 0; --i)
-      if (sum[i] >= 100) {
-        sum[i] -= 100;
-        ++sum[i - 1];
-      }
-  } else {
-    for (int i = 0; i < stop; ++i) sum[1 + shift + i] -= small.d[i];
-    if (shift + stop > last) last = shift + stop;
-    for (int i = last; i > 1; --i)
-      if (sum[i] < 0) {
-        sum[i] += 100;
-        --sum[i - 1];
-      }
+  Lanes x = load(big, 1, big.count);
+  Lanes y = load(small, 1 + shift, stop > 0 ? stop : 0);
+  if (big.neg == small.neg || small.count == 0)
+    return put_digits(sum(x, y), big.neg, big.exp, 50, res, reslen);
+  // The larger magnitude fixes the sign before the digits are combined.
+  bool neg = big.neg;
+  if (shift == 0 && less(x, y)) {
+    std::swap(x, y);
+    neg = small.neg;
   }
-  return lnx::pack(neg, static_cast<int64_t>(big.exp) + 1, sum, last + 1, 50);
+  put_digits(difference(x, y), neg, big.exp, 50, res, reslen);
 }
 
 }  // namespace
@@ -63,14 +48,12 @@ extern "C" {
 
 void lnxadd(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
             unsigned char* res, uint32_t* reslen) {
-  lnx::put(add(lnx::unpack(lnx::input(a, alen)), lnx::unpack(lnx::input(b, blen)), false), res,
-           reslen);
+  add(a, alen, b, blen, false, res, reslen);
 }
 
 void lnxsub(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
             unsigned char* res, uint32_t* reslen) {
-  lnx::put(add(lnx::unpack(lnx::input(a, alen)), lnx::unpack(lnx::input(b, blen)), true), res,
-           reslen);
+  add(a, alen, b, blen, true, res, reslen);
 }
 
 }  // extern "C"

@@ -5,14 +5,6 @@
 
 namespace lnx {
 
-Bytes input(const unsigned char* num, uint32_t len) {
-  if (len == 0) {
-    uint32_t n = num[0];
-    return {num + 1, n > kMaxLen ? kMaxLen : n};
-  }
-  return {num, len > kMaxLen ? kMaxLen : len};
-}
-
 Digits zero() { return Digits{}; }
 
 Digits infinity(bool neg) {

@@ -32,7 +32,13 @@ struct Bytes {
   const unsigned char* p;
   uint32_t n;
 };
-Bytes input(const unsigned char* num, uint32_t len);
+inline Bytes input(const unsigned char* num, uint32_t len) {
+  if (len == 0) {
+    const uint32_t n = num[0];
+    return {num + 1, n > kMaxLen ? kMaxLen : n};
+  }
+  return {num, len > kMaxLen ? kMaxLen : len};
+}
 
 // Unpacks an input (a null num means the integer in len, where the caller allows it).
 Digits unpack(const unsigned char* num, uint32_t len);

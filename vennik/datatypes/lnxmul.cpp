@@ -1,45 +1,118 @@
 // Multiplication. Digit products are summed into 23 positions (a carry position and 22 after
-// it); products that would land further right are never formed, and the 21st digit rounds
-// up only from 51, so a product is not always the correctly rounded one: that is the
+// it); products that would land further right are not part of the sum, and the 21st digit
+// rounds up only from 51, so a product is not always the correctly rounded one: that is the
 // routine's contract, which stored results depend on.
+//
+// The digits are taken four to a limb (base 10^8), so that one machine multiplication forms
+// sixteen digit products and sums of up to five limb products carry only once. The limb
+// products that reach past the 23rd position are corrected digit by digit, so the sum is the
+// one of exactly the digit products within the 23 positions.
 #include <cstdint>
 
 #include "lnx.h"
-#include "lnxdigits.h"
-
-using lnx::Digits;
+#include "lnxlanes.h"
 
 namespace {
 
-constexpr int kPositions = 23;
+using namespace lnx::lanes;
 
-Digits multiply(const Digits& a, const Digits& b) {
+constexpr uint64_t kLimb = 100000000;  // 10^8
+
+// Limbs of four digits from the digit lanes: two to a word, the first from its top half.
+// The corrections need three digits of each limb: its first, second and last.
+struct Limbs {
+  uint64_t l[5];  // digits 0..3, 4..7, ..., 16..19
+  uint64_t first[5], second[5], last[5];
+};
+
+[[gnu::always_inline]] inline uint64_t limb_pair(uint64_t w) {
+  constexpr uint64_t kLow8 = 0x00FF00FF00FF00FFu, kLow16 = 0x0000FFFF0000FFFFu;
+  const uint64_t t = ((w >> 8) & kLow8) * 100 + (w & kLow8);
+  return ((t >> 16) & kLow16) * 10000 + (t & kLow16);
+}
+
+[[gnu::always_inline]] inline Limbs limbs(const Lanes& x) {
+  Limbs m;
+  const uint64_t p0 = limb_pair(x.w0), p1 = limb_pair(x.w1), p2 = limb_pair(x.w2);
+  m.l[0] = p0 >> 32;
+  m.l[1] = p0 & 0xFFFFFFFFu;
+  m.l[2] = p1 >> 32;
+  m.l[3] = p1 & 0xFFFFFFFFu;
+  m.l[4] = p2 >> 32;
+  const uint64_t w[5] = {x.w0, x.w0 << 32, x.w1, x.w1 << 32, x.w2};
+#pragma GCC unroll 5
+  for (int i = 0; i < 5; ++i) {
+    m.first[i] = w[i] >> 56;
+    m.second[i] = (w[i] >> 48) & 0xFF;
+    m.last[i] = (w[i] >> 32) & 0xFF;
+  }
+  return m;
+}
+
+// Four digits of a limb (below 10^8) as four bytes, the first on top.
+[[gnu::always_inline]] inline uint64_t digit_bytes(uint64_t limb) {
+  const uint32_t v = static_cast<uint32_t>(limb), hi = v / 10000, lo = v - hi * 10000;
+  const uint32_t h = hi / 100, l = lo / 100;
+  return uint64_t{h << 24 | (hi - h * 100) << 16 | l << 8 | (lo - l * 100)};
+}
+
+void multiply(const Operand& a, const Operand& b, unsigned char* res, uint32_t* reslen) {
   const bool neg = a.neg != b.neg;
   const int exp = a.exp + b.exp + 1;
   if (a.count == 0 || b.count == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp + 1) {
-    if (exp < lnx::kMinExp || a.zero() || b.zero()) return lnx::zero();
-    return lnx::infinity(neg);
+    const bool zero = exp < lnx::kMinExp || (a.count == 0 && !a.inf) || (b.count == 0 && !b.inf);
+    return put_special(!zero, neg, res, reslen);
   }
-  // Position p (0 the carry position) sums the products a[i] x b[p - 1 - i], at most 20
-  // of 99 x 99, so 32 bits hold it with its carry. Positions are formed from the last.
-  int cells[kPositions];
-  uint32_t carry = 0;
-  for (int p = kPositions - 1; p >= 0; --p) {
-    uint32_t v = carry;
-    const int lo = p - b.count > 0 ? p - b.count : 0;
-    const int hi = p - 1 < a.count - 1 ? p - 1 : a.count - 1;
-    for (int i = lo; i <= hi; ++i)
-      v += static_cast<uint32_t>(a.d[i]) * static_cast<uint32_t>(b.d[p - 1 - i]);
-    carry = v / 100;
-    cells[p] = static_cast<int>(v - carry * 100);
+  const Limbs x = limbs(load(a, 0, a.count)), y = limbs(load(b, 0, b.count));
+  const uint64_t* const A = x.l;
+  const uint64_t* const B = y.l;
+  // Digit i of a and j of b land in position i + j + 1; positions 0..22 are kept. With the
+  // sum taken a hundred times over (one digit more at the end), limb sum k sits k limbs below
+  // the top: sums 0..3 are whole, sum 4 loses its digit pairs 3 + 3 (position 23), and of
+  // sum 5 only the pairs 0 + 0, 0 + 1 and 1 + 0 (positions 21 and 22) count.
+  const uint64_t s0 = A[0] * B[0];
+  const uint64_t s1 = A[0] * B[1] + A[1] * B[0];
+  const uint64_t s2 = A[0] * B[2] + A[1] * B[1] + A[2] * B[0];
+  const uint64_t s3 = A[0] * B[3] + A[1] * B[2] + A[2] * B[1] + A[3] * B[0];
+  uint64_t s4 = A[0] * B[4] + A[1] * B[3] + A[2] * B[2] + A[3] * B[1] + A[4] * B[0];
+  uint64_t cut = 0, tail = 0;
+#pragma GCC unroll 5
+  for (int i = 0; i <= 4; ++i) {
+    cut += x.last[i] * y.last[4 - i];
+    if (i >= 1) {
+      const int k = 5 - i;  // limb pair (i, 5 - i)
+      tail += 10000 * x.first[i] * y.first[k] +
+              100 * (x.first[i] * y.second[k] + x.second[i] * y.first[k]);
+    }
   }
+  s4 = s4 - cut + tail;
+  // Carries in base 10^8, from the last limb up; the product has 24 digits (the last 0).
+  const uint64_t l5 = s4 % kLimb;
+  uint64_t c = s4 / kLimb + s3;
+  const uint64_t l4 = c % kLimb;
+  c = c / kLimb + s2;
+  const uint64_t l3 = c % kLimb;
+  c = c / kLimb + s1;
+  const uint64_t l2 = c % kLimb;
+  c = c / kLimb + s0;
+  const uint64_t l1 = c % kLimb, l0 = c / kLimb;
+  const Lanes r{digit_bytes(l0) << 32 | digit_bytes(l1), digit_bytes(l2) << 32 | digit_bytes(l3),
+                digit_bytes(l4) << 32 | digit_bytes(l5)};
   // A carry into the leading position at exponent 63 leaves the range: infinity.
-  return lnx::pack(neg, exp, cells, kPositions, 51);
+  put_digits(r, neg, exp - 1, 51, res, reslen);
+}
+
+// An integer operand (a null number) through its encoding, read like any other.
+[[gnu::always_inline]] inline Operand read_operand(const unsigned char* num, uint32_t len, unsigned char* spare) {
+  if (num != nullptr) return read(lnx::input(num, len));
+  const uint32_t n = lnx::encode(lnx::from_int(static_cast<int32_t>(len)), spare);
+  return read(lnx::Bytes{spare, n});
 }
 
 }  // namespace
 
 extern "C" void lnxmul(const unsigned char* a, uint32_t alen, const unsigned char* b,
                        uint32_t blen, unsigned char* res, uint32_t* reslen) {
-  lnx::put(multiply(lnx::unpack(a, alen), lnx::unpack(b, blen)), res, reslen);
+  unsigned char a_int[lnx::kMaxLen], b_int[lnx::kMaxLen];
+  multiply(read_operand(a, alen, a_int), read_operand(b, blen, b_int), res, reslen);
 }
