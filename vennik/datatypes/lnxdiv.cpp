@@ -8,7 +8,10 @@
 // quotient digit to the next is short; the quotient digit comes from a multiplication by the
 // reciprocal of the trial divisor. Both give the digits the cell-by-cell long division gives.
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "lnx.h"
 #include "lnxlanes.h"
@@ -21,20 +24,72 @@ constexpr int kDividend = 24;  // positions read
 constexpr int kCells = 27;     // room for the corrections of the last quotient digits
 constexpr int kLater = 16;     // divisor digits from the fifth on
 
-[[gnu::always_inline]] inline void digits_of(const Lanes& l, int* d) {
-  unsigned char bytes[kLanes];
+// The sum of the sixteen quotient digits found last times the divisor digits from the fifth
+// on, the most recent digit with the fifth: the correction of the cell after the next one.
+// Quotient digits stay within +-120, so sixteen-bit lanes hold them and their products.
+class Corrections {
+ public:
+  // REQUIRES: the divisor's digits 5 to 20 at divisor + 4 (zeros after its last digit).
+  explicit Corrections(const unsigned char* divisor) {
+#ifdef __SSE2__
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(divisor + 4));
+    divisor_lo_ = _mm_unpacklo_epi8(d, _mm_setzero_si128());
+    divisor_hi_ = _mm_unpackhi_epi8(d, _mm_setzero_si128());
+#else
+    for (int i = 0; i < kLater; ++i) divisor_[i] = divisor[4 + i];
+#endif
+  }
+
+  // The sum over the digits pushed so far.
+  int next() const {
+#ifdef __SSE2__
+    __m128i s = _mm_add_epi32(_mm_madd_epi16(found_lo_, divisor_lo_),
+                              _mm_madd_epi16(found_hi_, divisor_hi_));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0x4E));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0xB1));
+    return _mm_cvtsi128_si32(s);
+#else
+    int s = 0;
+    for (int i = 0; i < kLater; ++i) s += found_[i] * divisor_[i];
+    return s;
+#endif
+  }
+
+  // Makes q the most recent quotient digit.
+  void push(int16_t q) {
+#ifdef __SSE2__
+    found_hi_ = _mm_or_si128(_mm_slli_si128(found_hi_, 2), _mm_srli_si128(found_lo_, 14));
+    found_lo_ = _mm_insert_epi16(_mm_slli_si128(found_lo_, 2), q, 0);
+#else
+    for (int i = kLater - 1; i > 0; --i) found_[i] = found_[i - 1];
+    found_[0] = q;
+#endif
+  }
+
+ private:
+  // Lane i: the quotient digit found i + 1 steps ago, and divisor digit 5 + i.
+#ifdef __SSE2__
+  __m128i found_lo_ = _mm_setzero_si128(), found_hi_ = _mm_setzero_si128();
+  __m128i divisor_lo_, divisor_hi_;
+#else
+  int16_t found_[kLater] = {};
+  int16_t divisor_[kLater];
+#endif
+};
+
+// The digits of the lanes, one a byte, then zero bytes up to the buffer's end.
+[[gnu::always_inline]] inline void digits_of(const Lanes& l, unsigned char* d, size_t size) {
   const uint64_t w[3] = {__builtin_bswap64(l.w0), __builtin_bswap64(l.w1),
                          __builtin_bswap64(l.w2)};
-  std::memcpy(bytes, w, sizeof bytes);
-  for (int i = 0; i < lnx::kMaxDigits; ++i) d[i] = bytes[i];
+  std::memcpy(d, w, sizeof w);
+  std::memset(d + sizeof w, 0, size - sizeof w);
 }
 
-// q = r / t truncated toward zero, by the reciprocal m = ceil(2^64 / t): exact for |r| below
-// 2^32 and t below 2^20, as here (|r| < 100 t + 2 x 10^5, t < 10^6).
-[[gnu::always_inline]] inline int64_t quotient_digit(int64_t r, uint64_t m) {
-  const uint64_t mag = static_cast<uint64_t>(r < 0 ? -r : r);
-  const auto q = static_cast<int64_t>((static_cast<unsigned __int128>(mag) * m) >> 64);
-  return r < 0 ? -q : q;
+// x / t truncated toward zero, by the reciprocal m = ceil(2^47 / t): exact while |x| t stays
+// below 2^47, as here (|x| < 100 t + 2.1 x 10^5, t < 10^6), and a 64-bit product.
+[[gnu::always_inline]] inline int64_t quotient_digit(int64_t x, int64_t m) {
+  if (x >= 0) return (x * m) >> 47;
+  return -((-x * m) >> 47);
 }
 
 void divide(const Operand& a, const Operand& b, unsigned char* res, uint32_t* reslen) {
@@ -44,58 +99,67 @@ void divide(const Operand& a, const Operand& b, unsigned char* res, uint32_t* re
     const bool b_zero = b.count == 0 && !b.inf;
     return put_special(exp > lnx::kMaxExp || a.inf || b_zero, neg, res, reslen);
   }
-  // The dividend cells with room for corrections that land beyond the 26th cell, which the
-  // long division drops; they are never read.
-  int dividend[kCells + kLater] = {};
-  digits_of(load(a, 0, a.count), dividend);
-  int divisor[lnx::kMaxDigits];
-  digits_of(load(b, 0, b.count), divisor);
+  unsigned char dividend[kCells + 5], divisor[kLanes];
+  digits_of(load(a, 0, a.count), dividend, sizeof dividend);
+  digits_of(load(b, 0, b.count), divisor, sizeof divisor);
   const int len = b.count;
-  const int64_t trial = int64_t{divisor[0]} * 10000 + (len > 1 ? divisor[1] * 100 : 0) +
-                        (len > 2 ? divisor[2] : 0);
-  const uint64_t reciprocal = ~uint64_t{0} / static_cast<uint64_t>(trial) + 1;
-  // The fourth divisor digit corrects the very next cell, which the next quotient digit
-  // reads at once: that product is kept aside (pending) rather than stored. The digits from
-  // the fifth on correct the cells after it, sixteen at a time.
-  const int64_t fourth = len > 3 ? divisor[3] : 0;
-  // Sixteen-bit products (quotient digits stay within +-120) take one vector multiply.
-  int16_t later[kLater] = {};
-  for (int j = 4; j < len; ++j) later[j - 4] = static_cast<int16_t>(divisor[j]);
+  const int64_t trial = int64_t{divisor[0]} * 10000 + divisor[1] * 100 + divisor[2];
+  const int64_t reciprocal = ((int64_t{1} << 47) + trial - 1) / trial;
+  // The cell read for quotient digit k is corrected by every digit found before: digit k - 1
+  // times the fourth divisor digit, at once, and the older ones times the fifth divisor digit
+  // on, summed a step ahead (later).
+  const int64_t fourth = divisor[3];
+  Corrections later(divisor);
+  int16_t found[kDividend] = {};
   // quotient[0] is a spare cell for a carry out of the first quotient digit.
-  int64_t quotient[kDividend - 1] = {};
-  int64_t r = dividend[0] * 100 + dividend[1];
-  int64_t pending = 0;
+  int quotient[kDividend - 1] = {};
+  // x is the remainder with the next cell brought down; for the next digit it becomes
+  // 100 x - 100 q t + the next cell, which keeps the multiplication by 100 off the chain
+  // from one digit to the next.
+  int64_t x = (dividend[0] * 100 + dividend[1]) * 100 + dividend[2];
+  const int64_t trial100 = trial * 100;
   int produced = 0;
   for (int pos = 2; pos < kDividend; ++pos) {
     const int k = pos - 2;  // quotient position
-    r = r * 100 + (dividend[pos] - pending);
-    const int64_t q = quotient_digit(r, reciprocal);
-    r -= q * trial;
-    quotient[k + 1] = q;
+    const int64_t ahead = later.next();
+    const int64_t q = quotient_digit(x, reciprocal);
+    const int64_t r = x - q * trial;
+    x = x * 100 - q * trial100 + (dividend[pos + 1] - ahead - q * fourth);
+    quotient[k + 1] = static_cast<int>(q);
     produced = k + 2;
-    pending = q * fourth;
-    const auto q16 = static_cast<int16_t>(q);
-    int* const next = dividend + pos + 2;
-    for (int t = 0; t < kLater; ++t) next[t] -= static_cast<int16_t>(q16 * later[t]);
+    found[k] = static_cast<int16_t>(q);
+    later.push(found[k]);
     if (r == 0 && (len <= 3 || q == 0)) {
-      // Every later cell as the long division holds it (the 27th is never corrected).
+      // Every later cell as the long division holds it: corrections land up to the 26th cell
+      // (the 27th is never corrected), the divisor losing its last digits from quotient
+      // position 27 - len on.
       bool rest_zero = true;
-      for (int i = pos + 1; i < kCells - 1 && rest_zero; ++i) rest_zero = dividend[i] == 0;
+      for (int p = pos + 1; p < kCells && rest_zero; ++p) {
+        int64_t cell = dividend[p];
+        for (int j = 3; j < len; ++j) {
+          const int at = p - j;  // the quotient position whose correction lands here
+          if (at >= 0 && at <= k && j < 26 - at) cell -= int64_t{found[at]} * divisor[j];
+        }
+        rest_zero = cell == 0;
+      }
       if (rest_zero) break;
     }
   }
+  // Normalised from the last cell to the second: each cell gives floor(v / 100) to the one
+  // before it (cells stay far above -12800, where the unsigned division holds).
+  unsigned char cells[kLanes] = {};
+  int carry = 0;
   for (int i = produced - 1; i > 0; --i) {
-    const int64_t v = quotient[i];
-    const int64_t carry = v >= 0 ? v / 100 : -((99 - v) / 100);
-    quotient[i] = v - carry * 100;
-    quotient[i - 1] += carry;
+    const int v = quotient[i] + carry;
+    carry = static_cast<int>(static_cast<unsigned>(v + 12800) / 100) - 128;
+    cells[i] = static_cast<unsigned char>(v - carry * 100);
   }
+  const int lead = quotient[0] + carry;
   // Digits of 0..99 keep the spare cell in 0..1; the guard keeps any other value from the
   // packer.
-  if (quotient[0] < 0) return put_special(false, false, res, reslen);
-  if (quotient[0] > 99) return put_special(true, neg, res, reslen);
-  unsigned char cells[kLanes] = {};
-  for (int i = 0; i < produced; ++i) cells[i] = static_cast<unsigned char>(quotient[i]);
+  if (lead < 0) return put_special(false, false, res, reslen);
+  if (lead > 99) return put_special(true, neg, res, reslen);
+  cells[0] = static_cast<unsigned char>(lead);
   const Lanes l{big_endian64(cells), big_endian64(cells + 8), big_endian64(cells + 16)};
   put_digits(l, neg, exp, 51, res, reslen);
 }
