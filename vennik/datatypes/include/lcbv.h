@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -27,5 +29,7 @@ uint32_t lcbvx(lcbvbits* out, const lcbvbits* a, const lcbvbits* b, uint32_t n);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

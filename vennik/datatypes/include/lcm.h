@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -47,5 +49,7 @@ uint32_t lcmrtb(void* out, const void* in, uint32_t len);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -11,6 +11,8 @@
 #include "ldxdate.h"
 #include "sloserr.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -50,5 +52,7 @@ int slemdsp(void* ctx, const char* text);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

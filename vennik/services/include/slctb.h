@@ -14,6 +14,8 @@
 
 #include "sloserr.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -57,5 +59,7 @@ uint32_t slctbes(sloserr* err, const char* name, uint32_t namelen, const char* v
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -17,6 +17,8 @@
 
 #include "lpmiface.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -114,5 +116,7 @@ void sslslini(sslosrec** slot, sslosrec* rec);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif
