@@ -14,9 +14,16 @@ namespace bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // A benchmark run in repetitions keeps its best time, under its name without the
+  // repetitions: other work on the machine only ever adds to a time.
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+      benchmark::BenchmarkName name = r.run_name;
+      name.repetitions.clear();
+      const auto [it, fresh] = times_.emplace(name.str(), r.GetAdjustedRealTime());
+      if (!fresh && r.GetAdjustedRealTime() < it->second) it->second = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 

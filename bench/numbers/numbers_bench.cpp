@@ -2,7 +2,8 @@
 // headers at 38 and at 50 digits, on the same values, on two operand sets: 38 significant
 // digits with the point at random within the first twenty, and full 40-digit operands
 // (twenty base-100 digits). After the run it prints, per set and operation, the time of the
-// lnx routine divided by the time of each reference type (below 1: the lnx routine is faster).
+// lnx routine divided by the time of each reference type (below 1: the lnx routine is faster),
+// each time the best of five repetitions, as other work on the machine only ever adds to it.
 #include <benchmark/benchmark.h>
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
@@ -123,21 +124,24 @@ std::string key(const char* kind, const Operation& op, const OperandSet& set) {
   return std::string(kind) + "_" + op.name + "/" + set.name;
 }
 
+constexpr int kRepetitions = 5;
+
 void register_benchmarks() {
   for (const OperandSet& set : kSets)
     for (const Operation& op : kOperations) {
       benchmark::RegisterBenchmark(key("lnx", op, set).c_str(),
-                                   [set, op](benchmark::State& s) { run_lnx(s, set, op.lnx); });
+                                   [set, op](benchmark::State& s) { run_lnx(s, set, op.lnx); })
+          ->Repetitions(kRepetitions);
       benchmark::RegisterBenchmark(key("ref38", op, set).c_str(), [set, op](benchmark::State& s) {
         run_reference<Reference38>(s, set, [op](const Reference38& a, const Reference38& b) {
           return apply(op.symbol, a, b);
         });
-      });
+      })->Repetitions(kRepetitions);
       benchmark::RegisterBenchmark(key("ref50", op, set).c_str(), [set, op](benchmark::State& s) {
         run_reference<Reference50>(s, set, [op](const Reference50& a, const Reference50& b) {
           return apply(op.symbol, a, b);
         });
-      });
+      })->Repetitions(kRepetitions);
     }
 }
 
