@@ -77,8 +77,8 @@ struct Check {
 TEST(LnxFormat, ValidatorTable) {
   Bytes neg20{0x3E};
   neg20.insert(neg20.end(), 19, 50);  // 20 bytes, no terminator
-  Bytes neg20ok = neg20;
-  neg20ok.back() = 102;
+  Bytes neg20ok(neg20.begin(), neg20.end() - 1);  // the last digit replaced by 102
+  neg20ok.push_back(102);
   Bytes long22(22, 2);
   long22[0] = 0xC1;
   const Check cases[] = {
