@@ -28,6 +28,8 @@ constexpr int kLater = 16;     // divisor digits from the fifth on
 // on, the most recent digit with the fifth: the correction of the cell after the next one.
 // Quotient digits stay within +-120, so sixteen-bit lanes hold them and their products.
 class Corrections {
+  static_assert(kLater == 16, "two vectors of eight sixteen-bit lanes");
+
  public:
   // REQUIRES: the divisor's digits 5 to 20 at divisor + 4 (zeros after its last digit).
   explicit Corrections(const unsigned char* divisor) {
