@@ -1,8 +1,9 @@
 // Addition and subtraction on the stored digit bytes. Both operands are aligned on the larger
 // exponent and cut to 21 digit positions from it; the 21st digit of the result rounds half
 // away from zero, and a carry beyond exponent 62 gives the infinity of the result's sign.
-// The larger magnitude fixes the result's sign before the digit loop, which writes the
-// result's bytes in their stored form at once: nothing is unpacked or packed.
+// The digit bytes are read in place, eight to a machine word, and the larger magnitude fixes
+// the result's sign before they are combined, in one pass with their carries; the result's
+// bytes are written from the words. No digit array is unpacked or packed.
 #include <utility>
 
 #include "lnx.h"

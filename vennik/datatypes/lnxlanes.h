@@ -12,7 +12,6 @@
 
 namespace lnx::lanes {
 
-
 // An operand read in place: the digit bytes that count (leading and trailing zero digits
 // and a negative number's terminator left out), as the unpacking of lnxdigits.h reads them.
 struct Operand {
@@ -30,6 +29,7 @@ struct Operand {
   return std::min(std::max(v, 0), 99);
 }
 
+// Reads an input after the passing convention (lnx::input) without copying its digits.
 [[gnu::always_inline]] inline Operand read(lnx::Bytes b) {
   Operand o{nullptr, 0, lnx::kMinExp, false, false, false};
   if (b.n == 0) return o;
