@@ -49,11 +49,21 @@ struct Limbs {
   return m;
 }
 
-// Four digits of a limb (below 10^8) as four bytes, the first on top.
-[[gnu::always_inline]] inline uint64_t digit_bytes(uint64_t limb) {
-  const uint32_t v = static_cast<uint32_t>(limb), hi = v / 10000, lo = v - hi * 10000;
-  const uint32_t h = hi / 100, l = lo / 100;
-  return uint64_t{h << 24 | (hi - h * 100) << 16 | l << 8 | (lo - l * 100)};
+// The digits of two limbs (each below 10^8) as eight bytes, the first limb's on top: each
+// limb splits into two halves below 10^4, and the halves of a limb split into digits side by
+// side, in the two 32-bit halves of one word (v / 100 = v x 5243 / 2^19 below 10^4).
+[[gnu::always_inline]] inline uint64_t digit_bytes(uint64_t first, uint64_t second) {
+  constexpr uint64_t kLanes7 = 0x0000007F0000007Fu;
+  const auto halves = [](uint64_t limb) {
+    const uint32_t v = static_cast<uint32_t>(limb), hi = v / 10000;
+    return uint64_t{hi} << 32 | (v - hi * 10000);
+  };
+  const auto digits = [](uint64_t h) {
+    const uint64_t q = ((h * 5243) >> 19) & kLanes7, r = h - q * 100;
+    const uint64_t t = q << 8 | r;  // per half: two digit bytes
+    return (t >> 16) | (t & 0xFFFF);
+  };
+  return digits(halves(first)) << 32 | digits(halves(second));
 }
 
 void multiply(const Operand& a, const Operand& b, unsigned char* res, uint32_t* reslen) {
@@ -96,8 +106,7 @@ void multiply(const Operand& a, const Operand& b, unsigned char* res, uint32_t* 
   const uint64_t l2 = c % kLimb;
   c = c / kLimb + s0;
   const uint64_t l1 = c % kLimb, l0 = c / kLimb;
-  const Lanes r{digit_bytes(l0) << 32 | digit_bytes(l1), digit_bytes(l2) << 32 | digit_bytes(l3),
-                digit_bytes(l4) << 32 | digit_bytes(l5)};
+  const Lanes r{digit_bytes(l0, l1), digit_bytes(l2, l3), digit_bytes(l4, l5)};
   // A carry into the leading position at exponent 63 leaves the range: infinity.
   put_digits(r, neg, exp - 1, 51, res, reslen);
 }
