@@ -3,10 +3,12 @@
 #ifndef VENNIK_LMMHEAPS_H
 #define VENNIK_LMMHEAPS_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "lmm.h"
+#include "sslpage.h"
 
 namespace lmmst {
 
@@ -35,7 +37,10 @@ constexpr size_t stride(size_t cls) {
   return (kCellHeader + kClassLimit[cls] + LMM_ALIGN - 1) / LMM_ALIGN * LMM_ALIGN;
 }
 
-size_t segment_minimum();
+// Inline, so that the tests reach it: the library exports its C interface only.
+inline size_t segment_minimum() {
+  return kSegmentPages * std::max<size_t>(slmmsysblksz(), 8192);
+}
 
 // A top heap's state, which the memory service places in memory of its own.
 size_t state_size();

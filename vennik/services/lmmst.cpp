@@ -459,8 +459,6 @@ void* st_realloc(lmmctx* ctx, lmmheap* heap, void* block, size_t n, size_t copy,
 
 namespace lmmst {
 
-size_t segment_minimum() { return kSegmentPages * std::max<size_t>(slmmsysblksz(), 8192); }
-
 size_t state_size() { return sizeof(State); }
 
 void state_reset(void* state) { std::memset(state, 0, sizeof(State)); }

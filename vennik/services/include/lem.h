@@ -25,6 +25,8 @@
 #include "lsf.h"
 #include "sloserr.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -195,5 +197,7 @@ int lemfmtmsg(lemctx* ctx, const char* facility, uint32_t faclen, const char* pr
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

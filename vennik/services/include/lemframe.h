@@ -7,6 +7,9 @@
 
 #include "lem.h"
 
+// Exported from libvennik, whose other symbols are hidden: a signal thrown inside the
+// library is caught by its type outside it.
+#pragma GCC visibility push(default)
 namespace lem {
 
 // What a signal throws; only the frame it names catches it.
@@ -39,5 +42,7 @@ int32_t guarded(lemctx* ctx, Work&& work) {
 }
 
 }  // namespace lem
+
+#pragma GCC visibility pop
 
 #endif

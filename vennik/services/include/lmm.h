@@ -19,6 +19,8 @@
 
 #include "lpm.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -134,5 +136,7 @@ typedef void* (*lmmreallocfn)(lmmctx*, lmmheap*, void*, size_t, size_t, uint32_t
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

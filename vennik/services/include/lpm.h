@@ -17,6 +17,8 @@
 #include "lpmiface.h"
 #include "sslglobal.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -139,5 +141,7 @@ typedef struct lpmcompdesc {
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

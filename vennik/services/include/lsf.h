@@ -21,6 +21,8 @@
 
 #include "lpmiface.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -142,5 +144,7 @@ int32_t lsf3dval(const lsfarg* args, int n);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif
