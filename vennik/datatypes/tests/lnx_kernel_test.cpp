@@ -64,7 +64,7 @@ TEST(LnxKernel, PackCellsRoundsFrom51) {
   EXPECT_EQ(dec(pack_cells(0, 3, leading_zero)), "-1234");
   std::vector<int> nines(20, 99);
   nines.push_back(51);
-  EXPECT_EQ(dec(pack_cells(1, 5, nines)), "1" + std::string(12, '0'));
+  EXPECT_EQ(dec(pack_cells(1, 5, nines)), "1000000000000");  // 100^6
   EXPECT_EQ(hex(pack_cells(1, 62, nines)), "FF 65");
   EXPECT_EQ(hex(pack_cells(0, 62, nines)), "00");
   EXPECT_EQ(hex(pack_cells(1, -66, {0, 5})), "80");  // below the range after the zero cell
