@@ -23,6 +23,8 @@
 
 #include "pelin.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -303,5 +305,7 @@ int32_t ldxgtz(ldxctx* ctx, const char* name, uint32_t len);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

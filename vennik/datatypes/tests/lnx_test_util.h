@@ -49,8 +49,8 @@ Bytes call_with(F f, const Bytes& a, Args... args) {
 
 // Twenty base-100 digits of 99 at exponent e, positive.
 inline Bytes nines(int e) {
-  Bytes b{static_cast<unsigned char>(0xC1 + e)};
-  b.insert(b.end(), 20, 100);
+  Bytes b(21, 100);
+  b[0] = static_cast<unsigned char>(0xC1 + e);
   return b;
 }
 
