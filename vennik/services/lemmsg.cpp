@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lemint.h"
+#include "slcer.h"
 
 namespace {
 
@@ -210,8 +211,9 @@ int lemfmtmsg(lemctx* ctx, const char* facility, uint32_t faclen, const char* pr
 int lemmsgtxt(lemctx* ctx, int level, char* buf, int size) {
   if (buf == nullptr || size < 1 || lemready(ctx) != 0) return 0;
   lementry* e = lem_level(ctx, level);
-  // Texts of operating-system records come from the message-file layer, not yet here.
-  if (e == nullptr || e->kind != LEM_KIND_MSG) return 0;
+  if (e == nullptr) return 0;
+  if (e->kind == LEM_KIND_OS) return static_cast<int>(slcgems(&e->u.os, buf, static_cast<size_t>(size)));
+  if (e->kind != LEM_KIND_MSG) return 0;
   lpmiface* fmt = lem_formatter(ctx);
   lsfinst* inst = lem_format_instance(ctx);
   if (fmt == nullptr || inst == nullptr) return 0;

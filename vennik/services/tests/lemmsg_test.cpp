@@ -56,6 +56,14 @@ TEST_F(MessageTextTest, TextsOfLevels) {
   }
 }
 
+TEST_F(MessageTextTest, OperatingSystemRecordsTakeTheirTextFromTheMessageFileLayer) {
+  write_messages("KESTO72", "SOSD", {{207, 0, "unable to read file"}});
+  sloserr err{9207, 5, 207};
+  ASSERT_EQ(lemoserr(msg(), orc_, &err), 0);
+  EXPECT_EQ(text_of(1), "OSD-00207: unable to read file (OS 5)");
+  EXPECT_EQ(text_of(1, 8), "OSD-002");
+}
+
 TEST_F(MessageTextTest, TextsAreCutToTheSizeAndLevelsMustBeVisible) {
   lemrec(msg(), orc_, 14, 3, 0);
   char buf[8];
@@ -63,10 +71,6 @@ TEST_F(MessageTextTest, TextsAreCutToTheSizeAndLevelsMustBeVisible) {
   EXPECT_STREQ(buf, "ORC-000");
   EXPECT_EQ(lemmsgtxt(msg(), 2, buf, sizeof(buf)), 0);
   EXPECT_EQ(lemmsgtxt(msg(), 1, buf, 0), 0);
-  sloserr err{4, 2, 201};
-  lemoserr(msg(), orc_, &err);
-  EXPECT_EQ(lemmsgtxt(msg(), 1, buf, sizeof(buf)), 0)
-      << "operating-system texts come with the message-file layer";
 }
 
 int32_t translate(uint32_t user, int32_t number) { return user == 77 && number == 50 ? 14 : 0; }
