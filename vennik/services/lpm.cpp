@@ -7,12 +7,11 @@
 
 #include "lem.h"
 #include "lmm.h"
+#include "lfi.h"
 #include "lpmprog.h"
 #include "slcsvc.h"
 #include "sslpage.h"
 
-// The file service joins the default list once the library holds it.
-extern "C" int lfirist(lpmctx* ctx, void* arg, int phase) __attribute__((weak));
 
 namespace {
 
@@ -83,7 +82,7 @@ void lpmgif(void* arg, lpmsvclist* list) {
   list->count = 0;
   list->mains[list->count++] = lmmrist;
   list->mains[list->count++] = lpmrist;
-  if (lfirist != nullptr) list->mains[list->count++] = lfirist;
+  list->mains[list->count++] = lfirist;
   list->mains[list->count++] = lemrist;
 }
 

@@ -55,8 +55,8 @@ typedef struct lpmsvclist {
   lpmsvcmain mains[LPM_MAXSVC];
 } lpmsvclist;
 
-/* Fills `list` with `arg` and the default services: memory, program manager, files (when the
- * library holds the file service) and messages, in that order. */
+/* Fills `list` with `arg` and the default services: memory, program manager, files and
+ * messages, in that order. */
 void lpmgif(void* arg, lpmsvclist* list);
 
 /* The calling thread's current context when it has one (returned unchanged, not counted);

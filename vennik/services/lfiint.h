@@ -1,0 +1,71 @@
+// Internals of the file service shared by its modules: the shared record, allocation from
+// the context's pair, the stream operations and the list helpers.
+#ifndef VENNIK_SERVICES_LFIINT_H
+#define VENNIK_SERVICES_LFIINT_H
+
+#include <cstring>
+
+#include "lem.h"
+#include "lfi.h"
+
+struct lfishared {
+  lpmctx* svc;
+  lemfacrec* facility;
+  lfilink names;   // sentinels of circular lists
+  lfilink paths;
+  lfilink files;
+};
+
+namespace lfi {
+
+inline void* alloc(lfictx* ctx, size_t size) {
+  void* p = lmmmalloc(ctx->mem, ctx->heap, size, 0, "lfi", __LINE__);
+  if (p == nullptr) lfierr(ctx, LFI_ERR_NOMEM, 0);
+  return p;
+}
+inline void release(lfictx* ctx, void* p) {
+  if (p != nullptr) lmmfree(ctx->mem, ctx->heap, p, 0);
+}
+inline char* copy(lfictx* ctx, const char* text, size_t len) {
+  char* p = static_cast<char*>(alloc(ctx, len + 1));
+  if (p == nullptr) return nullptr;
+  std::memcpy(p, text, len);
+  p[len] = '\0';
+  return p;
+}
+inline char* copy(lfictx* ctx, const char* text) { return copy(ctx, text, std::strlen(text)); }
+
+inline void list_init(lfilink* head) { head->next = head->prev = head; }
+inline void list_push(lfilink* head, lfilink* item) {
+  item->next = head->next;
+  item->prev = head;
+  head->next->prev = item;
+  head->next = item;
+}
+inline void list_remove(lfilink* item) {
+  if (item->next == nullptr) return;
+  item->prev->next = item->next;
+  item->next->prev = item->prev;
+  item->next = item->prev = nullptr;
+}
+
+inline bool is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+}  // namespace lfi
+
+// ---- Streams (lfib.cpp) ----
+
+// Attaches a stream by the file's type, mode and options; null when memory fails.
+lfistream* lfibini(lfictx* ctx, lfifile* file, lfiosfile* os);
+int32_t lfibread(lfictx* ctx, lfistream* s, void* buf, size_t count);
+int32_t lfibwrite(lfictx* ctx, lfistream* s, const void* buf, size_t count);
+int lfibflush(lfictx* ctx, lfistream* s);
+// Flushes a writable stream and releases it; the flush's result.
+int lfibclose(lfictx* ctx, lfistream* s);
+int lfibnseek(lfictx* ctx, lfistream* s, uint32_t record);
+// True for a binary stream.
+bool lfibbinary(const lfistream* s);
+// A binary stream's first record in its buffer and the cursor's byte offset there.
+void lfibwindow(const lfistream* s, uint64_t* first, size_t* pos);
+
+#endif
