@@ -86,7 +86,8 @@ int bn_fill(lfictx* ctx, lfistream* s) {
     int32_t n = slfiread(ctx, s->os, s->buf + got, want - got);
     if (n == -1) break;
     if (n < 0) {
-      lfierr(ctx, LFI_ERR_BNREAD, LSF_UB4, &want, 0);
+      uint32_t asked = static_cast<uint32_t>(want - got);
+      lfierr(ctx, LFI_ERR_BNREAD, LSF_UB4, &asked, 0);
       return -2;
     }
     got += static_cast<size_t>(n);

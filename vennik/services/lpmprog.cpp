@@ -1,10 +1,13 @@
-// The program manager: its registry of entries and instances, the component table lookup,
-// program calls and components found by name. Programs and components here run in the
-// calling context and resolve only to entries linked into the host (descriptor flag 1).
+// The program manager: its registry of entries and instances, the component table lookup
+// (entries linked into the host, or loaded from a library on first use), program calls with
+// their call records and lpmexit, components found by name, and saved values.
+#include <dlfcn.h>
 #include <strings.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "lem.h"
 #include "lmm.h"
@@ -23,8 +26,17 @@ constexpr uint32_t kFinished = 0x1000;
 constexpr uint32_t kOwnInstance = 128;
 constexpr int32_t kLoad = 1;
 constexpr int32_t kRelease = 2;
+constexpr uint16_t kProgramCall = 6;  // a call record of a program call with a recovery point
+constexpr size_t kCallRecords = 64;
+constexpr size_t kSavedName = 16;
 
 struct Registry;
+struct Instance;
+
+// Thrown by lpmexit and caught at the program call of `instance`.
+struct ProgramExit {
+  Instance* instance;
+};
 
 struct Entry {
   Entry* next;
@@ -32,6 +44,7 @@ struct Entry {
   lpmprogentry entry;
   lpmiface* iface;
   uint32_t uses;
+  void* module;  // the library loaded for the entry, null when none
   uint32_t namelen;
   char name[];
 };
@@ -46,6 +59,19 @@ struct Instance {
   void* priv;
   Registry* registry;
   uint32_t uses;
+  int32_t exit_result;  // the result passed by lpmexit
+};
+
+struct CallRecord {
+  Instance* caller;
+  uint16_t kind;
+};
+
+struct Saved {
+  Saved* next;
+  uintptr_t value;
+  uint32_t namelen;
+  char name[kSavedName + 1];
 };
 
 struct Registry {
@@ -55,6 +81,9 @@ struct Registry {
   lemfacrec* facility;
   Instance* current;
   uint32_t made;
+  Saved* saved;
+  size_t depth;
+  CallRecord calls[kCallRecords];
 };
 
 lmmctx* memory(lpmctx* ctx) { return static_cast<lmmctx*>(ctx->mem->owner); }
@@ -158,6 +187,7 @@ void drop(Registry* reg, Instance* inst) {
     e->entry(inst->ctx, inst->priv, kRelease, 0, nullptr);
   }
   unlink_entry(reg, e);
+  if (e->module != nullptr) dlclose(e->module);
   release(reg->ctx, e->iface);
   release(reg->ctx, e);
 }
@@ -170,9 +200,55 @@ void free_instance(Registry* reg, Instance* inst) {
   release(reg->ctx, inst);
 }
 
-bool resolve(Entry* e) {
+// The directory of the library that holds the program manager, with a "/".
+std::string library_directory() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&lpm_resolve), &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  std::string path = info.dli_fname;
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A descriptor's library: an absolute path as given, a bare file name in the program's own
+// library directory; anything else (a relative path) is not loaded.
+void* load_library(const char* name) {
+  if (name == nullptr || *name == '\0') return nullptr;
+  std::string path = name;
+  if (name[0] != '/') {
+    if (std::strchr(name, '/') != nullptr) return nullptr;
+    std::string dir = library_directory();
+    if (dir.empty()) return nullptr;
+    path = dir + name;
+  }
+  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// Resolves the entry function of `e` from the component table; reports only failures of a
+// library (270, 271).
+bool resolve(Registry* reg, Entry* e) {
   if (e->flags & kKnownFlag) return true;
-  e->entry = lpm_resolve(e->name, e->namelen);
+  const lpmcompdesc* d = lpm_descriptor(e->name, e->namelen);
+  if (d == nullptr) return false;
+  if (d->flags & LPM_DESC_STATIC) {
+    e->entry = d->entry;
+  } else if (d->flags & LPM_DESC_LIBRARY) {
+    std::string program(e->name, e->namelen);
+    e->module = load_library(d->library);
+    if (e->module == nullptr) {
+      report(reg, LPM_ERR_LOAD, LSF_TEXT, program.c_str(), 0);
+      return false;
+    }
+    std::string symbol = d->symbol != nullptr ? d->symbol : "";
+    for (char& c : symbol) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    e->entry = reinterpret_cast<lpmprogentry>(dlsym(e->module, symbol.c_str()));
+    if (e->entry == nullptr) {
+      report(reg, LPM_ERR_SYMBOL, LSF_TEXT, program.c_str(), LSF_TEXT, symbol.c_str(), 0);
+      dlclose(e->module);
+      e->module = nullptr;
+      return false;
+    }
+  }
   if (e->entry == nullptr) return false;
   e->flags |= kKnownFlag;
   return true;
@@ -225,7 +301,7 @@ int32_t lpmpcal(lpmctx* ctx, const char* name, int32_t command, int32_t argc, ch
     return -1;
   }
   Entry* e = inst->entry;
-  if (!resolve(e)) {
+  if (!resolve(reg, e)) {
     report(reg, LPM_ERR_NOTFOUND, LSF_TEXT, name, 0);
     free_instance(reg, inst);
     return -1;
@@ -241,9 +317,23 @@ int32_t lpmpcal(lpmctx* ctx, const char* name, int32_t command, int32_t argc, ch
   }
   vector[0] = e->name;
   for (int32_t i = 0; i < argc; ++i) vector[i + 1] = argv[i];
+  if (reg->depth == kCallRecords) {
+    report(reg, LPM_ERR_DEPTH, 0);
+    release(ctx, vector);
+    free_instance(reg, inst);
+    return -1;
+  }
+  reg->calls[reg->depth++] = CallRecord{inst->caller, kProgramCall};
   reg->current = inst;
   inst->flags |= kRunning;
-  int32_t result = e->entry(ctx, inst->priv, command, argc + 1, vector);
+  int32_t result;
+  try {
+    result = e->entry(ctx, inst->priv, command, argc + 1, vector);
+    --reg->depth;
+  } catch (const ProgramExit& exit) {
+    if (exit.instance != inst) throw;
+    result = inst->exit_result;  // lpmexit popped the record
+  }
   inst->flags = (inst->flags & ~kRunning) | kFinished;
   reg->current = inst->caller;
   release(ctx, vector);
@@ -274,7 +364,7 @@ lpmiface* lpmpfind(lpmctx* ctx, const char* name) {
   ++inst->uses;
   ++e->uses;
   if (!(e->flags & kKnownFlag)) {
-    if (!resolve(e)) {
+    if (!resolve(reg, e)) {
       report(reg, LPM_ERR_COMPNOTFOUND, LSF_TEXT, name, 0);
       free_instance(reg, inst);
       return nullptr;
@@ -304,6 +394,84 @@ lpmiface* lpmpfind(lpmctx* ctx, const char* name) {
   return e->iface;
 }
 
+int32_t lpmexit(lpmctx* ctx, int32_t result) {
+  Registry* reg = registry_of(ctx);
+  if (reg->depth == 0) {
+    report(reg, LPM_ERR_NOCALL, 0);
+    return -1;
+  }
+  const CallRecord& top = reg->calls[reg->depth - 1];
+  Instance* running = reg->current;
+  if (top.kind != kProgramCall || !(running->flags & kRunning) || running->caller != top.caller) {
+    report(reg, LPM_ERR_NOTOURS, 0);
+    return -1;
+  }
+  --reg->depth;
+  running->exit_result = result;
+  throw ProgramExit{running};
+}
+
+Saved* find_saved(Registry* reg, const char* name, size_t len) {
+  for (Saved* v = reg->saved; v != nullptr; v = v->next)
+    if (v->namelen == len && std::memcmp(v->name, name, len) == 0) return v;
+  return nullptr;
+}
+
+uintptr_t lpmpget(lpmctx* ctx, const char* name) {
+  Registry* reg = registry_of(ctx);
+  size_t len = std::strlen(name);
+  if (len > kSavedName) {
+    report(reg, LPM_ERR_GETLONG, LSF_TEXT, name, LSF_INT, static_cast<int>(kSavedName), 0);
+    return 0;
+  }
+  Saved* v = find_saved(reg, name, len);
+  if (v == nullptr) {
+    report(reg, LPM_ERR_NOVALUE, LSF_TEXT, name, 0);
+    return 0;
+  }
+  return v->value;
+}
+
+int lpmpsav(lpmctx* ctx, const char* name, uintptr_t value, int replace) {
+  Registry* reg = registry_of(ctx);
+  size_t len = std::strlen(name);
+  if (len > kSavedName) {
+    report(reg, LPM_ERR_SAVELONG, LSF_TEXT, name, LSF_INT, static_cast<int>(kSavedName), 0);
+    return -1;
+  }
+  Saved* v = find_saved(reg, name, len);
+  if (v != nullptr) {
+    if (value == 0) {
+      for (Saved** p = &reg->saved; *p != nullptr; p = &(*p)->next) {
+        if (*p == v) {
+          *p = v->next;
+          break;
+        }
+      }
+      release(ctx, v);
+      return 0;
+    }
+    if (v->value != 0 && !replace) {
+      report(reg, LPM_ERR_SAVED, LSF_TEXT, name, 0);
+      return -1;
+    }
+    v->value = value;
+    return 0;
+  }
+  if (value == 0) return 0;
+  v = static_cast<Saved*>(allocate(ctx, sizeof(Saved), __LINE__));
+  if (v == nullptr) {
+    report(reg, LPM_ERR_NOMEM, 0);
+    return -1;
+  }
+  v->value = value;
+  v->namelen = static_cast<uint32_t>(len);
+  std::memcpy(v->name, name, len);
+  v->next = reg->saved;
+  reg->saved = v;
+  return 0;
+}
+
 void empty_method() {}
 
 lpmmethod method(auto fn) { return reinterpret_cast<lpmmethod>(fn); }
@@ -329,8 +497,8 @@ int create(lpmctx* ctx) {
   iface->owner = own;
   iface->count = LPM_METHODS;
   const lpmmethod methods[LPM_METHODS] = {
-      method(lpmpmkp), method(lpmparr),  method(lpmpcal), method(lpmprel), empty_method,
-      method(lpmpfind), empty_method,    empty_method,    empty_method,    empty_method};
+      method(lpmpmkp),  method(lpmparr), method(lpmpcal), method(lpmprel), method(lpmpget),
+      method(lpmpfind), method(lpmexit), method(lpmpsav), empty_method,    empty_method};
   std::memcpy(iface->methods, methods, sizeof(methods));
   ctx->prog = iface;
   ctx->pm = iface;
@@ -347,6 +515,11 @@ void destroy(lpmctx* ctx) {
     free_instance(reg, inst);
   }
   release(ctx, reg->instances);
+  while (reg->saved != nullptr) {
+    Saved* next = reg->saved->next;
+    release(ctx, reg->saved);
+    reg->saved = next;
+  }
   ctx->prog = ctx->pm = nullptr;
   release(ctx, iface);
   release(ctx, reg);
@@ -354,14 +527,17 @@ void destroy(lpmctx* ctx) {
 
 }  // namespace
 
-lpmprogentry lpm_resolve(const char* name, size_t len) {
+const lpmcompdesc* lpm_descriptor(const char* name, size_t len) {
   auto* table = static_cast<const lpmcompdesc*>(sslhosta());
   for (const lpmcompdesc* d = table; d != nullptr && !(d->flags & LPM_DESC_END); ++d) {
-    if (d->namelen == len && strncasecmp(d->name, name, len) == 0) {
-      return (d->flags & LPM_DESC_STATIC) ? d->entry : nullptr;
-    }
+    if (d->namelen == len && strncasecmp(d->name, name, len) == 0) return d;
   }
   return nullptr;
+}
+
+lpmprogentry lpm_resolve(const char* name, size_t len) {
+  const lpmcompdesc* d = lpm_descriptor(name, len);
+  return d != nullptr && (d->flags & LPM_DESC_STATIC) ? d->entry : nullptr;
 }
 
 extern "C" int lpmrist(lpmctx* ctx, void*, int phase) {

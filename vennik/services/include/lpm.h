@@ -94,17 +94,30 @@ int slpmctxnew(size_t size, lpmctx** ctx, sslosrec*** slotword);
 void slpmctxdel(lpmctx* ctx);
 
 /* ---- The program manager's interface ----
- * Programs and components resolve to entries linked into the host (descriptor flag 1) and
- * run in the calling context. Saved values (slots 4 and 7), lpmexit (slot 6) and libraries
- * loaded by name (flag 8) belong to the named-program layer; until it is built those slots
- * do nothing, as slots 8 and 9 do, and a flag-8 descriptor is not found. */
+ * Programs and components resolve to entries linked into the host (descriptor flag 1) or
+ * to an entry symbol (looked up in lower case) of a library loaded on first use (flag 8)
+ * and unloaded at the entry's last use. A library named by an absolute path is loaded from
+ * there; a bare file name only from the directory of the library holding VENNIK; any other
+ * relative name is not loaded. Programs and components run in the calling context; slots 8
+ * and 9 do nothing.
+ *
+ * Program calls nest at most 64 deep. lpmexit leaves the running program from any depth:
+ * it unwinds (a C++ exception, so entry functions must let it pass) to the lpmpcal that
+ * called the program, which returns the result. */
 
 #define LPM_METHODS 10
 #define LPM_PMKP 0   /* void* lpmpmkp(lpmctx*, size_t size) */
 #define LPM_PARR 1   /* lpmiface* lpmparr(lpmctx*, void* owner, uint32_t count, const lpmmethod* methods) */
 #define LPM_PCAL 2   /* int32_t lpmpcal(lpmctx*, const char* name, int32_t command, int32_t argc, char** argv) */
 #define LPM_PREL 3   /* int lpmprel(lpmctx*, const char* name) */
+#define LPM_PGET 4   /* uintptr_t lpmpget(lpmctx*, const char* name) */
 #define LPM_PFIND 5  /* lpmiface* lpmpfind(lpmctx*, const char* name) */
+#define LPM_EXIT 6   /* int32_t lpmexit(lpmctx*, int32_t result): returns only on failure, -1 */
+#define LPM_PSAV 7   /* int lpmpsav(lpmctx*, const char* name, uintptr_t value, int replace) */
+
+/* Saved values: nonzero values under names of at most 16 characters (compared exactly).
+ * lpmpsav: 0 done, -1 failed (2, 150 name too long, 151 a value is saved and replace is 0);
+ * value 0 deletes. lpmpget: the value, 0 when none (90) or the name is too long (91). */
 
 /* The entry function of a program or component: the instance's context, its private block
  * (null until made), the command (programs: the caller's, 0 to run; components: 1 first
@@ -132,11 +145,20 @@ typedef struct lpmcompdesc {
 /* Errors of facility LPM. */
 #define LPM_ERR_NOMEM 2
 #define LPM_ERR_NOTFOUND 11
+#define LPM_ERR_DEPTH 12
 #define LPM_ERR_COMPINST 30
 #define LPM_ERR_COMPNOTFOUND 31
 #define LPM_ERR_NOPRIV 32
 #define LPM_ERR_NOIFACE 33
 #define LPM_ERR_NOTLOADED 60
+#define LPM_ERR_NOVALUE 90
+#define LPM_ERR_GETLONG 91
+#define LPM_ERR_NOCALL 120   /* lpmexit with no program call in progress */
+#define LPM_ERR_NOTOURS 121  /* lpmexit whose call record is not the running program's */
+#define LPM_ERR_SAVELONG 150
+#define LPM_ERR_SAVED 151
+#define LPM_ERR_LOAD 270
+#define LPM_ERR_SYMBOL 271
 
 #ifdef __cplusplus
 }

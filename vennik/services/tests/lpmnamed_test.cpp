@@ -1,0 +1,205 @@
+// Named programs and components: entries loaded from a library built with the tests, a
+// fresh instance for every call, lpmexit from nested calls, the nesting limit, and saved
+// values.
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+#include "framework_fixture.h"
+
+namespace {
+
+lpmcompdesc from_library(const char* name, const char* library, const char* symbol) {
+  lpmcompdesc d{};
+  d.name = name;
+  d.namelen = static_cast<uint32_t>(std::strlen(name));
+  d.library = library;
+  d.symbol = symbol;
+  d.flags = LPM_DESC_LIBRARY;
+  return d;
+}
+
+constexpr const char* kLibrary = "liborchard_component.so";
+
+int g_depth = 0, g_deepest = 0;
+
+int32_t gleaner(lpmctx* ctx, void*, int32_t, int32_t, char**) {
+  reinterpret_cast<int32_t (*)(lpmctx*, int32_t)>(ctx->pm->methods[LPM_EXIT])(ctx, 42);
+  return -5;  // not reached
+}
+
+int32_t deep(lpmctx* ctx, void*, int32_t, int32_t, char**) {
+  g_deepest = std::max(g_deepest, ++g_depth);
+  int32_t r = reinterpret_cast<int32_t (*)(lpmctx*, const char*, int32_t, int32_t, char**)>(
+      ctx->pm->methods[LPM_PCAL])(ctx, "DEEP", 0, 0, nullptr);
+  --g_depth;
+  return r;
+}
+
+class NamedProgramTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    install_components({from_library("orchard", kLibrary, "ORCHARD_PROGRAM"),
+                        from_library("PICKER", kLibrary, "orchard_component"),
+                        from_library("NOLIB", "libno_such_component.so", "x"),
+                        from_library("NOSYM", kLibrary, "no_such_symbol"),
+                        from_library("RELATIVE", "sub/liborchard_component.so", "orchard_program"),
+                        program("GLEANER", gleaner), program("DEEP", deep)});
+    FrameworkTest::SetUp();
+  }
+  void TearDown() override {
+    FrameworkTest::TearDown();
+    install_components();
+  }
+  int32_t call(const char* name, std::vector<std::string> args = {}) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return reinterpret_cast<int32_t (*)(lpmctx*, const char*, int32_t, int32_t, char**)>(
+        svc_->pm->methods[LPM_PCAL])(svc_, name, 0, static_cast<int32_t>(argv.size()),
+                                     argv.data());
+  }
+  lpmiface* find(const char* name) {
+    return reinterpret_cast<lpmiface* (*)(lpmctx*, const char*)>(svc_->pm->methods[LPM_PFIND])(
+        svc_, name);
+  }
+  int release(const char* name) {
+    return reinterpret_cast<int (*)(lpmctx*, const char*)>(svc_->pm->methods[LPM_PREL])(svc_, name);
+  }
+  int save(const char* name, uintptr_t value, int replace) {
+    return reinterpret_cast<int (*)(lpmctx*, const char*, uintptr_t, int)>(
+        svc_->pm->methods[LPM_PSAV])(svc_, name, value, replace);
+  }
+  uintptr_t saved(const char* name) {
+    return reinterpret_cast<uintptr_t (*)(lpmctx*, const char*)>(svc_->pm->methods[LPM_PGET])(
+        svc_, name);
+  }
+  bool library_loaded() {
+    void* handle = dlopen((library_dir() + kLibrary).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr) dlclose(handle);
+    return handle != nullptr;
+  }
+  static std::string library_dir() {
+    Dl_info info{};
+    dladdr(reinterpret_cast<void*>(&lpminit), &info);
+    std::string path = info.dli_fname;
+    return path.substr(0, path.rfind('/') + 1);
+  }
+};
+
+TEST_F(NamedProgramTest, AProgramFromALibraryRunsInAFreshInstanceEachCall) {
+  EXPECT_FALSE(library_loaded());
+  EXPECT_EQ(call("ORCHARD", {"count", "TREES"}), 3) << "matched without regard to case";
+  EXPECT_EQ(call("orchard", {"count"}), 2) << "a second call does not see the first's block";
+  EXPECT_FALSE(library_loaded()) << "unloaded when its last call ended";
+}
+
+TEST_F(NamedProgramTest, LpmexitReturnsAtTheProgramCall) {
+  EXPECT_EQ(call("orchard", {"exit"}), 7) << "from three calls down in the program";
+  EXPECT_EQ(call("orchard", {"nest"}), 1042) << "a nested program's exit ends only that call";
+  EXPECT_EQ(call("orchard", {"count"}), 2) << "the call records were unwound";
+  auto lpmexit = reinterpret_cast<int32_t (*)(lpmctx*, int32_t)>(svc_->pm->methods[LPM_EXIT]);
+  EXPECT_EQ(lpmexit(svc_, 3), -1) << "no program call in progress";
+  EXPECT_EQ(lemerrno(msg(), 1), LPM_ERR_NOCALL);
+}
+
+TEST_F(NamedProgramTest, The65thNestedCallFails) {
+  g_depth = g_deepest = 0;
+  EXPECT_EQ(call("DEEP"), -1);
+  EXPECT_EQ(g_deepest, 64);
+  EXPECT_EQ(lemerrno(msg(), 1), LPM_ERR_DEPTH);
+  EXPECT_EQ(call("orchard", {"count"}), 2) << "the stack is empty again";
+}
+
+TEST_F(NamedProgramTest, AComponentLoadsOnceAndUnloadsAtItsLastRelease) {
+  lpmiface* first = find("PICKER");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(find("PICKER"), first) << "the same interface, command 1 sent once";
+  auto pick = reinterpret_cast<int32_t (*)(void*)>(first->methods[0]);
+  EXPECT_EQ(pick(first->owner), 1);
+  EXPECT_EQ(pick(first->owner), 2);
+  void* handle = dlopen((library_dir() + kLibrary).c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  auto released = reinterpret_cast<int32_t (*)()>(dlsym(handle, "orchard_released"));
+  EXPECT_EQ(release("PICKER"), 0);
+  EXPECT_NE(released(), -1);
+  EXPECT_EQ(release("PICKER"), 0);
+  EXPECT_EQ(released(), -1) << "command 2 at the last release";
+  dlclose(handle);
+  EXPECT_FALSE(library_loaded());
+  EXPECT_EQ(release("PICKER"), -1);
+  EXPECT_EQ(lemerrno(msg(), 1), LPM_ERR_NOTLOADED);
+}
+
+TEST_F(NamedProgramTest, LibrariesThatCannotBeLoaded) {
+  struct Case {
+    const char* name;
+    int32_t first_error, second_error;  // level 1 and level 2 after the call
+  };
+  const Case cases[] = {
+      {"NOLIB", LPM_ERR_NOTFOUND, LPM_ERR_LOAD},
+      {"NOSYM", LPM_ERR_NOTFOUND, LPM_ERR_SYMBOL},
+      {"RELATIVE", LPM_ERR_NOTFOUND, LPM_ERR_LOAD},
+      {"UNLISTED", LPM_ERR_NOTFOUND, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(call(c.name), -1);
+    EXPECT_EQ(lemerrno(msg(), 1), c.first_error);
+    if (c.second_error != 0) {
+      EXPECT_EQ(lemerrno(msg(), 2), c.second_error);
+    }
+    lemclrall(msg());
+  }
+  EXPECT_FALSE(library_loaded());
+}
+
+TEST(NamedProgramTable, ATableThatEndsAtOnceNamesNothing) {
+  lpmcompdesc end{};
+  end.flags = LPM_DESC_END;
+  sslslairec rec{};
+  rec.hosta = &end;
+  static int host_b;
+  rec.hostb = &host_b;
+  ASSERT_EQ(sslslai(&rec), 1);
+  lpmctx* svc = lpminit();
+  ASSERT_NE(svc, nullptr);
+  EXPECT_EQ(reinterpret_cast<int32_t (*)(lpmctx*, const char*, int32_t, int32_t, char**)>(
+                svc->pm->methods[LPM_PCAL])(svc, "GLEANER", 0, 0, nullptr),
+            -1);
+  EXPECT_EQ(lpmterm(), 0);
+  install_components();
+}
+
+TEST_F(NamedProgramTest, SavedValues) {
+  struct Step {
+    const char* name;
+    uintptr_t value;
+    int replace;
+    int result;
+    int32_t error;  // 0: none recorded
+  };
+  const Step steps[] = {
+      {"SIXTEEN_CHARS_OK", 5, 0, 0, 0},
+      {"SEVENTEEN_CHARS_X", 5, 0, -1, LPM_ERR_SAVELONG},
+      {"SIXTEEN_CHARS_OK", 6, 0, -1, LPM_ERR_SAVED},
+      {"SIXTEEN_CHARS_OK", 6, 1, 0, 0},
+      {"TREES", 0, 0, 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name + std::to_string(s.value));
+    EXPECT_EQ(save(s.name, s.value, s.replace), s.result);
+    EXPECT_EQ(lemdepth(msg()) > 0 ? lemerrno(msg(), 1) : 0, s.error);
+    lemclrall(msg());
+  }
+  EXPECT_EQ(saved("SIXTEEN_CHARS_OK"), 6u);
+  EXPECT_EQ(saved("sixteen_chars_ok"), 0u) << "names compare exactly";
+  EXPECT_EQ(lemerrno(msg(), 1), LPM_ERR_NOVALUE);
+  EXPECT_EQ(saved("SEVENTEEN_CHARS_X"), 0u);
+  EXPECT_EQ(lemerrno(msg(), 1), LPM_ERR_GETLONG);
+  EXPECT_EQ(save("SIXTEEN_CHARS_OK", 0, 0), 0) << "0 deletes";
+  EXPECT_EQ(saved("SIXTEEN_CHARS_OK"), 0u);
+  EXPECT_EQ(save("HARVESTS", 9, 0), 0) << "freed with the registry";
+}
+
+}  // namespace
