@@ -36,7 +36,7 @@ const char* extension_text(int code) {
   return code >= 0 && code <= LFI_EXTMAX ? kExtensions[code] : nullptr;
 }
 
-lfishared* shared_of(lfictx* ctx) { return ctx->std->shared; }
+lfishared* shared_of(lfictx* ctx) { return ctx->shared; }
 
 template <typename T>
 T* from_link(lfilink* link) { return reinterpret_cast<T*>(link); }
@@ -163,7 +163,7 @@ void free_standard(lfictx* ctx, lfifile*& file) {
 int create(lpmctx* svc) {
   auto* mem = static_cast<lmmctx*>(svc->mem->owner);
   lmmheap* top = lmmtopheap(mem);
-  lfictx boot{svc, nullptr, mem, top};
+  lfictx boot{svc, nullptr, mem, top, nullptr};
   auto* instance = static_cast<lpmiface*>(
       lfi::alloc(&boot, sizeof(lpmiface) + LFI_METHODS * sizeof(lpmmethod)));
   auto* ctx = static_cast<lfictx*>(lfi::alloc(&boot, sizeof(lfictx)));
@@ -190,7 +190,7 @@ int create(lpmctx* svc) {
   lfi::list_init(&shared->paths);
   lfi::list_init(&shared->files);
   *std = lfistd{nullptr, nullptr, nullptr, shared};
-  *ctx = lfictx{svc, std, mem, top};
+  *ctx = lfictx{svc, std, mem, top, shared};
   svc->file = instance;
   std->in = standard_file(ctx, 1);
   std->out = std->in ? standard_file(ctx, 2) : nullptr;
@@ -207,18 +207,10 @@ int create(lpmctx* svc) {
   return 0;
 }
 
-// Closes everything still open: the standard streams, files, names and paths.
-int close_all(lfictx* ctx) {
+// Closes the files, names and paths still on the context's lists.
+int close_own(lfictx* ctx) {
   lfishared* shared = shared_of(ctx);
-  lfistd* std = ctx->std;
   int result = 0;
-  for (lfifile* file : {std->in, std->out, std->err}) {
-    if (file->stream != nullptr && lfibclose(ctx, file->stream) != 0) {
-      lfierr(ctx, LFI_ERR_STDCLOSE, 0);
-      result = -1;
-    }
-    file->stream = nullptr;
-  }
   while (shared->files.next != &shared->files)
     if (close_file(ctx, from_link<lfifile>(shared->files.next), true) != 0) result = -1;
   while (shared->names.next != &shared->names) {
@@ -228,6 +220,20 @@ int close_all(lfictx* ctx) {
   }
   while (shared->paths.next != &shared->paths) free_path(ctx, from_link<lfipath>(shared->paths.next));
   return result;
+}
+
+// Closes everything still open: the standard streams, then the context's own objects.
+int close_all(lfictx* ctx) {
+  lfistd* std = ctx->std;
+  int result = 0;
+  for (lfifile* file : {std->in, std->out, std->err}) {
+    if (file->stream != nullptr && lfibclose(ctx, file->stream) != 0) {
+      lfierr(ctx, LFI_ERR_STDCLOSE, 0);
+      result = -1;
+    }
+    file->stream = nullptr;
+  }
+  return close_own(ctx) == 0 ? result : -1;
 }
 
 void destroy(lpmctx* svc) {
@@ -253,7 +259,7 @@ lfictx* lfictxof(lpmctx* svc) {
 }
 
 int lfierr(lfictx* ctx, int32_t number, ...) {
-  if (ctx == nullptr || ctx->std == nullptr || ctx->svc->msg == nullptr) return 0;
+  if (ctx == nullptr || ctx->shared == nullptr || ctx->svc->msg == nullptr) return 0;
   lemfacrec* fac = shared_of(ctx)->facility;
   if (fac == nullptr) return 0;
   lpmiface* msg = ctx->svc->msg;
@@ -529,6 +535,45 @@ int lfinmparts(lfictx* ctx, lfiname* name, lfipath** path, const char** text,
   if (text != nullptr) *text = name->name;
   if (extcode != nullptr) *extcode = name->extcode;
   return 0;
+}
+
+int lfinewinst(lpmctx* source, lfictx** out, lpmctx* target) {
+  lfictx* from = lfictxof(source);
+  if (from == nullptr || out == nullptr || target == nullptr || target->mem == nullptr) return -1;
+  auto* mem = static_cast<lmmctx*>(target->mem->owner);
+  lfictx boot{target, from->std, mem, lmmtopheap(mem), from->shared};
+  const size_t iface_size = sizeof(lpmiface) + LFI_METHODS * sizeof(lpmmethod);
+  auto* instance = static_cast<lpmiface*>(lfi::alloc(&boot, iface_size));
+  auto* ctx = static_cast<lfictx*>(lfi::alloc(&boot, sizeof(lfictx)));
+  auto* shared = static_cast<lfishared*>(lfi::alloc(&boot, sizeof(lfishared)));
+  if (!instance || !ctx || !shared) {
+    for (void* p : {static_cast<void*>(instance), static_cast<void*>(ctx), static_cast<void*>(shared)})
+      lfi::release(&boot, p);
+    return -1;
+  }
+  std::memcpy(instance, source->file, iface_size);
+  instance->owner = ctx;
+  *shared = lfishared{target, from->shared->facility, {}, {}, {}};
+  lfi::list_init(&shared->names);
+  lfi::list_init(&shared->paths);
+  lfi::list_init(&shared->files);
+  *ctx = lfictx{target, from->std, mem, boot.heap, shared};
+  target->file = instance;
+  *out = ctx;
+  return 0;
+}
+
+int lfifreeinst(lpmctx*, void*, lpmctx* target) {
+  lfictx* ctx = lfictxof(target);
+  if (ctx == nullptr) return -1;
+  int result = close_own(ctx);
+  lpmiface* instance = target->file;
+  target->file = nullptr;
+  lfictx boot = *ctx;
+  lfi::release(&boot, ctx->shared);
+  lfi::release(&boot, ctx);
+  lfi::release(&boot, instance);
+  return result;
 }
 
 int lfirist(lpmctx* svc, void*, int phase) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lem.h"
+#include "lfi.h"
 #include "lmm.h"
 #include "lpm.h"
 #include "lpmprog.h"
@@ -55,7 +56,7 @@ struct Instance {
   uint32_t flags;
   Entry* entry;
   Instance* caller;
-  lpmctx* ctx;
+  lpmctx* ctx;  // the instance's own copy of the context, or the registry's for its own
   void* priv;
   Registry* registry;
   uint32_t uses;
@@ -156,8 +157,55 @@ void unlink_instance(Registry* reg, Instance* inst) {
   }
 }
 
-// An instance for `name`, with its entry found or made; null after reporting.
-Instance* make_instance(Registry* reg, lpmctx* ctx, const char* name, size_t len) {
+// The instance's own context: a copy of the registry's whose program-manager slot names
+// the instance, with memory and file instances of its own (messages stay the registry's; a
+// context without a file service gives none).
+bool make_context(Registry* reg, Instance* inst) {
+  lpmctx* source = reg->ctx;
+  const size_t iface_size = sizeof(lpmiface) + source->pm->count * sizeof(lpmmethod);
+  auto* ctx = static_cast<lpmctx*>(allocate(source, sizeof(lpmctx), __LINE__));
+  auto* iface = static_cast<lpmiface*>(allocate(source, iface_size, __LINE__));
+  if (ctx == nullptr || iface == nullptr) {
+    report(reg, LPM_ERR_NOMEM, 0);
+    release(source, ctx);
+    release(source, iface);
+    return false;
+  }
+  *ctx = *source;
+  std::memcpy(iface, source->pm, iface_size);
+  iface->owner = inst;
+  ctx->pm = ctx->prog = iface;
+  lmmctx* mem = nullptr;
+  lfictx* file = nullptr;
+  int32_t failed = 0;
+  if (lmmnewinst(source, &mem, ctx) != 0) {
+    failed = LPM_ERR_MEMINST;
+  } else if (source->file != nullptr && lfinewinst(source, &file, ctx) != 0) {
+    lmmfreeinst(source, nullptr, ctx);
+    failed = LPM_ERR_FILEINST;
+  }
+  if (failed != 0) {
+    report(reg, failed, 0);
+    release(source, iface);
+    release(source, ctx);
+    return false;
+  }
+  inst->ctx = ctx;
+  return true;
+}
+
+void free_context(Registry* reg, Instance* inst) {
+  lpmctx* ctx = inst->ctx;
+  if (ctx == reg->ctx) return;
+  if (ctx->file != nullptr) lfifreeinst(reg->ctx, nullptr, ctx);
+  lmmfreeinst(reg->ctx, nullptr, ctx);
+  release(reg->ctx, ctx->pm);
+  release(reg->ctx, ctx);
+}
+
+// An instance for `name`, with its entry found or made and a context of its own; null after
+// reporting.
+Instance* make_instance(Registry* reg, const char* name, size_t len) {
   Instance* inst = static_cast<Instance*>(allocate(reg->ctx, sizeof(Instance), __LINE__));
   if (inst == nullptr) {
     report(reg, LPM_ERR_NOMEM, 0);
@@ -169,9 +217,16 @@ Instance* make_instance(Registry* reg, lpmctx* ctx, const char* name, size_t len
     return nullptr;
   }
   inst->entry = e;
-  inst->ctx = ctx;
   inst->registry = reg;
-  inst->heap = reinterpret_cast<lmmtopheapfn>(ctx->mem->methods[8])(memory(ctx));
+  if (!make_context(reg, inst)) {
+    if (e->uses == 0) {
+      unlink_entry(reg, e);
+      release(reg->ctx, e);
+    }
+    release(reg->ctx, inst);
+    return nullptr;
+  }
+  inst->heap = reinterpret_cast<lmmtopheapfn>(inst->ctx->mem->methods[8])(memory(inst->ctx));
   ++reg->made;
   inst->next = reg->instances;
   reg->instances = inst;
@@ -197,6 +252,7 @@ void free_instance(Registry* reg, Instance* inst) {
   if ((inst->flags & kComponent) && inst->uses > 0 && --inst->uses > 0) return;
   unlink_instance(reg, inst);
   release(reg->ctx, inst->priv);
+  free_context(reg, inst);
   release(reg->ctx, inst);
 }
 
@@ -269,7 +325,7 @@ void* lpmpmkp(lpmctx* ctx, size_t size) {
   Registry* reg = registry_of(ctx);
   Instance* inst = reg->current;
   if (inst->priv != nullptr) return nullptr;
-  inst->priv = allocate(ctx, size, __LINE__);
+  inst->priv = allocate(reg->ctx, size, __LINE__);
   if (inst->priv == nullptr) report(reg, LPM_ERR_NOMEM, 0);
   return inst->priv;
 }
@@ -279,7 +335,7 @@ lpmiface* lpmparr(lpmctx* ctx, void* owner, uint32_t count, const lpmmethod* met
   Instance* inst = reg->current;
   if (inst->entry == nullptr) return nullptr;
   auto* iface = static_cast<lpmiface*>(
-      allocate(ctx, sizeof(lpmiface) + count * sizeof(lpmmethod), __LINE__));
+      allocate(reg->ctx, sizeof(lpmiface) + count * sizeof(lpmmethod), __LINE__));
   if (iface == nullptr) {
     report(reg, LPM_ERR_NOMEM, 0);
     return nullptr;
@@ -287,7 +343,7 @@ lpmiface* lpmparr(lpmctx* ctx, void* owner, uint32_t count, const lpmmethod* met
   iface->owner = owner;
   iface->count = count;
   std::memcpy(iface->methods, methods, count * sizeof(lpmmethod));
-  release(ctx, inst->entry->iface);
+  release(reg->ctx, inst->entry->iface);
   inst->entry->iface = iface;
   return iface;
 }
@@ -295,7 +351,7 @@ lpmiface* lpmparr(lpmctx* ctx, void* owner, uint32_t count, const lpmmethod* met
 int32_t lpmpcal(lpmctx* ctx, const char* name, int32_t command, int32_t argc, char** argv) {
   Registry* reg = registry_of(ctx);
   size_t len = std::strlen(name);
-  Instance* inst = make_instance(reg, ctx, name, len);
+  Instance* inst = make_instance(reg, name, len);
   if (inst == nullptr) {
     report(reg, 10, 0);
     return -1;
@@ -309,7 +365,7 @@ int32_t lpmpcal(lpmctx* ctx, const char* name, int32_t command, int32_t argc, ch
   ++e->uses;
   inst->caller = reg->current;
   char** vector = static_cast<char**>(
-      allocate(ctx, sizeof(char*) * (static_cast<size_t>(argc) + 1), __LINE__));
+      allocate(reg->ctx, sizeof(char*) * (static_cast<size_t>(argc) + 1), __LINE__));
   if (vector == nullptr) {
     report(reg, LPM_ERR_NOMEM, 0);
     free_instance(reg, inst);
@@ -319,7 +375,7 @@ int32_t lpmpcal(lpmctx* ctx, const char* name, int32_t command, int32_t argc, ch
   for (int32_t i = 0; i < argc; ++i) vector[i + 1] = argv[i];
   if (reg->depth == kCallRecords) {
     report(reg, LPM_ERR_DEPTH, 0);
-    release(ctx, vector);
+    release(reg->ctx, vector);
     free_instance(reg, inst);
     return -1;
   }
@@ -328,7 +384,7 @@ int32_t lpmpcal(lpmctx* ctx, const char* name, int32_t command, int32_t argc, ch
   inst->flags |= kRunning;
   int32_t result;
   try {
-    result = e->entry(ctx, inst->priv, command, argc + 1, vector);
+    result = e->entry(inst->ctx, inst->priv, command, argc + 1, vector);
     --reg->depth;
   } catch (const ProgramExit& exit) {
     if (exit.instance != inst) throw;
@@ -336,7 +392,7 @@ int32_t lpmpcal(lpmctx* ctx, const char* name, int32_t command, int32_t argc, ch
   }
   inst->flags = (inst->flags & ~kRunning) | kFinished;
   reg->current = inst->caller;
-  release(ctx, vector);
+  release(reg->ctx, vector);
   free_instance(reg, inst);
   return result;
 }
@@ -356,7 +412,7 @@ lpmiface* lpmpfind(lpmctx* ctx, const char* name) {
   Registry* reg = registry_of(ctx);
   size_t len = std::strlen(name);
   Instance* inst = find_component(reg, name, len);
-  if (inst == nullptr && (inst = make_instance(reg, ctx, name, len)) == nullptr) {
+  if (inst == nullptr && (inst = make_instance(reg, name, len)) == nullptr) {
     report(reg, LPM_ERR_COMPINST, 0);
     return nullptr;
   }
@@ -375,7 +431,7 @@ lpmiface* lpmpfind(lpmctx* ctx, const char* name) {
   if (!(e->flags & kLoadedFlag)) {
     Instance* caller = reg->current;
     reg->current = inst;
-    int32_t rc = e->entry(ctx, inst->priv, kLoad, 0, nullptr);
+    int32_t rc = e->entry(inst->ctx, inst->priv, kLoad, 0, nullptr);
     reg->current = caller;
     if (rc != 0) return nullptr;
     if (inst->priv == nullptr) {
@@ -448,7 +504,7 @@ int lpmpsav(lpmctx* ctx, const char* name, uintptr_t value, int replace) {
           break;
         }
       }
-      release(ctx, v);
+      release(reg->ctx, v);
       return 0;
     }
     if (v->value != 0 && !replace) {
@@ -459,7 +515,7 @@ int lpmpsav(lpmctx* ctx, const char* name, uintptr_t value, int replace) {
     return 0;
   }
   if (value == 0) return 0;
-  v = static_cast<Saved*>(allocate(ctx, sizeof(Saved), __LINE__));
+  v = static_cast<Saved*>(allocate(reg->ctx, sizeof(Saved), __LINE__));
   if (v == nullptr) {
     report(reg, LPM_ERR_NOMEM, 0);
     return -1;

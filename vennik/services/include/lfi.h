@@ -134,6 +134,7 @@ typedef struct lfictx {
   lfistd* std;
   lmmctx* mem;          /* the allocation pair */
   lmmheap* heap;
+  lfishared* shared;    /* the lists of this context's objects */
 } lfictx;
 
 /* ---- Errors of facility "LFI" ---- */
@@ -191,6 +192,13 @@ int lfierr(lfictx* ctx, int32_t number, ...);
 
 /* The file service's main. */
 int lfirist(lpmctx* ctx, void* arg, int phase);
+
+/* A named program's own file instance in `target` (its service context, whose memory
+ * instance is made already): the standard streams of `source`, memory from target's memory
+ * instance, and lists of its own. 0 or -1. lfifreeinst closes and releases what the program
+ * left open, then the instance, and clears target's file slot; 0 or -1. */
+int lfinewinst(lpmctx* source, lfictx** out, lpmctx* target);
+int lfifreeinst(lpmctx* source, void* unused, lpmctx* target);
 
 /* The file-service context of a service context's file slot. */
 lfictx* lfictxof(lpmctx* svc);

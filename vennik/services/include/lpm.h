@@ -98,8 +98,10 @@ void slpmctxdel(lpmctx* ctx);
  * to an entry symbol (looked up in lower case) of a library loaded on first use (flag 8)
  * and unloaded at the entry's last use. A library named by an absolute path is loaded from
  * there; a bare file name only from the directory of the library holding VENNIK; any other
- * relative name is not loaded. Programs and components run in the calling context; slots 8
- * and 9 do nothing.
+ * relative name is not loaded. Every program call and loaded component runs in an instance
+ * of its own: a copy of the context whose program-manager slot names the instance, with its
+ * own memory and file instances (files it leaves open are closed when it ends) and the
+ * caller's message service. Slots 8 and 9 do nothing.
  *
  * Program calls nest at most 64 deep. lpmexit leaves the running program from any depth:
  * it unwinds (a C++ exception, so entry functions must let it pass) to the lpmpcal that
@@ -151,6 +153,8 @@ typedef struct lpmcompdesc {
 #define LPM_ERR_NOPRIV 32
 #define LPM_ERR_NOIFACE 33
 #define LPM_ERR_NOTLOADED 60
+#define LPM_ERR_MEMINST 210   /* an instance's memory-service instance failed to be made */
+#define LPM_ERR_FILEINST 212  /* an instance's file-service instance failed to be made */
 #define LPM_ERR_NOVALUE 90
 #define LPM_ERR_GETLONG 91
 #define LPM_ERR_NOCALL 120   /* lpmexit with no program call in progress */

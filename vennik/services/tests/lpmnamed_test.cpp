@@ -3,10 +3,16 @@
 // values.
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "framework_fixture.h"
+#include "lfi.h"
+#include "lfiint.h"
 
 namespace {
 
@@ -37,6 +43,25 @@ int32_t deep(lpmctx* ctx, void*, int32_t, int32_t, char**) {
   return r;
 }
 
+// What the program TREES saw of its context, and the file it leaves open.
+struct Seen {
+  lpmctx* ctx;
+  lpmiface* mem;
+  lpmiface* file;
+  lpmiface* msg;
+};
+std::vector<Seen> g_seen;
+std::string g_left_open;
+
+int32_t trees(lpmctx* ctx, void*, int32_t, int32_t, char**) {
+  g_seen.push_back({ctx, ctx->mem, ctx->file, ctx->msg});
+  lfictx* files = lfictxof(ctx);
+  lfifile* f = lfiplini(files, LFI_WRITE | LFI_REPLACE, 0, LFI_TEXT | LFI_CSET2, 0, 0, nullptr);
+  lfiname* n = lfipmkn(files, nullptr, g_left_open.c_str(), 0, 0);
+  if (f == nullptr || n == nullptr || lfiopen(files, f, n) != 0) return -1;
+  return lfiwrite(files, f, "TREES", 5);
+}
+
 class NamedProgramTest : public FrameworkTest {
  protected:
   void SetUp() override {
@@ -45,7 +70,8 @@ class NamedProgramTest : public FrameworkTest {
                         from_library("NOLIB", "libno_such_component.so", "x"),
                         from_library("NOSYM", kLibrary, "no_such_symbol"),
                         from_library("RELATIVE", "sub/liborchard_component.so", "orchard_program"),
-                        program("GLEANER", gleaner), program("DEEP", deep)});
+                        program("GLEANER", gleaner), program("DEEP", deep),
+                        program("TREES", trees)});
     FrameworkTest::SetUp();
   }
   void TearDown() override {
@@ -92,6 +118,28 @@ TEST_F(NamedProgramTest, AProgramFromALibraryRunsInAFreshInstanceEachCall) {
   EXPECT_EQ(call("ORCHARD", {"count", "TREES"}), 3) << "matched without regard to case";
   EXPECT_EQ(call("orchard", {"count"}), 2) << "a second call does not see the first's block";
   EXPECT_FALSE(library_loaded()) << "unloaded when its last call ended";
+}
+
+TEST_F(NamedProgramTest, EachCallHasAContextAndServicesOfItsOwn) {
+  g_seen.clear();
+  g_left_open = (std::filesystem::temp_directory_path() /
+                 ("vennik_trees_" + std::to_string(::getpid()) + ".txt")).string();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(call("TREES"), 5);
+    std::ifstream in(g_left_open, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "TREES\r\n") << "what the program left open was closed when it ended";
+  }
+  std::filesystem::remove(g_left_open);
+  ASSERT_EQ(g_seen.size(), 2u);
+  for (const Seen& s : g_seen) {
+    EXPECT_NE(s.ctx, svc_);
+    EXPECT_NE(s.mem, svc_->mem);
+    EXPECT_NE(s.file, svc_->file);
+    EXPECT_EQ(s.msg, svc_->msg);
+  }
+  lfishared* shared = lfictxof(svc_)->shared;
+  EXPECT_EQ(shared->files.next, &shared->files) << "nothing of the program's is on the caller's lists";
 }
 
 TEST_F(NamedProgramTest, LpmexitReturnsAtTheProgramCall) {
