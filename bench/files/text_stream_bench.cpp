@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "lfi.h"
 #include "lpm.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -73,28 +73,14 @@ void BM_stdio(benchmark::State& state) {
 BENCHMARK(BM_text_stream)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_stdio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints as the console reporter does and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto stream = reporter.times.find("BM_text_stream/iterations:3");
-  const auto stdio = reporter.times.find("BM_stdio/iterations:3");
-  if (stream != reporter.times.end() && stdio != reporter.times.end() && stdio->second > 0) {
-    std::printf("\ntext stream time / stdio time writing and reading 100 MB of lines: %.2f\n",
-                stream->second / stdio->second);
-  }
+  std::printf("\n");
+  reporter.PrintRatio("text stream time / stdio time writing and reading 100 MB of lines",
+                      "BM_text_stream/iterations:3", "BM_stdio/iterations:3");
   benchmark::Shutdown();
 }

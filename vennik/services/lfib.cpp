@@ -15,41 +15,14 @@ constexpr size_t kTextLargeRecord = 64512;
 constexpr size_t kChunk = 65536;  // reads and writes of text files go in blocks this large
 constexpr char kCtrlZ = 26;
 
-struct Methods {
+}  // namespace
+
+struct lfimethods {
   int32_t (*read)(lfictx*, lfistream*, void*, size_t);
   int32_t (*write)(lfictx*, lfistream*, const void*, size_t);
   int (*flush)(lfictx*, lfistream*);
   int (*close)(lfictx*, lfistream*);
   int (*fill)(lfictx*, lfistream*);
-};
-
-}  // namespace
-
-struct lfistream {
-  const Methods* methods;
-  lfiosfile* os;
-  size_t recsize;
-  bool writable;
-  char* buf;
-  size_t bufsize;
-  size_t filled = 0;  // bytes valid in buf
-  size_t pos = 0;     // the cursor in buf
-  bool eof = false;
-  bool error = false;
-  // binary
-  bool random = false;
-  bool dirty = false;
-  size_t per_buffer = 0;
-  uint64_t first = 0;  // record number of buf's first record
-  // line
-  bool partial = false;
-  bool pending = false;
-  size_t pending_at = 0, pending_len = 0;
-  // text
-  int direction = 0;  // 1: a standard stream
-  char* chunk = nullptr;  // the read-ahead of a file, or the converted lines waiting to go out
-  size_t chunk_len = 0, chunk_at = 0;
-  bool chunk_eof = false;
 };
 
 namespace {
@@ -363,9 +336,9 @@ int tx_close(lfictx* ctx, lfistream* s) {
   return r;
 }
 
-const Methods kBinary = {bn_read, bn_write, bn_flush, bn_close, bn_fill};
-const Methods kLine = {ln_read, ln_write, ln_flush, ln_close, ln_fill};
-const Methods kText = {tx_read, tx_write, tx_flush, tx_close, tx_fill};
+const lfimethods kBinary = {bn_read, bn_write, bn_flush, bn_close, bn_fill};
+const lfimethods kLine = {ln_read, ln_write, ln_flush, ln_close, ln_fill};
+const lfimethods kText = {tx_read, tx_write, tx_flush, tx_close, tx_fill};
 
 void free_stream(lfictx* ctx, lfistream* s) {
   lfi::release(ctx, s->chunk);
@@ -437,9 +410,3 @@ int lfibnseek(lfictx* ctx, lfistream* s, uint32_t record) {
 }
 
 bool lfibbinary(const lfistream* s) { return s->methods == &kBinary; }
-
-// The window of a binary stream, for tests of its positioning.
-void lfibwindow(const lfistream* s, uint64_t* first, size_t* pos) {
-  *first = s->first;
-  *pos = s->pos;
-}

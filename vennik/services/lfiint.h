@@ -55,6 +55,35 @@ inline bool is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
 
 // ---- Streams (lfib.cpp) ----
 
+struct lfimethods;  // the five operations of a method set
+
+struct lfistream {
+  const lfimethods* methods;
+  lfiosfile* os;
+  size_t recsize;
+  bool writable;
+  char* buf;
+  size_t bufsize;
+  size_t filled = 0;  // bytes valid in buf
+  size_t pos = 0;     // the cursor in buf
+  bool eof = false;
+  bool error = false;
+  // binary records
+  bool random = false;
+  bool dirty = false;
+  size_t per_buffer = 0;
+  uint64_t first = 0;  // record number of buf's first record
+  // lines
+  bool partial = false;
+  bool pending = false;
+  size_t pending_at = 0, pending_len = 0;
+  // text
+  int direction = 0;      // 1: a standard stream
+  char* chunk = nullptr;  // a text file's read-ahead, or the converted lines waiting to go out
+  size_t chunk_len = 0, chunk_at = 0;
+  bool chunk_eof = false;
+};
+
 // Attaches a stream by the file's type, mode and options; null when memory fails.
 lfistream* lfibini(lfictx* ctx, lfifile* file, lfiosfile* os);
 int32_t lfibread(lfictx* ctx, lfistream* s, void* buf, size_t count);
@@ -65,7 +94,5 @@ int lfibclose(lfictx* ctx, lfistream* s);
 int lfibnseek(lfictx* ctx, lfistream* s, uint32_t record);
 // True for a binary stream.
 bool lfibbinary(const lfistream* s);
-// A binary stream's first record in its buffer and the cursor's byte offset there.
-void lfibwindow(const lfistream* s, uint64_t* first, size_t* pos);
 
 #endif

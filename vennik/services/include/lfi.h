@@ -24,6 +24,8 @@
 #include "lmm.h"
 #include "lpm.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -206,5 +208,7 @@ lfictx* lfictxof(lpmctx* svc);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -20,6 +20,8 @@
 
 #include "sloserr.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -99,5 +101,7 @@ size_t slcgems(const sloserr* err, char* buf, size_t bufsize);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -11,6 +11,8 @@
 #include "lem.h"
 #include "lfi.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -81,5 +83,7 @@ void slemrec(lemctx* msg, const sloserr* err, lemfacrec* fac, int signal);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

@@ -415,11 +415,8 @@ TEST_F(FileServiceTest, BinaryStreamsByRecordNumber) {
   char buf[250];
   EXPECT_EQ(lfiread(ctx_, f, buf, 99), 0) << "less than a record";
   ASSERT_EQ(lfiseek(ctx_, f, 25), 0);
-  uint64_t first;
-  size_t pos;
-  lfibwindow(f->stream, &first, &pos);
-  EXPECT_EQ(first, 20u);
-  EXPECT_EQ(pos, 500u);
+  EXPECT_EQ(f->stream->first, 20u);
+  EXPECT_EQ(f->stream->pos, 500u);
   ASSERT_EQ(lfiread(ctx_, f, buf, 250), 200) << "whole records only";
   EXPECT_EQ(buf[0], 'Z');
   EXPECT_EQ(buf[100], 'A');
