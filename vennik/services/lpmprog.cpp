@@ -433,7 +433,11 @@ lpmiface* lpmpfind(lpmctx* ctx, const char* name) {
     reg->current = inst;
     int32_t rc = e->entry(inst->ctx, inst->priv, kLoad, 0, nullptr);
     reg->current = caller;
-    if (rc != 0) return nullptr;
+    if (rc != 0) {
+      // A failed first load leaves nothing behind; the next find loads afresh.
+      free_instance(reg, inst);
+      return nullptr;
+    }
     if (inst->priv == nullptr) {
       report(reg, LPM_ERR_NOPRIV, LSF_TEXT, name, 0);
       free_instance(reg, inst);

@@ -332,7 +332,8 @@ int slfistdwrite(lfictx*, lfiosfile* file, const void* buf, size_t count) {
 }
 
 int slfiexists(lfictx*, const lfifullname* full) {
-  int fd = ::open(full->text, O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that testing a named pipe does not wait for its writer.
+  int fd = ::open(full->text, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -2;
   ::close(fd);
   return 0;

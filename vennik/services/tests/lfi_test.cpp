@@ -289,6 +289,14 @@ TEST_F(FileServiceTest, OpeningForReadWriteAndCreate) {
   EXPECT_EQ(read_text("pickers.txt"), "GLEANER\n");
 }
 
+TEST_F(FileServiceTest, TestingANamedPipeDoesNotWaitForItsWriter) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  lfifullname full{0, nullptr};
+  std::string text = path("pipe");
+  full.text = text.data();
+  EXPECT_EQ(slfiexists(ctx_, &full), 0);
+}
+
 TEST_F(FileServiceTest, SearchTakesTheFirstDirectoryThatHoldsTheFile) {
   std::filesystem::create_directories(path("a"));
   std::filesystem::create_directories(path("b"));

@@ -62,6 +62,13 @@ int32_t trees(lpmctx* ctx, void*, int32_t, int32_t, char**) {
   return lfiwrite(files, f, "TREES", 5);
 }
 
+// A component whose first load fails; counts its loads.
+int g_loads = 0;
+int32_t failing(lpmctx*, void*, int32_t command, int32_t, char**) {
+  if (command == 1) ++g_loads;
+  return -1;
+}
+
 class NamedProgramTest : public FrameworkTest {
  protected:
   void SetUp() override {
@@ -71,7 +78,7 @@ class NamedProgramTest : public FrameworkTest {
                         from_library("NOSYM", kLibrary, "no_such_symbol"),
                         from_library("RELATIVE", "sub/liborchard_component.so", "orchard_program"),
                         program("GLEANER", gleaner), program("DEEP", deep),
-                        program("TREES", trees)});
+                        program("TREES", trees), program("FAILING", failing)});
     FrameworkTest::SetUp();
   }
   void TearDown() override {
@@ -177,6 +184,15 @@ TEST_F(NamedProgramTest, AComponentLoadsOnceAndUnloadsAtItsLastRelease) {
   EXPECT_FALSE(library_loaded());
   EXPECT_EQ(release("PICKER"), -1);
   EXPECT_EQ(lemerrno(msg(), 1), LPM_ERR_NOTLOADED);
+}
+
+TEST_F(NamedProgramTest, AFailedFirstLoadLeavesNothingBehind) {
+  g_loads = 0;
+  EXPECT_EQ(find("FAILING"), nullptr);
+  EXPECT_EQ(find("FAILING"), nullptr);
+  EXPECT_EQ(g_loads, 2) << "the second find loads afresh";
+  EXPECT_EQ(release("FAILING"), -1) << "no instance was kept";
+  EXPECT_EQ(call("orchard", {"count"}), 2) << "the current instance was restored";
 }
 
 TEST_F(NamedProgramTest, LibrariesThatCannotBeLoaded) {
