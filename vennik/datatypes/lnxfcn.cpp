@@ -93,11 +93,14 @@ uint32_t ModelReader::read(unsigned char* res, uint32_t* reslen) {
       if (!a_.iso_currency(cur_, 4)) return 0;
       reserved = 3;
     } else {
-      std::strncpy(cur_, a_.local_currency(), sizeof cur_ - 1);
+      const char* local = a_.local_currency();
+      std::memcpy(cur_, local, strnlen(local, sizeof cur_ - 1));
       reserved = 10;
     }
     cur_len_ = static_cast<uint32_t>(std::strlen(cur_));
-    if (has(LNXF_FILL) && reserved > cur_len_) i_ = reserved - cur_len_ < len_ ? reserved - cur_len_ : len_;
+    // The unused reserved positions; never past a short text.
+    if (has(LNXF_FILL) && reserved > cur_len_)
+      i_ = reserved - cur_len_ < len_ ? reserved - cur_len_ : len_;
   }
   const unsigned char blank = ch_[LNX_CH_BLANK];
   uint32_t blanks = 0;
