@@ -30,7 +30,7 @@ struct DateFailure {
   int32_t error;
 };
 
-constexpr int kRoom = 160;  // beyond the widest model (64) with a currency text in it
+constexpr int kRoom = 320;  // beyond the widest record (255) with currency texts in it
 
 // The text under construction; it never grows past its room.
 struct Out {
