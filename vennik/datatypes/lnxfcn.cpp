@@ -54,8 +54,13 @@ class ModelReader {
     i_ += cur_len_;
     return true;
   }
+  // The work text is bounded; a text that would run past it (an exponent of many digits)
+  // is refused rather than read cut.
   void work(unsigned char c) {
-    if (w_ < sizeof work_) work_[w_++] = c;
+    if (w_ < sizeof work_)
+      work_[w_++] = c;
+    else
+      cut_ = true;
   }
   // The group separators read must be the model's that fall within the integer digits.
   bool groups_match(int int_read) const;
@@ -72,6 +77,7 @@ class ModelReader {
   int ngroups_ = 0;
   unsigned char work_[200];
   uint32_t w_ = 0;
+  bool cut_ = false;
 };
 
 bool ModelReader::groups_match(int int_read) const {
@@ -182,7 +188,7 @@ uint32_t ModelReader::read(unsigned char* res, uint32_t* reslen) {
   } else if (has(LNXF_PR | LNXF_PT) && has(LNXF_FILL)) {
     take(blank);  // the sign position of a positive number
   }
-  if (i_ != len_ || !any) return 0;
+  if (i_ != len_ || !any || cut_) return 0;
   if (!at_decimal) {
     if (int_read > f_.lnxfmint || int_read < f_.lnxfmlzd || !groups_match(int_read)) return 0;
   } else if (frac_read > f_.lnxfmfrc || (!has(LNXF_FILL) && frac_read < f_.lnxfmffd)) {

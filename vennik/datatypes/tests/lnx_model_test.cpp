@@ -344,6 +344,10 @@ TEST_F(LnxModel, ReadingNeedsALanguageAndStaysInsideAShortText) {
                    hnd_),
             12u);
   EXPECT_EQ(dec(from(res, n)), "12");
+  // An exponent of many digits is refused, never read cut.
+  const std::string long_exponent = "1.2E+" + std::string(300, '0') + "3";
+  EXPECT_EQ(read_under(long_exponent, "9.9EEEE", hnd_).used, 0u);
+  EXPECT_EQ(dec(read_under("1.2E+0003", "9.9EEEE", hnd_).number), "1200");
 }
 
 }  // namespace
