@@ -65,6 +65,7 @@ extern "C" void lnxnuc(const unsigned char* num, uint32_t len, unsigned char* ou
       lnxrou(num, len, rounded, nullptr, static_cast<int32_t>(n - (i + 1)));
       r = lnx::decimal_of(rounded, 0);
       if (r.zero) return w.zero(false);
+      if (r.inf) return w.hashes();
       const int64_t rp = r.places();
       if (r.int_digits() + (rp > 0 ? rp + 1 : 0) > n) return w.hashes();
     }
@@ -88,6 +89,7 @@ extern "C" void lnxnuc(const unsigned char* num, uint32_t len, unsigned char* ou
     lnxfpr(num, len, rounded, nullptr, static_cast<int32_t>(digits));
     r = lnx::decimal_of(rounded, 0);
   }
+  if (r.inf) return w.hashes();  // rounded beyond the largest number
   if (r.neg) text[t++] = ch[11];
   text[t++] = ch[r.d[0]];
   text[t++] = decimal;

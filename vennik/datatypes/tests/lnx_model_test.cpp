@@ -267,6 +267,9 @@ TEST_F(LnxModel, FixedWidthWithoutAModel) {
   EXPECT_EQ(nuc(Bytes{0xFF, 0x65}, 3), "  ~");
   EXPECT_EQ(nuc(Bytes{0x00}, 3), " -~");
   EXPECT_EQ(nuc(Bytes{0x00}, 1), "#");
+  // The largest number rounds beyond the range in either notation.
+  EXPECT_EQ(nuc(nines(62), -10), "##########");
+  EXPECT_EQ(nuc(nines(62), 5), "#####");
   EXPECT_EQ(nuc(num("2.5"), 3, variant(",", '.')), "2,5");
   unsigned char untouched = '?';
   lnxnuc(num("1").data(), 2, &untouched, 0, nullptr);
