@@ -28,31 +28,51 @@ namespace lnx {
 
 namespace {
 
-// The run-time has no question "is this set ASCII-based?"; the handle's class table answers
-// it: a set is ASCII-based when the bytes of the ASCII digits are its digits.
-bool ascii_based(const lxhnd* hnd) {
-  if (hnd->lxhndcls == nullptr) return false;
-  for (unsigned c = '0'; c <= '9'; ++c)
-    if ((hnd->lxhndcls[c] & LXC_DIGIT) == 0) return false;
-  return true;
+void* area_alloc(void* arg, std::size_t size) {
+  return size <= 64 ? arg : nullptr;
 }
+void area_free(void*, void*) {}
 
 }  // namespace
 
-bool lang_chars(const void* lang, LangChars* out) {
-  if (lang == nullptr) {
-    *out = {lnxqcom_chars, '.'};
-    return true;
-  }
-  const auto* hnd = static_cast<const lxhnd*>(lang);
-  alignas(lxglo) unsigned char block[LXGLO_SIZE];
-  lxglo* glo = lxinitc(reinterpret_cast<lxglo*>(block), lxlinit(nullptr, LXLINIT_BUILTIN));
-  if (glo == nullptr) return false;
+LangArea::LangArea(const void* lang, bool load_default) {
+  const lxldcbk callbacks = {area_alloc, area_free, env_};
+  glo_ = lxinitc(reinterpret_cast<lxglo*>(block_), lxlinit(&callbacks, LXLINIT_BUILTIN));
+  if (glo_ == nullptr) return;
+  hnd_ = static_cast<const lxhnd*>(lang);
+  if (hnd_ == nullptr && load_default)
+    hnd_ = lxhcurrlangid(reinterpret_cast<lxhnd*>(own_), glo_);
+  chars_ = hnd_ == nullptr ? lnxqcom_chars : lxhasci(hnd_, glo_) ? lnxqasc_chars : lnxqebc_chars;
+}
+
+LangArea::~LangArea() {
+  if (glo_ != nullptr) lxlterm(glo_);
+}
+
+unsigned char LangArea::decimal() const {
+  if (hnd_ == nullptr) return '.';
   char decimal[25];
-  lxhlinfo(hnd, LXI_DECIMAL, decimal, sizeof decimal, glo);
-  *out = {ascii_based(hnd) ? lnxqasc_chars : lnxqebc_chars,
-          static_cast<unsigned char>(decimal[0])};
-  lxlterm(glo);
+  lxhlinfo(hnd_, LXI_DECIMAL, decimal, sizeof decimal, glo_);
+  return static_cast<unsigned char>(decimal[0]);
+}
+
+unsigned char LangArea::group() const {
+  return static_cast<unsigned char>(lxhlgrp(hnd_, glo_));
+}
+
+bool LangArea::iso_currency(char* buf, std::size_t size) const {
+  if (hnd_ == nullptr) {
+    if (size > 0) buf[0] = '\0';
+    return false;
+  }
+  lxhlinfo(hnd_, LXI_ISOCURR, buf, size, glo_);
+  return glo_->lxglostat != LXS_NOITEM;
+}
+
+bool lang_chars(const void* lang, LangChars* out) {
+  LangArea area(lang, false);
+  if (!area.ok()) return false;
+  *out = {area.chars(), area.decimal()};
   return true;
 }
 

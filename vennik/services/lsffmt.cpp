@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "lnx.h"
 #include "lsfint.h"
 
 namespace {
@@ -129,6 +130,83 @@ void put_address(Output& out, const void* p, Conversion cv) {
   put_int(out, reinterpret_cast<uintptr_t>(p), false, cv, 16);
 }
 
+// The decimal exponent of the leading digit (0 for zero) and the fraction digits held.
+void exponent_and_places(const unsigned char* num, int* exponent, int* places) {
+  unsigned char digits[20];
+  int count = 0, workexp = 0;
+  lnxqgnm(num, 0, digits, &count, &workexp);
+  *exponent = 0;
+  *places = 0;
+  if (count == 0 || workexp == 127) return;
+  int last = digits[count - 1] % 10 == 0 ? 1 : 0;  // a trailing zero decimal digit
+  const int e100 = workexp - 65;
+  *exponent = 2 * e100 + (digits[0] >= 10 ? 1 : 0);
+  const int lowest = 2 * (e100 - (count - 1)) + last;  // power of ten of the last digit
+  *places = lowest < 0 ? -lowest : 0;
+}
+
+// Floating point through the decimal numbers: a model filled for the form and the field,
+// printed by lnxnft.
+int put_num(Output& out, double value, char letter, const Conversion& cv) {
+  unsigned char num[LNX_BUFLEN];
+  lnxren(&value, 8, num, nullptr);
+  int e = 0, f = 0;
+  exponent_and_places(num, &e, &f);
+  int p = cv.precision > 0 ? cv.precision : 6;
+  if (letter == 'g' && f < 1) p = 0;
+  if ((cv.flags & kAlternate) && p == 0) p = 1;
+  bool exponent_form = letter == 'e';
+  if (letter == 'g') {
+    const int t = (e > 0 ? e : 0) + p + 2;
+    exponent_form = !(e < t && (f + 2 <= t || e > -5));
+  }
+  // The exponent of the number as printed: a carry of the rounding may add a digit.
+  unsigned char rounded[LNX_BUFLEN];
+  if (exponent_form)
+    lnxfpr(num, 0, rounded, nullptr, p + 1);
+  else
+    lnxrou(num, 0, rounded, nullptr, p);
+  int printed_places = 0;
+  exponent_and_places(rounded, &e, &printed_places);
+  const bool negative = lnxsgn(num, 0) < 0;
+  const int sign = negative || (cv.flags & (kPlus | kBlank)) ? 1 : 0;
+  const int exponent = exponent_form ? (e > -100 && e < 100 ? 4 : 5) : 0;
+  const int fraction = p > 0 ? p + 1 : 0;
+  const int integer = exponent_form ? 1 : (e + 1 > 1 ? e + 1 : 1);
+  int width = sign + exponent + fraction + integer;
+  if (cv.width > width) width = cv.width;
+  lnxfmt fmt{};
+  fmt.lnxfmflg = LNXF_COMPILED | (exponent_form ? LNXF_EEEE : 0) | (p == 0 ? LNXF_NODEC : 0);
+  const int room = width - sign - exponent - fraction;
+  fmt.lnxfmint = static_cast<uint8_t>(exponent_form ? 1 : room);
+  fmt.lnxfmfrc = fmt.lnxfmffd = static_cast<uint8_t>(p);
+  fmt.lnxfmwid = static_cast<uint8_t>(width);
+  fmt.lnxfmlzd = static_cast<uint8_t>((cv.flags & kZero) && cv.width > 0 ? room : 1);
+  if (exponent_form && fmt.lnxfmlzd > 1) fmt.lnxfmlzd = 1;
+  unsigned char text[256];
+  uint32_t n = lnxnft(num, 0, &fmt, text, nullptr);
+  if (!(cv.flags & kUpper))
+    for (uint32_t i = 0; i < n; ++i)
+      text[i] = static_cast<unsigned char>(std::tolower(text[i]));
+  char prefix = 0;
+  if (!negative) prefix = (cv.flags & kPlus) ? '+' : (cv.flags & kBlank) ? ' ' : 0;
+  const size_t len = n + (prefix != 0 ? 1 : 0);
+  const size_t padding = static_cast<size_t>(width) > len ? width - len : 0;
+  if (!(cv.flags & kLeft)) out.pad(' ', padding);
+  if (prefix != 0) out.put(prefix);
+  out.put(reinterpret_cast<const char*>(text), n);
+  if (cv.flags & kLeft) out.pad(' ', padding);
+  return 0;
+}
+
+// The value of a floating-point argument, or of the double an address argument points at.
+double float_value(const lsfarg& arg) {
+  if (arg.type == LSF_FLOAT) return arg.value.f;
+  if (class_of(arg.type) == Class::Address)
+    return arg.value.p != nullptr ? *static_cast<const double*>(arg.value.p) : 0.0;
+  return arg.value.d;
+}
+
 // Text and length of a text argument.
 size_t text_length(const lsfarg& arg) {
   if (arg.value.s == nullptr) return 0;
@@ -190,8 +268,10 @@ int convert(Output& out, char letter, const lsfarg& arg, int32_t value, const Co
           return 0;
         case Class::Bytes:
           return put_bytes(out, arg, cv);
+        case Class::Float:
+          return put_num(out, float_value(arg), 'g', cv);
         default:
-          return LSF_REFUSED;  // floating point waits for the number format models
+          return LSF_REFUSED;
       }
     case 'm':
       if (cls != Class::Bytes) return LSF_MISMATCH;
@@ -200,7 +280,7 @@ int convert(Output& out, char letter, const lsfarg& arg, int32_t value, const Co
     case 'e':
     case 'g':
       if (cls != Class::Float && cls != Class::Address) return LSF_MISMATCH;
-      return LSF_REFUSED;  // printed through the number format models, not yet built
+      return put_num(out, float_value(arg), letter, cv);
     case 'p':
       if (cls != Class::Address && cls != Class::AddressValue && cls != Class::Text &&
           cls != Class::TextChars && cls != Class::Bytes)

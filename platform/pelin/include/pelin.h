@@ -173,6 +173,10 @@ int lxhsncmp(const char* a, const char* b, size_t n, const lxhnd* hnd, lxglo* gl
 /* 1 when the handle's character set is ASCII-based (its digits are the ASCII digits). */
 int lxhasci(const lxhnd* hnd, lxglo* glo);
 
+/* The language's group (thousands) character; "," without a language. The local currency
+ * symbol is the handle's lxhndcur (item LXI_LOCALCURR, copied when the handle is filled). */
+char lxhlgrp(const lxhnd* hnd, lxglo* glo);
+
 /* The longest item from `first` to `last` whose text begins the `len` bytes of `text`,
  * without regard to case; its length goes to *used. LXHLFIND_NOMATCH (and *used 0) when
  * none does. */

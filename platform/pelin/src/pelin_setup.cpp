@@ -152,6 +152,12 @@ int lxhasci(const lxhnd* hnd, lxglo* glo) {
   return 1;
 }
 
+char lxhlgrp(const lxhnd* hnd, lxglo* glo) {
+  set_status(glo, LXS_OK);
+  const lxlang* lang = language_of(hnd);
+  return lang != nullptr ? lang->group : ',';
+}
+
 unsigned lxhlmatch(const lxhnd* hnd, const char* text, size_t len, unsigned first,
                    unsigned last, size_t* used, lxglo* glo) {
   set_status(glo, LXS_OK);

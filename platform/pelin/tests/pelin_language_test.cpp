@@ -114,6 +114,19 @@ TEST_F(LanguageTest, HandleCarriesCharacterSetAndCurrency) {
   EXPECT_EQ(hnd_->lxhndup[0xE9], 0xE9);  // no letters above ASCII in a 7-bit set
 }
 
+// The number routines read the group character and both currencies from these places only.
+TEST_F(LanguageTest, GroupCharacterAndCurrencies) {
+  EXPECT_EQ(lxhlgrp(hnd_, glo_), ',');
+  EXPECT_EQ(glo_->lxglostat, LXS_OK);
+  EXPECT_EQ(lxhlgrp(nullptr, glo_), ',');
+  char iso[4];
+  EXPECT_EQ(lxhlinfo(hnd_, LXI_ISOCURR, iso, sizeof iso, glo_), 3u);
+  EXPECT_STREQ(iso, "USD");
+  char local[11];
+  lxhlinfo(hnd_, LXI_LOCALCURR, local, sizeof local, glo_);
+  EXPECT_STREQ(local, hnd_->lxhndcur);
+}
+
 TEST_F(LanguageTest, BoundedCopies) {
   const struct {
     const char* src;

@@ -194,6 +194,92 @@ void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* res, uint32_
             unsigned char precgiven, int32_t precision, unsigned char scalegiven,
             int32_t scale, uint32_t* used, const void* lang);
 
+/* Length of the numeric literal (blanks, sign, digits, decimal character, digits, exponent
+ * letter with an optional sign and digits, blanks) at the start of the text; 0 when it has
+ * no digit or no work area can be opened. lang as for lnxcpn. */
+uint32_t lnxscn(const unsigned char* text, uint32_t len, const void* lang);
+
+/* ---- Number format models ----
+ * lnxfmt is filled by lnxpfl and, without a model text, by the formatter; its fields and
+ * flag bits are a shared interface. */
+#define LNX_MAXSEP 39
+typedef struct lnxfmt {
+  uint32_t lnxfmflg;  /* LNXF_... */
+  uint8_t lnxfmint;   /* digit elements (0, 5, 9) before the decimal element */
+  uint8_t lnxfmfrc;   /* digit elements after it */
+  uint8_t lnxfmwid;   /* printed width; LNX_FMTERR after a failed compilation */
+  uint8_t lnxfmlzd;   /* integer positions always printed (first 0 to the decimal element) */
+  uint8_t lnxfmffd;   /* fraction positions always printed */
+  uint8_t lnxfmsep[LNX_MAXSEP + 1]; /* per separator the digit elements before it,
+                                       LNX_SEPG for a G; ended by 0 */
+} lnxfmt;
+
+#define LNX_FMTERR 10
+#define LNX_SEPG 0x80
+#define LNXF_MI 0x1
+#define LNXF_DOLLAR 0x2
+#define LNXF_PR 0x4
+#define LNXF_B 0x8
+#define LNXF_DATE 0x10
+#define LNXF_EDATE 0x20
+#define LNXF_EEEE 0x40
+#define LNXF_COMPILED 0x80
+#define LNXF_SFIRST 0x100
+#define LNXF_SLAST 0x200
+#define LNXF_CURFIRST 0x400
+#define LNXF_CURLAST 0x800
+#define LNXF_CURDEC 0x1000
+#define LNXF_RN 0x2000
+#define LNXF_RNLOWER 0x4000
+#define LNXF_ISO 0x8000
+#define LNXF_NODEC 0x10000
+#define LNXF_DOT 0x20000
+#define LNXF_FILL 0x40000
+#define LNXF_PT 0x80000
+#define LNXF_FIVE 0x100000
+
+/* Compiles a model text (no blanks, matched without regard to case) into *fmt. Returns 0
+ * with LNXF_COMPILED set, or 1 with LNX_FMTERR in the width (the rest as far as filled).
+ * A null lang loads the default language; when no work area can be opened it returns 1 and
+ * leaves *fmt untouched. */
+int lnxpfl(const unsigned char* model, uint32_t len, lnxfmt* fmt, const void* lang);
+/* The printed width of a NUL-ended model text: LNX_FMTERR for an invalid one, and also when
+ * no work area can be opened. */
+uint32_t lnxgfs(const char* model, const void* lang);
+
+/* ---- Text to number under a model ----
+ * Reads a text printed under *fmt. Returns the characters used (the whole text), or 0 with
+ * a result of length 0 when the text does not match the model. lang is required. */
+uint32_t lnxfcn(const unsigned char* text, uint32_t len, const lnxfmt* fmt, unsigned char* res,
+                uint32_t* reslen, const void* lang);
+
+/* ---- Number to text ----
+ * None of these fails to its caller: a number that cannot be shown fills the field with
+ * "#". No terminator is written. */
+/* Prints under a compiled model into out (room for the model's width); returns the bytes
+ * written. A null lang means the default language. */
+uint32_t lnxnft(const unsigned char* num, uint32_t len, const lnxfmt* fmt, unsigned char* out,
+                const void* lang);
+/* lnxpfl on the NUL-ended model, then lnxnft. */
+uint32_t lnxnfn(const unsigned char* num, uint32_t len, const char* model, unsigned char* out,
+                const void* lang);
+/* Exactly abs(width) bytes, right-justified; a negative width asks for scientific notation.
+ * The decimal character is the language's, "." without a handle. */
+void lnxnuc(const unsigned char* num, uint32_t len, unsigned char* out, int32_t width,
+            const void* lang);
+/* The date routines' error callback of lnxnft: unwinds to lnxnft, which fills with "#". */
+struct ldxctx;
+void lnxnfterf(struct ldxctx* ctx, int32_t error);
+
+/* Compiled date formats (month/day/year or day/month/year, two-digit year) of the whole
+ * models "date" and "edate": without a language, for ASCII-based sets and for EBCDIC. */
+extern const unsigned char lnxqdate[];
+extern const unsigned char lnxqedate[];
+extern const unsigned char lnxqa_date[];
+extern const unsigned char lnxqa_edate[];
+extern const unsigned char lnxqe_date[];
+extern const unsigned char lnxqe_edate[];
+
 #ifdef __cplusplus
 }
 #endif

@@ -37,10 +37,11 @@ Formatter& formatter() {
     static int32_t minus = -123456, two = 2, five = 5;
     static uint32_t big = 0xFFFFFFFFu;
     static uint8_t byte = 0x80;
+    static double addressed = -0.125;  // %f of an address reads the double it points at
     lsfarglist* list = lsfmklst(inst, LSF_INT, 42, LSF_SB4, &minus, LSF_UB4, &big, LSF_SB1, &byte,
                                 LSF_CHAR, "q", LSF_TEXT, "ORCHARD", LSF_BYTES, "\x01\xff", &two,
                                 LSF_TEXTB, "GLEANER", &five, LSF_TEXTC, "PICKER", &two, LSF_ADDR,
-                                &two, LSF_ADDRVAL, &five, LSF_DOUBLE, 2.5, 37, &big, 0);
+                                &addressed, LSF_ADDRVAL, &five, LSF_DOUBLE, 2.5, 37, &big, 0);
     if (inst == nullptr || list == nullptr) std::abort();
     std::atexit([] {
       Formatter& made = formatter();

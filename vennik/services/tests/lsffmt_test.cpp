@@ -23,6 +23,7 @@ int32_t minus5 = -5, fortytwo = 42, eight = 8, ff = 255, seven = 7, minus6 = -6,
 uint32_t big = 0xFFFFFFFB, u37 = 65;
 uint8_t byte_ff = 0xFF;
 float quarter = 0.25f;
+double two_and_half = 2.5;
 int32_t one = 1, two = 2, zero = 0, three = 3;
 
 // A case whose items follow the format.
@@ -86,10 +87,26 @@ TEST_F(FormatterTest, EveryDirective) {
       PF("%m", LSF_BYTES, "", &zero, 0), LSF_NOBYTES, ""},
       PF("%p", LSF_ADDR, reinterpret_cast<void*>(0x1234), 0), 6, "0x1234"},
       PF("%s", LSF_ADDRVAL, reinterpret_cast<void*>(0xab), 0), 4, "0xab"},
-      // Floating point waits for the number format models.
-      PF("%f", LSF_DOUBLE, 1.5, 0), LSF_REFUSED, ""},
-      PF("%g", LSF_FLOAT, &quarter, 0), LSF_REFUSED, ""},
-      PF("%s", LSF_DOUBLE, 1.5, 0), LSF_REFUSED, ""},
+      // Floating point through the decimal numbers.
+      PF("%f", LSF_DOUBLE, 1.5, 0), 8, "1.500000"},
+      PF("%g", LSF_FLOAT, &quarter, 0), 8, "0.250000"},
+      PF("%s", LSF_DOUBLE, 1.5, 0), 8, "1.500000"},
+      PF("%g", LSF_DOUBLE, 1234567.0, 0), 7, "1234567"},
+      PF("%g", LSF_DOUBLE, 0.000012345678, 0), 12, "1.234568e-05"},
+      PF("%e", LSF_DOUBLE, 123.456, 0), 12, "1.234560e+02"},
+      PF("%E", LSF_DBLPTR, &two_and_half, 0), 12, "2.500000E+00"},
+      PF("%e", LSF_DOUBLE, 1e100, 0), 13, "1.000000e+100"},
+      PF("%.3e", LSF_DOUBLE, 0.0, 0), 9, "0.000e+00"},
+      PF("%10.2f", LSF_DOUBLE, -3.14159, 0), 10, "     -3.14"},
+      PF("%-8.1f", LSF_DOUBLE, 2.25, 0), 8, "2.3     "},
+      PF("%+.2f", LSF_DOUBLE, 2.5, 0), 5, "+2.50"},
+      PF("% .1f", LSF_DOUBLE, 2.0, 0), 4, " 2.0"},
+      PF("%08.2f", LSF_DOUBLE, -3.5, 0), 8, "-0003.50"},
+      PF("%#g", LSF_DOUBLE, 3.0, 0), 3, "3.0"},
+      PF("%f", LSF_DOUBLE, 9.9999999, 0), 9, "10.000000"},  // the rounding's carry fits
+      PF("%f", LSF_ADDR, &two_and_half, 0), 8, "2.500000"},
+      PF("%f", LSF_DOUBLE, 1.5, 0), 8, "1.500000", 8},
+      PF("%f", LSF_DOUBLE, 1.5, 0), LSF_FULL, "1.50000", 7},
       PF("%e", LSF_INT, 1, 0), LSF_MISMATCH, ""},
       // Errors.
       PF("%.0f", LSF_DOUBLE, 1.0, 0), LSF_NOPREC, ""},
