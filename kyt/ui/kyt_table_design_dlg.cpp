@@ -139,7 +139,7 @@ void CKytTableDesignDlg::FillOwnerList() {
   CWnd* place = Controls().GetCustomWindow(kIdcDesignOwnerList);
   if (place == nullptr) return;
   wxWindow* parent = place->GetWindow();
-  auto* choice = new wxChoice(parent, kIdcDesignOwnerList, wxPoint(0, 0), parent->GetClientSize());
+  auto* choice = new wxChoice(parent, wxID_ANY, wxPoint(0, 0), parent->GetClientSize());
   for (const CString& owner : m_owners) choice->Append(wxString::FromUTF8(owner.str()));
   int at = choice->FindString(wxString::FromUTF8(m_strOwner.str()));
   if (at != wxNOT_FOUND) choice->SetSelection(at);
