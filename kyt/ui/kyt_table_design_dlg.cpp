@@ -66,8 +66,7 @@ CString UnquoteDefault(const CString& stored) {
 
 }  // namespace
 
-CKytTableDesignDlg::CKytTableDesignDlg(int bCreate, CWnd* pParent) {
-  (void)pParent;
+CKytTableDesignDlg::CKytTableDesignDlg(int bCreate) {
   m_bCreate = bCreate ? 1 : 0;
   classlib::DialogLayout& layout = Layout();
   layout.caption = " Table";

@@ -77,7 +77,8 @@ class CKytColumnDef : public CObject {
 
 class CKytTableDesignDlg : public CKytTableDesignData {
  public:
-  explicit CKytTableDesignDlg(int bCreate = 1, CWnd* pParent = nullptr);
+  // Create mode with bCreate, else design mode; the dialog runs over the main window.
+  explicit CKytTableDesignDlg(int bCreate = 1);
   // Deletes every definition.
   ~CKytTableDesignDlg() override;
 
