@@ -9,6 +9,7 @@
 #include "kyt_doc_m.h"
 #include "kyt_frm_g.h"
 #include "kyt_obj.h"
+#include "kyt_table_design_strings.h"
 #include "kyt_tvw_m.h"
 
 namespace {
@@ -135,6 +136,7 @@ CMenu ChildMenu(bool bProject) {
 
 void KytRegisterResources() {
   KytRegisterObjects();
+  KytRegisterTableDesignStrings();
   classlib::RegisterStringTable(kStrings);
 
   CMenu main;
