@@ -12,6 +12,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -74,5 +76,6 @@ int lmxver(char* buf, size_t size);
 #ifdef __cplusplus
 }
 #endif
+#pragma GCC visibility pop
 
 #endif

@@ -15,6 +15,8 @@
 
 #include "pelin.h"
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -99,5 +101,6 @@ void lmxec2d(const unsigned char d[29], unsigned char k[49]);
 #ifdef __cplusplus
 }
 #endif
+#pragma GCC visibility pop
 
 #endif

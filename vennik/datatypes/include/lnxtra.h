@@ -12,6 +12,8 @@
 
 #include <stdint.h>
 
+/* Exported from libvennik, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -56,5 +58,6 @@ int lnxqtri(const unsigned char* x, uint32_t len, unsigned char* res, uint32_t* 
 #ifdef __cplusplus
 }
 #endif
+#pragma GCC visibility pop
 
 #endif
