@@ -190,6 +190,17 @@ size_t lxncpi(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo*
 /* Copy with every letter lower-cased. Same contract as lxncop. */
 size_t lxncpl(char* dst, size_t dstsz, const char* src, const lxhnd* hnd, lxglo* glo);
 
+/* ---- 2-byte characters ----
+ * Both write each of the `n` bytes of `src` as one 16-bit unit, high byte first, into `dst`
+ * of `dstsz` bytes, and return the bytes written (2n). They write nothing and leave
+ * LXS_BUFFULL when 2n bytes do not fit. lxhw2b keeps each byte's code in the handle's
+ * character set; lxhu2b gives its character's Unicode code, U+FFFD for a byte that is no
+ * character of the set (in US7ASCII every byte above 0x7F). */
+size_t lxhw2b(const lxhnd* hnd, const char* src, size_t n, unsigned char* dst, size_t dstsz,
+              lxglo* glo);
+size_t lxhu2b(const lxhnd* hnd, const char* src, size_t n, unsigned char* dst, size_t dstsz,
+              lxglo* glo);
+
 /* ---- Numbers in words and digits ----
  * The writers put a NUL-ended text into `buf` of `bufsz` bytes and return its length; a text
  * that does not fit writes nothing but the NUL (when there is room for it) and leaves

@@ -5,6 +5,23 @@
 
 namespace {
 
+// Widens each byte to a 16-bit unit, high byte first, through `unit_of`.
+template <typename UnitOf>
+size_t widen(const char* src, size_t n, unsigned char* dst, size_t dstsz, lxglo* glo,
+             UnitOf unit_of) {
+  if (n > dstsz / 2) {
+    if (glo != nullptr) glo->lxglostat = LXS_BUFFULL;
+    return 0;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const uint16_t unit = unit_of(static_cast<unsigned char>(src[i]));
+    dst[2 * i] = static_cast<unsigned char>(unit >> 8);
+    dst[2 * i + 1] = static_cast<unsigned char>(unit & 0xFF);
+  }
+  if (glo != nullptr) glo->lxglostat = LXS_OK;
+  return 2 * n;
+}
+
 size_t bounded_copy(char* dst, size_t dstsz, const char* src, const unsigned char* map,
                     lxglo* glo) {
   int32_t status = LXS_OK;
@@ -80,6 +97,18 @@ int lxscmp(const char* a, const char* b, const lxhnd*, lxglo* glo) {
 
 int lxhsncmp(const char* a, const char* b, size_t n, const lxhnd*, lxglo* glo) {
   return compare(a, b, n, glo);
+}
+
+size_t lxhw2b(const lxhnd*, const char* src, size_t n, unsigned char* dst, size_t dstsz,
+              lxglo* glo) {
+  return widen(src, n, dst, dstsz, glo, [](unsigned char c) { return uint16_t{c}; });
+}
+
+// US7ASCII, the one set of the run-time's languages, is Unicode's first 128 codes.
+size_t lxhu2b(const lxhnd*, const char* src, size_t n, unsigned char* dst, size_t dstsz,
+              lxglo* glo) {
+  return widen(src, n, dst, dstsz, glo,
+               [](unsigned char c) { return c < 0x80 ? uint16_t{c} : uint16_t{0xFFFD}; });
 }
 
 }  // extern "C"

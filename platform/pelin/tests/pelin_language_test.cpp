@@ -198,6 +198,34 @@ void counting_free(void* arg, void* block) {
   std::free(block);
 }
 
+TEST_F(LanguageTest, TwoByteConversions) {
+  const struct {
+    const char* src;
+    size_t n;
+    size_t room;
+    std::string same_set;  // lxhw2b's bytes; empty with status BUFFULL when it does not fit
+    std::string unicode;
+  } cases[] = {
+      {"Ab", 2, 6, std::string("\0A\0b", 4), std::string("\0A\0b", 4)},
+      {"\xe9", 1, 2, std::string("\0\xe9", 2), "\xff\xfd"},
+      {"", 0, 0, "", ""},
+      {"abc", 3, 5, "", ""},
+  };
+  for (const auto& c : cases) {
+    unsigned char out[8];
+    std::memset(out, '#', sizeof out);
+    const size_t n = lxhw2b(hnd_, c.src, c.n, out, c.room, glo_);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n), c.same_set) << c.src;
+    const bool fits = 2 * c.n <= c.room;
+    EXPECT_EQ(glo_->lxglostat, fits ? LXS_OK : LXS_BUFFULL);
+    if (!fits) {
+      EXPECT_EQ(out[0], '#');
+    }
+    const size_t u = lxhu2b(hnd_, c.src, c.n, out, c.room, glo_);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), u), c.unicode) << c.src;
+  }
+}
+
 TEST(PelinSetup, HandleMemoryComesFromTheCallbacksAndGoesBack) {
   Counting counts;
   lxldcbk cbk{counting_alloc, counting_free, &counts};
