@@ -7,6 +7,7 @@
 #include "classlib/ui_seam.h"
 #include "dtbl/dtbl_grid.h"
 #include "kyt_about_dlg.h"
+#include "kyt_command_windows.h"
 #include "kyt_create_connection_dlg.h"
 #include "kyt_doc_p.h"
 #include "kyt_images.h"
@@ -32,6 +33,9 @@ CKytApp::CKytApp() : CWinApp("Tarvex7 Vistrel") {
   KytSetWindowLayer(&m_windowLayer);
   MapCommand(kIdNewProject, [this] { NewProject(); });
   MapCommand(ID_FILE_OPEN, [this] { OpenProject(); });
+  // Commands whose window is not built yet stay disabled.
+  m_previousGate = classlib::SetCommandGate(
+      [this](unsigned nID) { return KytCommandReady(m_windowLayer, nID); });
   MapCommand(kIdNewConnection, [this] { NewConnection(); });
   MapCommand(kIdAppAbout, [this] { OnAppAbout(); });
 }
@@ -40,6 +44,7 @@ CKytApp::~CKytApp() {
   DeleteRecords();
   if (KytAppRecords() == this) KytSetAppRecords(nullptr);
   if (KytWindowLayer() == &m_windowLayer) KytSetWindowLayer(nullptr);
+  classlib::SetCommandGate(std::move(m_previousGate));
 }
 
 void CKytApp::DeleteRecords() {

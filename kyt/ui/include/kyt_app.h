@@ -69,6 +69,10 @@ class CKytApp : public CWinApp, public CKytAppRecords {
   // The template of project windows (CKytDocP, a plain MDI child, CKytLVwP); owned by the
   // class library's list of templates, as its first.
   CMultiDocTemplate* m_pProjectTemplate = nullptr;
+
+  // The window layer, where window modules register their dialogs and the data window.
+  CKytUiLayer& WindowLayer() { return m_windowLayer; }
+
   CObList m_connectionList;                  // CKytOSessR, in kyt.ini order; owned
   CObList m_projectList;                     // CKytOProj, in kyt.ini order; owned
   CKytOSessL* m_pLocalConnection = nullptr;  // owned
@@ -84,6 +88,7 @@ class CKytApp : public CWinApp, public CKytAppRecords {
   void AddProjectRecord(const CString& path);
 
   CKytUiLayer m_windowLayer;
+  classlib::CommandGate m_previousGate;  // put back when the application goes
   bool m_bRecordsRead = false;           // shut-down writes only what start-up read
   bool m_bLocalPasswordInClear = false;  // "[Local] Sess" is written back protected
 };

@@ -334,6 +334,11 @@ TEST_F(VistrelTest, DisconnectRemovesTheOwnerFoldersAndTheNextSelectionLogsOn) {
   EXPECT_FALSE(LocalCopy()->IsConnected());
   EXPECT_EQ(p_->treeCtrl.GetChildItem(Item("Local Database")), nullptr);
   EXPECT_EQ(p_->listCtrl.GetItemCount(), 0);
+  // The selection went with the owner folder: it moves to the connection without listing it,
+  // which would log on again.
+  EXPECT_EQ(p_->treeCtrl.GetSelectedItem(), Item("Local Database"));
+  EXPECT_FALSE(LocalCopy()->IsConnected());
+  Select("Projects");
   Select("Local Database");
   EXPECT_TRUE(LocalCopy()->IsConnected());
   EXPECT_NE(Item("ORCHARD"), nullptr);

@@ -43,7 +43,8 @@ bool AsksForCommand(const wxUpdateUIEvent& event, bool* pCheckable) {
   if (auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject())) {
     wxMenuItem* item = menu->FindItem(event.GetId());
     *pCheckable = item && item->IsCheckable();
-    return item != nullptr;
+    // A submenu is no command: it stays open to its items, which decide for themselves.
+    return item != nullptr && !item->IsSubMenu();
   }
   if (auto* bar = dynamic_cast<wxToolBar*>(event.GetEventObject())) {
     wxToolBarToolBase* tool = bar->FindById(event.GetId());
@@ -86,7 +87,28 @@ void ShowRecentFiles(wxMenuBar* bar) {
 
 }  // namespace
 
-CFrameWnd::CFrameWnd() = default;
+CFrameWnd::CFrameWnd() {
+  // View > Toolbar and View > Status Bar show and hide the frame's bars.
+  auto bar = [this](unsigned nID) -> wxWindow* {
+    auto* frame = dynamic_cast<wxFrame*>(GetWindow());
+    if (!frame) return nullptr;
+    return nID == ID_VIEW_TOOLBAR ? static_cast<wxWindow*>(frame->GetToolBar())
+                                  : static_cast<wxWindow*>(frame->GetStatusBar());
+  };
+  for (unsigned nID : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+    MapCommand(nID, [this, bar, nID] {
+      if (wxWindow* window = bar(nID)) {
+        window->Show(!window->IsShown());
+        GetWindow()->SendSizeEvent();
+      }
+    });
+    MapUpdate(nID, [bar, nID](CCmdUI& ui) {
+      wxWindow* window = bar(nID);
+      ui.Enable(window != nullptr);
+      ui.SetCheck(window && window->IsShown() ? 1 : 0);
+    });
+  }
+}
 CFrameWnd::~CFrameWnd() = default;
 
 bool CFrameWnd::LoadFrame(unsigned nIDResource, CWnd* pParentWnd, CCreateContext* pContext) {

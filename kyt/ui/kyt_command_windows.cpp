@@ -1,0 +1,41 @@
+// Which window each command opens; see kyt_command_windows.h.
+#include "kyt_command_windows.h"
+
+#include "kyt_resources.h"
+#include "kyt_ui_layer.h"
+
+namespace {
+
+const KytCommandWindow kCommandWindows[] = {
+    {104, kKytDataWindow},                              // Open
+    {kIdProperties, kKytPropertySheetWindow},           // Properties
+    {111, CKytTableDesignData::kTemplate},              // Design
+    {kIdNewTable, CKytTableDesignData::kTemplate},
+    {kIdNewViewObject, CKytCreateViewData::kTemplate},
+    {kIdNewIndexObject, CKytCreateIndexData::kTemplate},
+    {kIdNewSynonymObject, CKytCreateSynonymData::kTemplate},
+    {kIdNewDbLinkObject, CKytCreateDBLinkData::kTemplate},
+    {kIdNewSnapshotObject, kKytSnapshotWindow},
+    {kIdNewUserObject, CKytCreateUserData::kTemplate},
+    {kIdNewRoleObject, CKytCreateRoleData::kTemplate},
+    // New Object opens the creation dialog of the folder it acts on: any of them.
+    {106, CKytTableDesignData::kTemplate},
+    {106, CKytCreateViewData::kTemplate},
+    {106, CKytCreateIndexData::kTemplate},
+    {106, CKytCreateSynonymData::kTemplate},
+    {106, CKytCreateDBLinkData::kTemplate},
+    {106, kKytSnapshotWindow},
+    {106, CKytCreateUserData::kTemplate},
+    {106, CKytCreateRoleData::kTemplate},
+};
+
+}  // namespace
+
+std::span<const KytCommandWindow> KytCommandWindows() { return kCommandWindows; }
+
+bool KytCommandReady(CKytUiLayer& layer, unsigned nID) {
+  for (const KytCommandWindow& entry : kCommandWindows) {
+    if (entry.nCommand == nID && !layer.HasWindow(entry.nWindow)) return false;
+  }
+  return true;
+}
