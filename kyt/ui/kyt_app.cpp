@@ -102,6 +102,10 @@ bool CKytApp::InitInstance() {
   m_largeImages.Create(32, 32, true, 22, 4);
   KytAddKindPictures(m_largeImages);
 
+  // The frame shows first: the toolkit lays out and scrolls the panes of a child window only
+  // inside a shown window.
+  frame->DragAcceptFiles(true);
+  frame->ShowWindow(true);
   // A file named on the command line opens as a document, without a record; else the
   // Vistrel window opens.
   if (m_lpCmdLine.IsEmpty()) {
@@ -109,8 +113,6 @@ bool CKytApp::InitInstance() {
   } else {
     OpenDocumentFile(m_lpCmdLine);
   }
-  frame->DragAcceptFiles(true);
-  frame->ShowWindow(true);
   frame->UpdateWindow();
   return true;
 }

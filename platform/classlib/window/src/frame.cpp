@@ -247,7 +247,11 @@ CCmdUI CFrameWnd::UpdateFromTop(unsigned nID) { return GetTopFrame()->UpdateComm
 bool CFrameWnd::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) {
   if (m_pActiveView && m_pActiveView->OnCmdMsg(nID, pCmdUI)) return true;
   if (OwnCmdMsg(nID, pCmdUI)) return true;
-  return GetTopFrame() == this && GetApp() && GetApp()->OnCmdMsg(nID, pCmdUI);
+  // A child frame's route goes on to its top frame's own handlers (a context menu owned by
+  // the child reaches the commands of the main window too), then to the application.
+  CFrameWnd* top = GetTopFrame();
+  if (top != this && top->OwnCmdMsg(nID, pCmdUI)) return true;
+  return GetApp() && GetApp()->OnCmdMsg(nID, pCmdUI);
 }
 
 void CFrameWnd::UpdateStatusPanes() {
@@ -303,6 +307,10 @@ CMDIFrameWnd::CMDIFrameWnd() {
   MapCommand(ID_WINDOW_ARRANGE, [parent] {
     if (auto* f = parent()) f->ArrangeIcons();
   });
+  // Child windows shown as tabs (GTK) cannot be cascaded, tiled or arranged.
+#ifdef __WXGTK__
+  MapUpdateRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_HORZ, [](CCmdUI& ui) { ui.Enable(false); });
+#endif
 }
 
 wxFrame* CMDIFrameWnd::CreateFrameWindow(wxWindow* pParent, const CString& title) {
