@@ -1,12 +1,14 @@
 // The installed tree runs as it is: `cmake --install` into a temporary prefix, the installed
 // tvxadm makes a database, the installed kyt starts against it (its libraries found beside
-// it), and F1 in its window opens a page of the installed help books.
+// it), and Help > Help Topics in its window opens a page of the installed help books.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/frame.h>
+#include <wx/dcscreen.h>
+#include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -95,34 +97,57 @@ TEST(InstalledTreeGuiTest, TheInstalledProgramStartsAndOpensItsHelp) {
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
 
-  // The main window covers the middle of the screen; without a window manager the keys go to
-  // the window under the pointer.
+  // Help > Help Topics as a user picks it, with the pointer: the main window covers the middle
+  // nine tenths of the screen, undecorated without a window manager, with its menu bar at the
+  // top; Help is the last title on it, and Help Topics the first entry of its menu.
   wxSize screen = wxGetDisplaySize();
-  // The toolkit's input simulation needs a window of this process to start from.
   auto* anchor = new wxFrame(nullptr, wxID_ANY, "anchor", wxPoint(0, 0), wxSize(8, 8));
-  anchor->Show();
+  anchor->Show();  // the toolkit's pointer simulation starts from a window of this process
   classlib_test::PumpEvents();
-  wxUIActionSimulator input;
-  input.MouseMove(screen.x / 2, screen.y / 2);
+  wxUIActionSimulator mouse;
   bool started = false;
   for (int i = 0; i < 100 && !started; ++i) {
     wxMilliSleep(100);
     started = waitpid(pid, nullptr, WNOHANG) == 0 && i >= 40;  // up and still running
   }
   ASSERT_TRUE(started) << "the installed program did not keep running";
-  for (int i = 0; i < 50 && !fs::exists(opened); ++i) {
-    if (i % 10 == 0) {
-      input.MouseMove(screen.x / 2, screen.y / 2 + i);
-      input.Char(WXK_F1);
-    }
-    wxMilliSleep(100);
-    classlib_test::PumpEvents();
+  const int frameLeft = (screen.x - screen.x * 9 / 10) / 2;
+  const int frameTop = (screen.y - screen.y * 9 / 10) / 2;
+  // The titles are runs of dark text pixels across the menu bar's row.
+  wxBitmap shot(screen.x, screen.y);
+  {
+    wxScreenDC screenDc;
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, screen.x, screen.y, &screenDc, 0, 0);
   }
+  wxImage pixels = shot.ConvertToImage();
+  std::vector<std::pair<int, int>> titles;  // first and last column of each title
+  for (int x = frameLeft + 3; x < screen.x - frameLeft - 3; ++x) {  // inside the frame's edges
+    bool dark = false;
+    for (int y = frameTop + 4; y < frameTop + 22 && !dark; ++y)
+      dark = pixels.GetRed(x, y) + pixels.GetGreen(x, y) + pixels.GetBlue(x, y) < 300;
+    if (!dark) continue;
+    if (titles.empty() || x - titles.back().second > 12) {
+      titles.emplace_back(x, x);
+    } else {
+      titles.back().second = x;
+    }
+  }
+  ASSERT_GE(titles.size(), 3u) << "no menu bar found";
+  const int helpX = (titles.back().first + titles.back().second) / 2;
+  mouse.MouseMove(helpX, frameTop + 12);
+  wxMilliSleep(200);
+  mouse.MouseClick();
+  wxMilliSleep(500);
+  mouse.MouseMove(titles.back().first + 20, frameTop + 37);
+  wxMilliSleep(200);
+  mouse.MouseClick();
+  for (int i = 0; i < 30 && !fs::exists(opened); ++i) wxMilliSleep(100);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   anchor->Destroy();
   classlib_test::PumpEvents();
-  ASSERT_TRUE(fs::exists(opened)) << "F1 opened no help page";
+  ASSERT_TRUE(fs::exists(opened)) << "Help Topics opened no help page";
   EXPECT_EQ(ReadAll(opened).rfind("file://" + (prefix / "share/kyt/help/kyt/").string(), 0), 0u)
       << ReadAll(opened);
   fs::remove_all(top);
