@@ -17,6 +17,7 @@
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
 #include "kyt_resources.h"
+#include "kyt_vw_g.h"
 #include "winsys/windir.h"
 
 namespace {
@@ -79,6 +80,7 @@ bool CKytApp::InitApplication() {
 
 bool CKytApp::InitInstance() {
   KytRegisterResources();
+  KytRegisterTypeFormats();
   if (!InitApplication()) return false;
   // The grid control is linked in: loading it cannot fail.
   dtbl::LoadKit();

@@ -31,6 +31,9 @@ inline constexpr const char* kKytPrivateFormatName = "Wendle Tarvex7";
 CLIPFORMAT KytPrivateFormat();
 // The format of objects whose GetTypeName is `typeName`.
 CLIPFORMAT KytTypeFormat(const CString& typeName);
+// Registers the private format and every type name's format, in one order, so that every
+// running copy of the program knows them all before it reads a clipboard. Start-up calls it.
+void KytRegisterTypeFormats();
 
 // The private format's record: 8 bytes, a file format of drags between running programs.
 struct KytDragRecord {
