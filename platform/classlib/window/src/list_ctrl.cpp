@@ -2,12 +2,12 @@
 #include "classlib/list_ctrl.h"
 
 #include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <numeric>
-#include <wx/listctrl.h>
-#include <wx/settings.h>
 
 #include "classlib/image_list.h"
 #include "classlib/wx_ui.h"
@@ -85,6 +85,7 @@ bool CListCtrl::ModifyStyle(unsigned dwRemove, unsigned dwAdd) {
       m_columns[c].nWidth = ListOf(this)->GetColumnWidth(int(c));
   }
   m_nMode = mode;
+  ClearDropHighlight();  // the rows are made again
   if (GetWindow()) {
     std::vector<int> order(static_cast<size_t>(GetItemCount()));
     std::iota(order.begin(), order.end(), 0);
