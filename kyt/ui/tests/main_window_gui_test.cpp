@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/mdi.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -401,6 +402,32 @@ TEST_F(MainWindowGuiTest, TheNewButtonTakesTheCommandChosenFromItsArrow) {
   clickSlot(kKytNewRecordSlot);
   EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 1u);
   EXPECT_EQ(ui_.CallsOf(UiCall::kDialog).size(), dialogs + 2);
+}
+
+// F6 and Shift+F6 go from one pane to the other; the status pane shows its whole text.
+TEST_F(MainWindowGuiTest, PanesTakeTurnsAndTheStatusPaneShowsItsWholeText) {
+  CKytFrmM* vistrel = Vistrel();
+  ASSERT_EQ(vistrel->GetActiveView(), TreePane());
+  for (unsigned nID : {57680u, 57681u}) {
+    ASSERT_TRUE(frame_->UpdateFromTop(nID).m_bEnabled);
+    frame_->DoCommand(nID);
+    Settle();
+    EXPECT_EQ(vistrel->GetActiveView(), ListPane());
+    frame_->DoCommand(nID);
+    Settle();
+    EXPECT_EQ(vistrel->GetActiveView(), TreePane());
+  }
+
+  Select("Tarvex7 Vistrel");
+  auto* bar = dynamic_cast<wxStatusBar*>(frame_->m_wndStatusBar.GetWindow());
+  ASSERT_NE(bar, nullptr);
+  const int pane = frame_->m_wndStatusBar.CommandToIndex(kIdContentsPane);
+  ASSERT_GE(pane, 0);
+  EXPECT_EQ(bar->GetStatusText(pane), "Contents of 'Tarvex7 Vistrel'");
+  wxRect field;
+  ASSERT_TRUE(bar->GetFieldRect(pane, field));
+  EXPECT_GE(field.width, bar->GetTextExtent("Contents of 'Tarvex7 Vistrel'").x);
+  EXPECT_GE(field.width, 180);
 }
 
 // What a user can see change after a command: the calls that reached the seam, the windows,

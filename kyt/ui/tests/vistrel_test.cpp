@@ -2,6 +2,7 @@
 // Vistrel document on controls held in memory, against the real engine with the sample
 // database as the local database; the clipboard and drops on a clipboard held in memory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -729,3 +730,24 @@ TEST(VistrelDocument, RemovalDeletesAfterTheViewsAndIgnoresNestedRemovals) {
 
 }  // namespace
 }  // namespace kyt_test
+
+namespace {
+
+// Views come and go by the thousand over a long run: a living view's identity is never
+// handed to another view, however many were made before, and the process id stays in it.
+TEST(ViewIdentity, NoTwoLivingViewsShareOne) {
+  std::vector<std::unique_ptr<CKytLVwM>> living;
+  for (int i = 0; i < 3; ++i) living.push_back(std::make_unique<CKytLVwM>());
+  // A counter of 1023 numbers comes back to the first three here.
+  for (int i = 0; i < 1023 - 3; ++i) CKytLVwM passing;
+  for (int i = 0; i < 3; ++i) living.push_back(std::make_unique<CKytLVwM>());
+  std::vector<uint32_t> identities;
+  for (const auto& view : living) {
+    identities.push_back(view->GetIdentity());
+    EXPECT_EQ(view->GetIdentity() >> 10, uint32_t(getpid()) & 0x3FFFFF);
+  }
+  std::sort(identities.begin(), identities.end());
+  EXPECT_EQ(std::adjacent_find(identities.begin(), identities.end()), identities.end());
+}
+
+}  // namespace
