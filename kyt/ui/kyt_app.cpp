@@ -36,9 +36,16 @@ CKytApp::CKytApp() : CWinApp("Tarvex7 Vistrel") {
   MapCommand(ID_FILE_OPEN, [this] { OpenProject(); });
   // Commands whose window is not built yet stay disabled.
   m_previousGate = classlib::SetCommandGate(
-      [this](unsigned nID) { return KytCommandReady(m_windowLayer, nID); });
+      [this](unsigned nID) { return KytCommandReady(m_windowLayer, nID, CommandTarget()); });
   MapCommand(kIdNewConnection, [this] { NewConnection(); });
   MapCommand(kIdAppAbout, [this] { OnAppAbout(); });
+}
+
+CKytObj* CKytApp::CommandTarget() const {
+  auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
+  CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+  auto* view = child ? dynamic_cast<CKytVwG*>(child->GetActiveView()) : nullptr;
+  return view ? view->CommandObject() : nullptr;
 }
 
 CKytApp::~CKytApp() {

@@ -1,13 +1,19 @@
 // Which window each command opens; see kyt_command_windows.h.
 #include "kyt_command_windows.h"
 
+#include "kyt_oproj.h"
 #include "kyt_resources.h"
 #include "kyt_ui_layer.h"
 
 namespace {
 
+// Open shows a project in its project window, which exists; anything else in the data window.
+bool OpenNeedsDataWindow(const CKytObj* pTarget) {
+  return dynamic_cast<const CKytOProj*>(pTarget) == nullptr;
+}
+
 const KytCommandWindow kCommandWindows[] = {
-    {104, kKytDataWindow},                              // Open
+    {104, kKytDataWindow, &OpenNeedsDataWindow},        // Open
     {kIdProperties, kKytPropertySheetWindow},           // Properties
     {111, CKytTableDesignData::kTemplate},              // Design
     {kIdNewTable, CKytTableDesignData::kTemplate},
@@ -33,9 +39,10 @@ const KytCommandWindow kCommandWindows[] = {
 
 std::span<const KytCommandWindow> KytCommandWindows() { return kCommandWindows; }
 
-bool KytCommandReady(CKytUiLayer& layer, unsigned nID) {
+bool KytCommandReady(CKytUiLayer& layer, unsigned nID, const CKytObj* pTarget) {
   for (const KytCommandWindow& entry : kCommandWindows) {
-    if (entry.nCommand == nID && !layer.HasWindow(entry.nWindow)) return false;
+    if (entry.nCommand != nID || (entry.opens && !entry.opens(pTarget))) continue;
+    if (!layer.HasWindow(entry.nWindow)) return false;
   }
   return true;
 }

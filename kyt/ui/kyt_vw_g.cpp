@@ -211,6 +211,7 @@ CKytVwG::~CKytVwG() {
 }
 
 bool CKytVwG::RenderFormat(CLIPFORMAT, CFile*) { return false; }
+CKytObj* CKytVwG::CommandObject() { return nullptr; }
 bool CKytVwG::DropObjects(CObList&) { return false; }
 bool CKytVwG::NeedsHighlightChange(const CPoint*, bool) { return false; }
 void CKytVwG::SetDropHighlight(const CPoint*, bool) {}

@@ -21,6 +21,7 @@ class CKytOProj;
 class CKytOSessL;
 class CKytOSessR;
 class CMainFrame;
+class CKytObj;
 
 class CKytApp : public CWinApp, public CKytAppRecords {
  public:
@@ -84,6 +85,8 @@ class CKytApp : public CWinApp, public CKytAppRecords {
 
  private:
   void DeleteRecords();
+  // The object the active view's next command would act on, or null.
+  CKytObj* CommandTarget() const;
   // A record for a project file just opened, handed to the Vistrel window when it is new.
   void AddProjectRecord(const CString& path);
 

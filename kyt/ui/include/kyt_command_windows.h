@@ -16,10 +16,14 @@ inline constexpr unsigned kKytPropertySheetWindow = 0x10000;
 inline constexpr unsigned kKytDataWindow = 0x10001;
 inline constexpr unsigned kKytSnapshotWindow = 0x10002;  // snapshot creation
 
-// A command and the window it opens.
+class CKytObj;
+
+// A command and the window it opens; with `opens`, only for the objects it answers true for
+// (the object the command acts on, or null when there is none).
 struct KytCommandWindow {
   unsigned nCommand;
   unsigned nWindow;
+  bool (*opens)(const CKytObj* pTarget) = nullptr;
 };
 std::span<const KytCommandWindow> KytCommandWindows();
 
@@ -29,8 +33,8 @@ inline constexpr unsigned KytDialogWindow(unsigned nIDTemplate) {
 }
 
 class CKytUiLayer;
-// Whether command nID may run with the windows `layer` has: every window the command opens
-// exists. Commands of no window always may.
-bool KytCommandReady(CKytUiLayer& layer, unsigned nID);
+// Whether command nID, acting on pTarget (may be null), may run with the windows `layer` has:
+// every window the command opens exists. Commands of no window always may.
+bool KytCommandReady(CKytUiLayer& layer, unsigned nID, const CKytObj* pTarget);
 
 #endif

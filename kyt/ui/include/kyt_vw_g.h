@@ -128,6 +128,9 @@ class CKytVwG : public CView {
   // The formats that the object under the point (or the view's container) accepts.
   virtual void GetDropFormats(CPoint point, CWordArray& formats);
 
+  // The object the view's next object command would act on, or null; nothing changes.
+  virtual CKytObj* CommandObject();
+
   // True when `data` offers a format besides the private one and each such format is in
   // `accepted`.
   static bool CanPasteFrom(const COleDataObject& data, const CWordArray& accepted);

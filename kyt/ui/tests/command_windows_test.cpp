@@ -18,7 +18,7 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
   const Case before[] = {{kIdProperties, false}, {104, false},  {111, false}, {kIdNewTable, false},
                          {kIdNewRoleObject, false}, {106, false}, {116, true},  {118, true},
                          {57632, true},              {kIdLargeIcons, true}};
-  for (const Case& c : before) EXPECT_EQ(KytCommandReady(layer, c.nCommand), c.ready) << c.nCommand;
+  for (const Case& c : before) EXPECT_EQ(KytCommandReady(layer, c.nCommand, nullptr), c.ready) << c.nCommand;
 
   // The property sheet, the table designer and the data window, as their modules will.
   layer.RegisterDialog(CKytPshtData::kTemplate, [] { return std::make_unique<CKytPshtData>(); });
@@ -26,9 +26,9 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
                        [] { return std::make_unique<CKytTableDesignData>(); });
   int opened = 0;
   layer.SetDataWindow([&](const CKytObjC&) { ++opened; });
-  for (unsigned nID : {kIdProperties, 104u, 111u, kIdNewTable}) EXPECT_TRUE(KytCommandReady(layer, nID)) << nID;
-  EXPECT_FALSE(KytCommandReady(layer, kIdNewRoleObject));
-  EXPECT_FALSE(KytCommandReady(layer, 106));  // New Object opens any creation dialog
+  for (unsigned nID : {kIdProperties, 104u, 111u, kIdNewTable}) EXPECT_TRUE(KytCommandReady(layer, nID, nullptr)) << nID;
+  EXPECT_FALSE(KytCommandReady(layer, kIdNewRoleObject, nullptr));
+  EXPECT_FALSE(KytCommandReady(layer, 106, nullptr));  // New Object opens any creation dialog
 
   std::unique_ptr<CDialog> sheet = layer.MakeDialog(CKytPshtData::kTemplate);
   EXPECT_NE(dynamic_cast<CKytPshtData*>(sheet.get()), nullptr);
