@@ -15,6 +15,7 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
     unsigned nCommand;
     bool ready;
   };
+  layer.SetDataWindow({});  // as before the data-browsing window was built
   const Case before[] = {{kIdProperties, false}, {104, false},  {111, false}, {kIdNewTable, false},
                          {kIdNewRoleObject, false}, {106, false}, {116, true},  {118, true},
                          {57632, true},              {kIdLargeIcons, true}};
