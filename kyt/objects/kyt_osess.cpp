@@ -143,9 +143,23 @@ void CKytOSess::GetChildren(CObList& children) {
 int CKytOSessL::GetImage() const { return KIND_LOCALDB; }
 CString CKytOSessL::GetTypeName() const { return KytLoadString(kIdsTypeLocalDb); }
 
+KytMenu CKytOSessL::GetContextMenu() {
+  return {KytMenuItem::Command(116, "&Explore"), KytMenuItem::Separator(),
+          KytMenuItem::Command(105, "Prope&rties...")};
+}
+
 int CKytOSessR::GetImage() const { return KIND_REMOTEDB; }
 CString CKytOSessR::GetTypeName() const { return KytLoadString(kIdsTypeRemoteDb); }
 int CKytOSessR::CanDelete() const { return 1; }
+
+KytMenu CKytOSessR::GetContextMenu() {
+  KytMenu menu = {KytMenuItem::Command(116, "&Explore"), KytMenuItem::Separator()};
+  if (IsConnected()) menu.push_back(KytMenuItem::Command(118, "&Disconnect"));
+  menu.push_back(KytMenuItem::Command(57632, "&Delete"));
+  menu.push_back(KytMenuItem::Separator());
+  menu.push_back(KytMenuItem::Command(105, "Prope&rties..."));
+  return menu;
+}
 
 int CKytOSessR::DeleteSelf() {
   // A copy of the name: the record removed may be this one.

@@ -7,6 +7,7 @@
 #include "classlib/ui_seam.h"
 #include "dtbl/dtbl_grid.h"
 #include "kyt_about_dlg.h"
+#include "kyt_command_windows.h"
 #include "kyt_create_connection_dlg.h"
 #include "kyt_doc_p.h"
 #include "kyt_images.h"
@@ -16,6 +17,7 @@
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
 #include "kyt_resources.h"
+#include "kyt_vw_g.h"
 #include "winsys/windir.h"
 
 namespace {
@@ -32,14 +34,25 @@ CKytApp::CKytApp() : CWinApp("Tarvex7 Vistrel") {
   KytSetWindowLayer(&m_windowLayer);
   MapCommand(kIdNewProject, [this] { NewProject(); });
   MapCommand(ID_FILE_OPEN, [this] { OpenProject(); });
+  // Commands whose window is not built yet stay disabled.
+  m_previousGate = classlib::SetCommandGate(
+      [this](unsigned nID) { return KytCommandReady(m_windowLayer, nID, CommandTarget()); });
   MapCommand(kIdNewConnection, [this] { NewConnection(); });
   MapCommand(kIdAppAbout, [this] { OnAppAbout(); });
+}
+
+CKytObj* CKytApp::CommandTarget() const {
+  auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
+  CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+  auto* view = child ? dynamic_cast<CKytVwG*>(child->GetActiveView()) : nullptr;
+  return view ? view->CommandObject() : nullptr;
 }
 
 CKytApp::~CKytApp() {
   DeleteRecords();
   if (KytAppRecords() == this) KytSetAppRecords(nullptr);
   if (KytWindowLayer() == &m_windowLayer) KytSetWindowLayer(nullptr);
+  classlib::SetCommandGate(std::move(m_previousGate));
 }
 
 void CKytApp::DeleteRecords() {
@@ -74,6 +87,7 @@ bool CKytApp::InitApplication() {
 
 bool CKytApp::InitInstance() {
   KytRegisterResources();
+  KytRegisterTypeFormats();
   if (!InitApplication()) return false;
   // The grid control is linked in: loading it cannot fail.
   dtbl::LoadKit();
@@ -97,6 +111,10 @@ bool CKytApp::InitInstance() {
   m_largeImages.Create(32, 32, true, 22, 4);
   KytAddKindPictures(m_largeImages);
 
+  // The frame shows first: the toolkit lays out and scrolls the panes of a child window only
+  // inside a shown window.
+  frame->DragAcceptFiles(true);
+  frame->ShowWindow(true);
   // A file named on the command line opens as a document, without a record; else the
   // Vistrel window opens.
   if (m_lpCmdLine.IsEmpty()) {
@@ -104,8 +122,6 @@ bool CKytApp::InitInstance() {
   } else {
     OpenDocumentFile(m_lpCmdLine);
   }
-  frame->DragAcceptFiles(true);
-  frame->ShowWindow(true);
   frame->UpdateWindow();
   return true;
 }

@@ -25,17 +25,17 @@ void RefuseAny(CDataExchange* pDX, const CString& value, const char* forbidden,
 CKytCreateConnectionDlg::CKytCreateConnectionDlg(CWnd* pParent) : CDialog(IDD, pParent) {
   classlib::DialogLayout& layout = Layout();
   layout.caption = "Create Connection";
-  layout.clientSize = {330, 178};
-  layout.Add(ControlKind::Label, classlib::kNoId, "Connection Name:", {12, 16, 122, 36})
-      .Add(ControlKind::Edit, kIdcConnName, "", {126, 12, 318, 36})
-      .Add(ControlKind::Label, classlib::kNoId, "&User Name:", {12, 50, 122, 70})
-      .Add(ControlKind::Edit, kIdcConnUser, "", {126, 46, 318, 70})
-      .Add(ControlKind::Label, classlib::kNoId, "&Password:", {12, 84, 122, 104})
-      .Add(ControlKind::Edit, kIdcConnPassword, "", {126, 80, 318, 104}, classlib::kPassword)
-      .Add(ControlKind::Label, classlib::kNoId, "&Database:", {12, 118, 122, 138})
-      .Add(ControlKind::Edit, kIdcConnDatabase, "", {126, 114, 318, 138})
-      .Add(ControlKind::Button, IDOK, "OK", {150, 146, 230, 172}, classlib::kDefaultButton)
-      .Add(ControlKind::Button, IDCANCEL, "Cancel", {238, 146, 318, 172});
+  layout.clientSize = {380, 178};
+  layout.Add(ControlKind::Label, classlib::kNoId, "Connection Name:", {12, 16, 162, 36})
+      .Add(ControlKind::Edit, kIdcConnName, "", {166, 12, 368, 36})
+      .Add(ControlKind::Label, classlib::kNoId, "&User Name:", {12, 50, 162, 70})
+      .Add(ControlKind::Edit, kIdcConnUser, "", {166, 46, 368, 70})
+      .Add(ControlKind::Label, classlib::kNoId, "&Password:", {12, 84, 162, 104})
+      .Add(ControlKind::Edit, kIdcConnPassword, "", {166, 80, 368, 104}, classlib::kPassword)
+      .Add(ControlKind::Label, classlib::kNoId, "&Database:", {12, 118, 162, 138})
+      .Add(ControlKind::Edit, kIdcConnDatabase, "", {166, 114, 368, 138})
+      .Add(ControlKind::Button, IDOK, "OK", {200, 146, 280, 172}, classlib::kDefaultButton)
+      .Add(ControlKind::Button, IDCANCEL, "Cancel", {288, 146, 368, 172});
 }
 
 bool CKytCreateConnectionDlg::OnInitDialog() {

@@ -8,6 +8,26 @@
 
 CL_IMPLEMENT_DYNCREATE(CKytFrmM, CMDIChildWnd)
 
+namespace {
+
+constexpr unsigned kIdNextPane = 57680;
+constexpr unsigned kIdPreviousPane = 57681;
+
+}  // namespace
+
+CKytFrmM::CKytFrmM() {
+  // With two panes, the next and the previous pane are the same: the other one.
+  for (unsigned nID : {kIdNextPane, kIdPreviousPane}) {
+    MapCommand(nID, [this] {
+      CView* other = GetActiveView() == m_pTreePane ? static_cast<CView*>(m_pListPane)
+                                                    : static_cast<CView*>(m_pTreePane);
+      if (!other) return;
+      SetActiveView(other);
+      if (other->GetWindow()) other->SetFocus();
+    });
+  }
+}
+
 bool CKytFrmM::OnCreateClient(CCreateContext* pContext) {
   if (!m_wndSplitter.CreateStatic(this, 1, 2)) return false;
   if (!m_wndSplitter.CreateView(0, 0, pContext->m_pNewViewClass, {0, 0}, pContext) ||

@@ -187,6 +187,8 @@ void CKytLVwG::SetViewMode(int nMode) {
 
 void CKytLVwG::ShowContextMenu(int nItem, CPoint screenPoint) {
   if (nItem < 0) return;
+  // The menu's commands go to the active view, which must be the one of the row clicked.
+  if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
   CMenu menu;
   m_pList->GetItemObject(nItem)->BuildContextMenu(&menu);
   CWnd* owner = GetParentFrame();
@@ -393,22 +395,17 @@ void CKytLVwM::UpdateNewObject(CCmdUI& ui, int kind) {
 void CKytLVwM::OnDoubleClick() {
   int item = m_pList->GetFocusedItem();
   if (item < 0) return;
+  // Through the commands, so a command whose window is not built yet does nothing here too.
   int image = m_pList->GetItemImage(item);
-  CKytObj* object = m_pList->GetItemObject(item);
   switch (image) {
     case KIND_TABLE: case KIND_VIEW: case KIND_SNAPSHOT:
-      object->OpenObject();
+      DoCommand(104);
       break;
     case KIND_SYNONYM: case KIND_INDEX: case KIND_DBLINK: case KIND_USER: case KIND_ROLE:
-      object->ShowProperties();
+      DoCommand(kIdProperties);
       break;
     default:
-      if ((image >= 10 && image <= 14) || (image >= 16 && image <= 19)) {
-        if (m_pTreePane) {
-          m_pTreePane->SetCurrentObject(object);
-          m_pTreePane->Explore();
-        }
-      }
+      if ((image >= 10 && image <= 14) || (image >= 16 && image <= 19)) DoCommand(116);
       break;
   }
 }

@@ -462,9 +462,13 @@ void CKytTVwM::Disconnect() {
   if (CKytOSess* session = ConnectionOf(object)) session->Disconnect();
   HTREEITEM hSelected = m_pTree->GetSelectedItem();
   // Rows that show objects of the items about to go go first.
-  if (hSelected != m_hCurrentItem && IsInSubtree(hSelected, m_hCurrentItem)) ClearListPane();
+  const bool selectionGoes = hSelected != m_hCurrentItem && IsInSubtree(hSelected, m_hCurrentItem);
+  if (selectionGoes) ClearListPane();
   m_bLive = 0;
   DeleteChildItems(m_hCurrentItem, true);
+  // The selection moves to the connection itself without listing it, which would log on
+  // again; left alone, the tree would pick an item of its own later and list that.
+  if (selectionGoes) m_pTree->SelectItem(m_hCurrentItem);
   m_bLive = 1;
   if (m_hCurrentItem == m_pTree->GetSelectedItem() && m_pListPane && m_pListPane->ListControl())
     m_pListPane->ListControl()->DeleteAllItems();
@@ -496,6 +500,8 @@ void CKytTVwM::OnSelChanged(HTREEITEM hNew) {
 
 void CKytTVwM::OnRightClick(HTREEITEM hItem, CPoint screenPoint) {
   if (!hItem) return;
+  // The menu's commands go to the active view: this one.
+  if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
   m_hCurrentItem = hItem;
   CMenu menu;
   ObjectOf(hItem)->BuildContextMenu(&menu);

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 
 #include "classlib/archive.h"
 #include "classlib/image_list.h"
 #include "classlib/mem_file.h"
 #include "classlib/ui_seam.h"
 #include "kyt_obj.h"
+#include "kyt_obj_strings.h"
 
 CL_IMPLEMENT_DYNAMIC(CKytVwG, CView)
 
@@ -31,14 +33,28 @@ class SystemClipboard : public CKytClipboard {
 SystemClipboard g_systemClipboard;
 CKytClipboard* g_pClipboard = nullptr;
 
-// The process id in the high 22 bits (the largest process id the system hands out fits),
-// this process's view counter in the low 10: unique among the views alive at one time unless
-// one program holds more than a thousand views.
-uint32_t NewViewIdentity() {
-  static uint32_t s_nViews = 0;
-  s_nViews = (s_nViews % 0x3FF) + 1;
-  return (uint32_t(getpid()) << 10) | s_nViews;
+// The process id in the high 22 bits (the largest process id the system hands out fits) and
+// in the low 10 a number that no living view of this process holds: unique across running
+// programs however many views come and go (up to 1023 at one time).
+std::set<uint32_t>& LiveViewNumbers() {
+  static std::set<uint32_t> numbers;
+  return numbers;
 }
+
+uint32_t NewViewIdentity() {
+  static uint32_t s_nLast = 0;
+  std::set<uint32_t>& live = LiveViewNumbers();
+  uint32_t number = s_nLast;
+  for (uint32_t tries = 0; tries < 0x3FF; ++tries) {
+    number = (number % 0x3FF) + 1;
+    if (!live.count(number)) break;
+  }
+  s_nLast = number;
+  live.insert(number);
+  return (uint32_t(getpid()) << 10) | number;
+}
+
+void ReleaseViewIdentity(uint32_t identity) { LiveViewNumbers().erase(identity & 0x3FF); }
 
 void AddUnique(std::vector<CLIPFORMAT>& formats, CLIPFORMAT format) {
   if (format && std::find(formats.begin(), formats.end(), format) == formats.end())
@@ -56,6 +72,15 @@ CLIPFORMAT KytPrivateFormat() { return classlib::RegisterClipboardFormat(kKytPri
 
 CLIPFORMAT KytTypeFormat(const CString& typeName) {
   return classlib::RegisterClipboardFormat(typeName);
+}
+
+void KytRegisterTypeFormats() {
+  KytPrivateFormat();
+  for (unsigned nID : {kIdsTypeProject, kIdsTypeRoot, kIdsTypeProjects, kIdsTypeRemoteDb,
+                       kIdsTypeLocalDb, kIdsTypeTable, kIdsTypeView, kIdsTypeSynonym,
+                       kIdsTypeDbLink, kIdsTypeIndex, kIdsTypeSnapshot, kIdsTypeUser,
+                       kIdsTypeRole})
+    KytTypeFormat(KytLoadString(nID));
 }
 
 std::vector<uint8_t> KytWriteDragRecord(const KytDragRecord& record) {
@@ -180,9 +205,13 @@ bool CKytDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT 
 
 CKytVwG::CKytVwG() : m_dropTarget(this), m_dataSource(this), m_nIdentity(NewViewIdentity()) {}
 
-CKytVwG::~CKytVwG() { m_dropTarget.Revoke(); }
+CKytVwG::~CKytVwG() {
+  m_dropTarget.Revoke();
+  ReleaseViewIdentity(m_nIdentity);
+}
 
 bool CKytVwG::RenderFormat(CLIPFORMAT, CFile*) { return false; }
+CKytObj* CKytVwG::CommandObject() { return nullptr; }
 bool CKytVwG::DropObjects(CObList&) { return false; }
 bool CKytVwG::NeedsHighlightChange(const CPoint*, bool) { return false; }
 void CKytVwG::SetDropHighlight(const CPoint*, bool) {}

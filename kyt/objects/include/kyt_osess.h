@@ -105,6 +105,8 @@ class CKytOSessL : public CKytOSess {
 
   int GetImage() const override;
   CString GetTypeName() const override;
+  // Explore, Properties.
+  KytMenu GetContextMenu() override;
 };
 
 class CKytOSessR : public CKytOSess {
@@ -117,6 +119,8 @@ class CKytOSessR : public CKytOSess {
 
   int GetImage() const override;
   CString GetTypeName() const override;
+  // Explore, Disconnect (only while connected), Delete, Properties.
+  KytMenu GetContextMenu() override;
   int CanDelete() const override;
   // Removes the application's remote record of the same name (without regard to case), if
   // any; 1. The tree copy itself is deleted by its view.

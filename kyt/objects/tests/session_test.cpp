@@ -248,3 +248,29 @@ TEST_F(SessionTest, AFailedLogOnListsNothing) {
 }
 
 }  // namespace
+
+// The local database offers Explore and Properties; a remote connection adds Delete, and
+// Disconnect only while it is logged on.
+TEST_F(SessionTest, ConnectionMenusFollowTheLogOn) {
+  auto texts = [](const KytMenu& menu) {
+    std::vector<std::string> out;
+    for (const KytMenuItem& item : menu) out.push_back(item.IsSeparator() ? "-" : item.text.str());
+    return out;
+  };
+  CKytOSessL local;
+  EXPECT_EQ(texts(local.GetContextMenu()),
+            (std::vector<std::string>{"&Explore", "-", "Prope&rties..."}));
+
+  CKytOSessR remote;
+  Bind(remote, "SYSTEM", kSystemPassword);
+  const std::vector<std::string> offline = {"&Explore", "-", "&Delete", "-", "Prope&rties..."};
+  EXPECT_EQ(texts(remote.GetContextMenu()), offline);
+  ASSERT_EQ(remote.Connect(), 0);
+  KytMenu online = remote.GetContextMenu();
+  EXPECT_EQ(texts(online), (std::vector<std::string>{"&Explore", "-", "&Disconnect", "&Delete", "-",
+                                                     "Prope&rties..."}));
+  EXPECT_EQ(online[2].nID, 118u);
+  EXPECT_EQ(online[3].nID, 57632u);
+  remote.Disconnect();
+  EXPECT_EQ(texts(remote.GetContextMenu()), offline);
+}

@@ -21,6 +21,7 @@ class CKytOProj;
 class CKytOSessL;
 class CKytOSessR;
 class CMainFrame;
+class CKytObj;
 
 class CKytApp : public CWinApp, public CKytAppRecords {
  public:
@@ -69,6 +70,10 @@ class CKytApp : public CWinApp, public CKytAppRecords {
   // The template of project windows (CKytDocP, a plain MDI child, CKytLVwP); owned by the
   // class library's list of templates, as its first.
   CMultiDocTemplate* m_pProjectTemplate = nullptr;
+
+  // The window layer, where window modules register their dialogs and the data window.
+  CKytUiLayer& WindowLayer() { return m_windowLayer; }
+
   CObList m_connectionList;                  // CKytOSessR, in kyt.ini order; owned
   CObList m_projectList;                     // CKytOProj, in kyt.ini order; owned
   CKytOSessL* m_pLocalConnection = nullptr;  // owned
@@ -80,10 +85,13 @@ class CKytApp : public CWinApp, public CKytAppRecords {
 
  private:
   void DeleteRecords();
+  // The object the active view's next command would act on, or null.
+  CKytObj* CommandTarget() const;
   // A record for a project file just opened, handed to the Vistrel window when it is new.
   void AddProjectRecord(const CString& path);
 
   CKytUiLayer m_windowLayer;
+  classlib::CommandGate m_previousGate;  // put back when the application goes
   bool m_bRecordsRead = false;           // shut-down writes only what start-up read
   bool m_bLocalPasswordInClear = false;  // "[Local] Sess" is written back protected
 };

@@ -12,6 +12,8 @@ class CKytTVwM;
 class CKytFrmM : public CMDIChildWnd {
   CL_DECLARE_DYNCREATE(CKytFrmM)
  public:
+  // F6 and Shift+F6 move the focus to the other pane.
+  CKytFrmM();
   // The splitter with its two panes, the frame placed over the top two thirds of the main
   // window's client area; false when the splitter or a pane cannot be made.
   bool OnCreateClient(CCreateContext* pContext) override;

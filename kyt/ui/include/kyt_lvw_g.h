@@ -37,6 +37,8 @@ class CKytLVwG : public CKytVwG {
   // View operations of the base.
   bool RenderFormat(CLIPFORMAT format, CFile* pFile) override;
   void GetSelectionFormats(std::vector<CLIPFORMAT>& formats) override;
+  // The focused row's object.
+  CKytObj* CommandObject() override { return GetFocusedObject(); }
 
   // Its own operations, doing nothing here.
   virtual int PasteObjects(CObList& objects);

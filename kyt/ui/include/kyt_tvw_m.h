@@ -43,6 +43,8 @@ class CKytTVwM : public CKytVwG {
   void SetDropHighlight(const CPoint* pPoint, bool bAccept) override;
   void GetSelectionFormats(std::vector<CLIPFORMAT>& formats) override;
   void GetDropFormats(CPoint point, CWordArray& formats) override;
+  // The current item's object, else the selected item's.
+  CKytObj* CommandObject() override { return m_pTree ? CurrentOrSelectedObject() : nullptr; }
 
   // Offers `objects` to the current object's AcceptObjects; accepted leaves are listed (when
   // the current item is the selected one) or deleted, other objects get items. The list is

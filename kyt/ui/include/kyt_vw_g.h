@@ -31,6 +31,9 @@ inline constexpr const char* kKytPrivateFormatName = "Wendle Tarvex7";
 CLIPFORMAT KytPrivateFormat();
 // The format of objects whose GetTypeName is `typeName`.
 CLIPFORMAT KytTypeFormat(const CString& typeName);
+// Registers the private format and every type name's format, in one order, so that every
+// running copy of the program knows them all before it reads a clipboard. Start-up calls it.
+void KytRegisterTypeFormats();
 
 // The private format's record: 8 bytes, a file format of drags between running programs.
 struct KytDragRecord {
@@ -124,6 +127,9 @@ class CKytVwG : public CView {
   virtual void GetSelectionFormats(std::vector<CLIPFORMAT>& formats);
   // The formats that the object under the point (or the view's container) accepts.
   virtual void GetDropFormats(CPoint point, CWordArray& formats);
+
+  // The object the view's next object command would act on, or null; nothing changes.
+  virtual CKytObj* CommandObject();
 
   // True when `data` offers a format besides the private one and each such format is in
   // `accepted`.

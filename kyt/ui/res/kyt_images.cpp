@@ -3,6 +3,7 @@
 #include "kyt_images.h"
 
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include <cmath>
 
@@ -333,6 +334,8 @@ void Draw(Painter& p, const Picture& pic) {
 wxBitmap Strip(const Picture* pictures, int count, int w, int h) {
   wxBitmap strip(w * count, h, 24);
   wxMemoryDC dc(strip);
+  // Edges drawn smooth would blend into the mask colour and keep a fringe of it once masked.
+  if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
   dc.SetBackground(wxBrush(Rgb(kKytMaskColour)));
   dc.Clear();
   for (int i = 0; i < count; ++i) {

@@ -81,15 +81,16 @@ CMenu FileMenu(bool bWithDocument, bool bWithPrint) {
 
 CMenu ViewMenu(bool bWithListStyles) {
   CMenu view;
-  view.Item(kIdShowVistrel, "&Main Window")
-      .Item(ID_VIEW_TOOLBAR, "&Toolbar")
-      .Item(ID_VIEW_STATUS_BAR, "&Status Bar");
+  // The bars and the display modes show their state as a check mark.
+  view.Item(kIdShowVistrel, "&Main Window");
+  view.AppendMenu(MF_STRING | MF_CHECKED, ID_VIEW_TOOLBAR, "&Toolbar");
+  view.AppendMenu(MF_STRING | MF_CHECKED, ID_VIEW_STATUS_BAR, "&Status Bar");
   if (bWithListStyles) {
-    view.Separator()
-        .Item(kIdLargeIcons, "Lar&ge Icons")
-        .Item(kIdSmallIcons, "S&mall Icons")
-        .Item(kIdList, "&List")
-        .Item(kIdDetails, "&Details");
+    view.Separator();
+    view.AppendMenu(MF_STRING | MF_CHECKED, kIdLargeIcons, "Lar&ge Icons");
+    view.AppendMenu(MF_STRING | MF_CHECKED, kIdSmallIcons, "S&mall Icons");
+    view.AppendMenu(MF_STRING | MF_CHECKED, kIdList, "&List");
+    view.AppendMenu(MF_STRING | MF_CHECKED, kIdDetails, "&Details");
   }
   return view;
 }

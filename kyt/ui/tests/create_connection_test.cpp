@@ -138,8 +138,8 @@ TEST(CreateConnectionDlg, LimitsTheUserAndPasswordAndSitsInTheUpperPartOfTheScre
   std::vector<UiCall> runs = ui.CallsOf(UiCall::kDialog);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].data, 135u);
-  // 330 x 178: x = (1024 - 330) / 2, y = (trunc(768 * 0.85) - 178) / 2.
-  EXPECT_EQ(runs[0].position, (CPoint{347, 237}));
+  // 380 x 178: x = (1024 - 380) / 2, y = (trunc(768 * 0.85) - 178) / 2.
+  EXPECT_EQ(runs[0].position, (CPoint{322, 237}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The help books the program calls: Help Topics and Using Help open kyt's contents, Customer
-// Support tvcspt's, and every context id of the dialogs' help tables has its page in kyt.
+// Support tvcspt's, the database error's Help tvx's, and every context id of the dialogs'
+// help tables has its page in kyt.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +38,14 @@ TEST_F(HelpBooksTest, TheFrameCommandsOpenTheContents) {
   EXPECT_EQ(Page("kyt.hlp", winsys::kHelpFinder, 0), "kyt/index.html");
   EXPECT_EQ(Page("kyt.hlp", winsys::kHelpHelpOnHelp, 0), "kyt/index.html");
   EXPECT_EQ(Page("tvcspt.hlp", winsys::kHelpFinder, 0), "tvcspt/index.html");
+}
+
+// The database error's Help button asks for the message's context in tvx's book; every code
+// opens the book's page on reading database messages.
+TEST_F(HelpBooksTest, TheDatabaseMessagesBookAnswersEveryCode) {
+  for (unsigned long code : {1017ul, 942ul, 1031ul}) {
+    EXPECT_EQ(Page("tvx.hlp", winsys::kHelpContext, code), "tvx/index.html") << code;
+  }
 }
 
 TEST_F(HelpBooksTest, EveryContextOfTheHelpTablesHasItsPage) {

@@ -2,6 +2,7 @@
 // Vistrel document on controls held in memory, against the real engine with the sample
 // database as the local database; the clipboard and drops on a clipboard held in memory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -334,6 +335,11 @@ TEST_F(VistrelTest, DisconnectRemovesTheOwnerFoldersAndTheNextSelectionLogsOn) {
   EXPECT_FALSE(LocalCopy()->IsConnected());
   EXPECT_EQ(p_->treeCtrl.GetChildItem(Item("Local Database")), nullptr);
   EXPECT_EQ(p_->listCtrl.GetItemCount(), 0);
+  // The selection went with the owner folder: it moves to the connection without listing it,
+  // which would log on again.
+  EXPECT_EQ(p_->treeCtrl.GetSelectedItem(), Item("Local Database"));
+  EXPECT_FALSE(LocalCopy()->IsConnected());
+  Select("Projects");
   Select("Local Database");
   EXPECT_TRUE(LocalCopy()->IsConnected());
   EXPECT_NE(Item("ORCHARD"), nullptr);
@@ -724,3 +730,24 @@ TEST(VistrelDocument, RemovalDeletesAfterTheViewsAndIgnoresNestedRemovals) {
 
 }  // namespace
 }  // namespace kyt_test
+
+namespace {
+
+// Views come and go by the thousand over a long run: a living view's identity is never
+// handed to another view, however many were made before, and the process id stays in it.
+TEST(ViewIdentity, NoTwoLivingViewsShareOne) {
+  std::vector<std::unique_ptr<CKytLVwM>> living;
+  for (int i = 0; i < 3; ++i) living.push_back(std::make_unique<CKytLVwM>());
+  // A counter of 1023 numbers comes back to the first three here.
+  for (int i = 0; i < 1023 - 3; ++i) CKytLVwM passing;
+  for (int i = 0; i < 3; ++i) living.push_back(std::make_unique<CKytLVwM>());
+  std::vector<uint32_t> identities;
+  for (const auto& view : living) {
+    identities.push_back(view->GetIdentity());
+    EXPECT_EQ(view->GetIdentity() >> 10, uint32_t(getpid()) & 0x3FFFFF);
+  }
+  std::sort(identities.begin(), identities.end());
+  EXPECT_EQ(std::adjacent_find(identities.begin(), identities.end()), identities.end());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <functional>
 #include <cstring>
 
@@ -241,6 +242,8 @@ bool CStatusBar::SetPaneText(int nIndex, const CString& text) {
   if (nIndex < 0 || nIndex >= GetCount()) return false;
   m_panes[size_t(nIndex)].text = text;
   if (auto* bar = dynamic_cast<wxStatusBar*>(GetWindow())) {
+    // A pane of a given width widens for a longer text, so the text shows whole.
+    if (m_panes[size_t(nIndex)].cx > 0) Apply();
     bar->SetStatusText(classlib::ToWx(text), nIndex);
   }
   return true;
@@ -257,9 +260,18 @@ CString CStatusBar::GetPaneText(int nIndex) const {
 void CStatusBar::Apply() {
   auto* bar = dynamic_cast<wxStatusBar*>(GetWindow());
   if (!bar || m_panes.empty()) return;
+  // Room for the pane's border and the space on either side of its text.
+  constexpr int kTextMargins = 16;
   std::vector<int> widths;
-  for (const Pane& pane : m_panes) widths.push_back(pane.cx);
-  bar->SetFieldsCount(int(widths.size()), widths.data());
+  for (const Pane& pane : m_panes) {
+    int width = pane.cx;
+    if (width > 0 && !pane.text.IsEmpty())
+      width = std::max(width, bar->GetTextExtent(classlib::ToWx(pane.text)).x + kTextMargins);
+    widths.push_back(width);
+  }
+  bool same = bar->GetFieldsCount() == int(widths.size());
+  for (size_t i = 0; i < widths.size() && same; ++i) same = bar->GetStatusWidth(int(i)) == widths[i];
+  if (!same) bar->SetFieldsCount(int(widths.size()), widths.data());
   for (size_t i = 0; i < m_panes.size(); ++i) {
     bar->SetStatusText(classlib::ToWx(m_panes[i].text), int(i));
   }

@@ -12,7 +12,32 @@ CCmdUI CCmdTarget::UpdateCommand(unsigned nID) {
   return ui;
 }
 
+namespace classlib {
+namespace {
+
+CommandGate& Gate() {
+  static CommandGate gate;
+  return gate;
+}
+
+}  // namespace
+
+CommandGate SetCommandGate(CommandGate gate) {
+  CommandGate before = std::move(Gate());
+  Gate() = std::move(gate);
+  return before;
+}
+
+bool CommandReady(unsigned nID) { return !Gate() || Gate()(nID); }
+
+}  // namespace classlib
+
 bool CCmdTarget::OwnCmdMsg(unsigned nID, CCmdUI* pCmdUI) {
+  // A held-back command is taken here, so that no later target enables or runs it.
+  if (!classlib::CommandReady(nID)) {
+    if (pCmdUI) pCmdUI->Enable(false);
+    return true;
+  }
   if (pCmdUI) {
     if (auto it = m_updates.find(nID); it != m_updates.end()) {
       it->second(*pCmdUI);

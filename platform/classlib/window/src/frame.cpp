@@ -43,7 +43,8 @@ bool AsksForCommand(const wxUpdateUIEvent& event, bool* pCheckable) {
   if (auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject())) {
     wxMenuItem* item = menu->FindItem(event.GetId());
     *pCheckable = item && item->IsCheckable();
-    return item != nullptr;
+    // A submenu is no command: it stays open to its items, which decide for themselves.
+    return item != nullptr && !item->IsSubMenu();
   }
   if (auto* bar = dynamic_cast<wxToolBar*>(event.GetEventObject())) {
     wxToolBarToolBase* tool = bar->FindById(event.GetId());
@@ -86,7 +87,28 @@ void ShowRecentFiles(wxMenuBar* bar) {
 
 }  // namespace
 
-CFrameWnd::CFrameWnd() = default;
+CFrameWnd::CFrameWnd() {
+  // View > Toolbar and View > Status Bar show and hide the frame's bars.
+  auto bar = [this](unsigned nID) -> wxWindow* {
+    auto* frame = dynamic_cast<wxFrame*>(GetWindow());
+    if (!frame) return nullptr;
+    return nID == ID_VIEW_TOOLBAR ? static_cast<wxWindow*>(frame->GetToolBar())
+                                  : static_cast<wxWindow*>(frame->GetStatusBar());
+  };
+  for (unsigned nID : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+    MapCommand(nID, [this, bar, nID] {
+      if (wxWindow* window = bar(nID)) {
+        window->Show(!window->IsShown());
+        GetWindow()->SendSizeEvent();
+      }
+    });
+    MapUpdate(nID, [bar, nID](CCmdUI& ui) {
+      wxWindow* window = bar(nID);
+      ui.Enable(window != nullptr);
+      ui.SetCheck(window && window->IsShown() ? 1 : 0);
+    });
+  }
+}
 CFrameWnd::~CFrameWnd() = default;
 
 bool CFrameWnd::LoadFrame(unsigned nIDResource, CWnd* pParentWnd, CCreateContext* pContext) {
@@ -225,7 +247,11 @@ CCmdUI CFrameWnd::UpdateFromTop(unsigned nID) { return GetTopFrame()->UpdateComm
 bool CFrameWnd::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) {
   if (m_pActiveView && m_pActiveView->OnCmdMsg(nID, pCmdUI)) return true;
   if (OwnCmdMsg(nID, pCmdUI)) return true;
-  return GetTopFrame() == this && GetApp() && GetApp()->OnCmdMsg(nID, pCmdUI);
+  // A child frame's route goes on to its top frame's own handlers (a context menu owned by
+  // the child reaches the commands of the main window too), then to the application.
+  CFrameWnd* top = GetTopFrame();
+  if (top != this && top->OwnCmdMsg(nID, pCmdUI)) return true;
+  return GetApp() && GetApp()->OnCmdMsg(nID, pCmdUI);
 }
 
 void CFrameWnd::UpdateStatusPanes() {
@@ -281,6 +307,10 @@ CMDIFrameWnd::CMDIFrameWnd() {
   MapCommand(ID_WINDOW_ARRANGE, [parent] {
     if (auto* f = parent()) f->ArrangeIcons();
   });
+  // Child windows shown as tabs (GTK) cannot be cascaded, tiled or arranged.
+#ifdef __WXGTK__
+  MapUpdateRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_HORZ, [](CCmdUI& ui) { ui.Enable(false); });
+#endif
 }
 
 wxFrame* CMDIFrameWnd::CreateFrameWindow(wxWindow* pParent, const CString& title) {

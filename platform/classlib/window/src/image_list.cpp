@@ -30,7 +30,6 @@ class DragPopup : public wxPopupWindow {
 // The one drag image of the process.
 struct DragImageState {
   wxBitmap picture;
-  wxPoint hotSpot;
   wxWindow* lock = nullptr;  // the window entered, whose client points DragMove takes
   wxPoint at;                // the pointer's last point, in screen coordinates
   DragPopup* popup = nullptr;  // while a window is entered; destroyed by DragLeave
@@ -38,6 +37,9 @@ struct DragImageState {
 };
 
 std::unique_ptr<DragImageState> g_drag;
+
+// How far right of and below the pointer the picture's corner sits.
+constexpr int kPointerGap = 2;
 
 }  // namespace
 
@@ -93,13 +95,12 @@ wxBitmap CImageList::GetBitmap(int nImage) const {
   return m_list->GetBitmap(nImage);
 }
 
-bool CImageList::BeginDrag(int nImage, CPoint ptHotSpot) {
+bool CImageList::BeginDrag(int nImage, CPoint) {
   if (g_drag) return false;
   wxBitmap picture = GetBitmap(nImage);
   if (!picture.IsOk()) return false;
   g_drag = std::make_unique<DragImageState>();
   g_drag->picture = picture;
-  g_drag->hotSpot = {ptHotSpot.x, ptHotSpot.y};
   return true;
 }
 
@@ -115,7 +116,9 @@ bool CImageList::DragEnter(CWnd* pWndLock, CPoint point) {
 bool CImageList::DragMove(CPoint point) {
   if (!g_drag || !g_drag->popup) return false;
   g_drag->at = g_drag->lock->ClientToScreen(wxPoint(point.x, point.y));
-  g_drag->popup->Move(g_drag->at - g_drag->hotSpot);
+  // The picture sits just below and right of the pointer, never under it: a window under the
+  // pointer would be the drop's target and take the drop itself.
+  g_drag->popup->Move(g_drag->at + wxPoint(kPointerGap, kPointerGap));
   return true;
 }
 

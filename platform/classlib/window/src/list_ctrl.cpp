@@ -4,6 +4,10 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
+#include <wx/wupdlock.h>
+
+#include <algorithm>
+#include <numeric>
 
 #include "classlib/image_list.h"
 #include "classlib/wx_ui.h"
@@ -23,13 +27,6 @@ long WxMode(unsigned mode) {
     default:
       return wxLC_ICON;
   }
-}
-
-// The comparison of the sort running now (wx takes a plain function).
-thread_local const std::function<int(uintptr_t, uintptr_t)>* t_pCompare = nullptr;
-
-int wxCALLBACK CompareRows(wxIntPtr a, wxIntPtr b, wxIntPtr) {
-  return (*t_pCompare)(uintptr_t(a), uintptr_t(b));
 }
 
 wxListCtrl* ListOf(const CWnd* wnd) { return static_cast<wxListCtrl*>(wnd->GetWindow()); }
@@ -60,8 +57,21 @@ bool CListCtrl::Create(unsigned dwStyle, const CRect& rect, CWnd* pParentWnd, un
     if (OnBeginDrag) OnBeginDrag(int(event.GetIndex()), {event.GetPoint().x, event.GetPoint().y});
   });
   list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this, list](wxListEvent& event) {
+    // As a left click would: the control takes the focus (its view becomes the active one)
+    // and an unselected row becomes the only selected row, with the focus.
+    list->SetFocus();
+    long item = event.GetIndex();
+    if (item >= 0 && !list->GetItemState(item, wxLIST_STATE_SELECTED)) {
+      for (long i = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
+           i = list->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+    }
+    if (item >= 0) {
+      list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
     wxPoint at = list->ClientToScreen(event.GetPoint());
-    if (OnRightClick) OnRightClick(int(event.GetIndex()), {at.x, at.y});
+    if (OnRightClick) OnRightClick(int(item), {at.x, at.y});
   });
   return true;
 }
@@ -69,9 +79,63 @@ bool CListCtrl::Create(unsigned dwStyle, const CRect& rect, CWnd* pParentWnd, un
 bool CListCtrl::ModifyStyle(unsigned dwRemove, unsigned dwAdd) {
   unsigned mode = ((m_nMode & ~dwRemove) | dwAdd) & LVS_TYPEMASK;
   if (mode == m_nMode) return false;
+  if (GetWindow() && m_nMode == LVS_REPORT) {
+    // Widths the user dragged are kept for the next time the headings show.
+    for (size_t c = 0; c < m_columns.size(); ++c)
+      m_columns[c].nWidth = ListOf(this)->GetColumnWidth(int(c));
+  }
   m_nMode = mode;
-  if (GetWindow()) ListOf(this)->SetSingleStyle(WxMode(mode));
+  ClearDropHighlight();  // the rows are made again
+  if (GetWindow()) {
+    std::vector<int> order(static_cast<size_t>(GetItemCount()));
+    std::iota(order.begin(), order.end(), 0);
+    Rebuild(order);
+  }
   return true;
+}
+
+CListCtrl::Row* CListCtrl::RowOf(int nItem) const {
+  if (!GetWindow() || nItem < 0 || nItem >= GetItemCount()) return nullptr;
+  return reinterpret_cast<Row*>(ListOf(this)->GetItemData(nItem));
+}
+
+void CListCtrl::Rebuild(const std::vector<int>& order) {
+  wxListCtrl* list = ListOf(this);
+  struct Saved {
+    wxString text;
+    int nImage;
+    Row* pRow;
+    long state;
+  };
+  std::vector<Saved> saved;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    saved.push_back({list->GetItemText(i), GetItemImage(i), RowOf(i),
+                     long(list->GetItemState(i, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED))});
+  }
+  wxWindowUpdateLocker frozen(list);
+  list->DeleteAllItems();
+  list->DeleteAllColumns();
+  if ((list->GetWindowStyleFlag() & wxLC_MASK_TYPE) != WxMode(m_nMode))
+    list->SetSingleStyle(WxMode(m_nMode));
+  const bool report = m_nMode == LVS_REPORT;
+  if (report) {
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+      list->InsertColumn(long(c), classlib::ToWx(m_columns[c].heading), wxLIST_FORMAT_LEFT,
+                         m_columns[c].nWidth < 0 ? wxLIST_AUTOSIZE : m_columns[c].nWidth);
+    }
+  }
+  long position = 0;
+  for (int index : order) {
+    const Saved& row = saved[size_t(index)];
+    list->InsertItem(position, row.text, row.nImage);
+    list->SetItemPtrData(position, wxUIntPtr(row.pRow));
+    if (report && row.pRow) {
+      for (size_t c = 0; c < row.pRow->subItems.size() && c + 1 < m_columns.size(); ++c)
+        list->SetItem(position, long(c + 1), classlib::ToWx(row.pRow->subItems[c]));
+    }
+    if (row.state) list->SetItemState(position, row.state, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ++position;
+  }
 }
 
 void CListCtrl::SetImageList(CImageList* pImageList, int nImageList) {
@@ -80,45 +144,81 @@ void CListCtrl::SetImageList(CImageList* pImageList, int nImageList) {
                              nImageList == LVSIL_SMALL ? wxIMAGE_LIST_SMALL : wxIMAGE_LIST_NORMAL);
 }
 
-int CListCtrl::InsertColumn(int nCol, const CString& heading, int, int nWidth) {
-  if (!GetWindow()) return -1;
-  return int(ListOf(this)->InsertColumn(nCol, classlib::ToWx(heading), wxLIST_FORMAT_LEFT,
-                                        nWidth < 0 ? wxLIST_AUTOSIZE : nWidth));
+int CListCtrl::InsertColumn(int nCol, const CString& heading, int nFormat, int nWidth) {
+  if (!GetWindow() || nCol < 0) return -1;
+  nCol = std::min(nCol, GetColumnCount());
+  m_columns.insert(m_columns.begin() + nCol, Column{heading, nFormat, nWidth});
+  // A row's texts move with their columns.
+  for (auto& [key, row] : m_rows) {
+    if (nCol >= 1 && size_t(nCol - 1) < row->subItems.size())
+      row->subItems.insert(row->subItems.begin() + (nCol - 1), CString());
+  }
+  if (m_nMode == LVS_REPORT) {
+    ListOf(this)->InsertColumn(nCol, classlib::ToWx(heading), wxLIST_FORMAT_LEFT,
+                               nWidth < 0 ? wxLIST_AUTOSIZE : nWidth);
+  }
+  return nCol;
 }
 
-bool CListCtrl::DeleteColumn(int nCol) { return GetWindow() && ListOf(this)->DeleteColumn(nCol); }
+bool CListCtrl::DeleteColumn(int nCol) {
+  if (!GetWindow() || nCol < 0 || nCol >= GetColumnCount()) return false;
+  m_columns.erase(m_columns.begin() + nCol);
+  for (auto& [key, row] : m_rows) {
+    if (nCol >= 1 && size_t(nCol - 1) < row->subItems.size())
+      row->subItems.erase(row->subItems.begin() + (nCol - 1));
+  }
+  if (m_nMode == LVS_REPORT) ListOf(this)->DeleteColumn(nCol);
+  return true;
+}
 
-int CListCtrl::GetColumnCount() const { return GetWindow() ? ListOf(this)->GetColumnCount() : 0; }
+int CListCtrl::GetColumnCount() const { return GetWindow() ? int(m_columns.size()) : 0; }
 
 int CListCtrl::GetColumnWidth(int nCol) const {
-  return GetWindow() && nCol >= 0 && nCol < GetColumnCount() ? ListOf(this)->GetColumnWidth(nCol)
-                                                             : 0;
+  if (!GetWindow() || nCol < 0 || nCol >= GetColumnCount()) return 0;
+  return m_nMode == LVS_REPORT ? ListOf(this)->GetColumnWidth(nCol) : m_columns[size_t(nCol)].nWidth;
 }
 
 int CListCtrl::InsertItem(int nItem, const CString& text, int nImage) {
   if (!GetWindow()) return -1;
-  return int(ListOf(this)->InsertItem(nItem, classlib::ToWx(text), nImage));
+  long item = ListOf(this)->InsertItem(nItem, classlib::ToWx(text), nImage);
+  if (item < 0) return -1;
+  auto row = std::make_unique<Row>();
+  ListOf(this)->SetItemPtrData(item, wxUIntPtr(row.get()));
+  m_rows.emplace(row.get(), std::move(row));
+  return int(item);
 }
 
 bool CListCtrl::SetItemText(int nItem, int nSubItem, const CString& text) {
-  if (!GetWindow() || nItem < 0 || nItem >= GetItemCount()) return false;
-  ListOf(this)->SetItem(nItem, nSubItem, classlib::ToWx(text));
+  Row* row = RowOf(nItem);
+  if (!row || nSubItem < 0) return false;
+  if (nSubItem == 0) {
+    ListOf(this)->SetItemText(nItem, classlib::ToWx(text));
+    return true;
+  }
+  if (nSubItem >= GetColumnCount()) return false;
+  if (row->subItems.size() < size_t(nSubItem)) row->subItems.resize(size_t(nSubItem));
+  row->subItems[size_t(nSubItem - 1)] = text;
+  if (m_nMode == LVS_REPORT) ListOf(this)->SetItem(nItem, nSubItem, classlib::ToWx(text));
   return true;
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
-  if (!GetWindow() || nItem < 0 || nItem >= GetItemCount()) return CString();
-  return classlib::FromWx(ListOf(this)->GetItemText(nItem, nSubItem));
+  Row* row = RowOf(nItem);
+  if (!row || nSubItem < 0) return CString();
+  if (nSubItem == 0) return classlib::FromWx(ListOf(this)->GetItemText(nItem));
+  return size_t(nSubItem) <= row->subItems.size() ? row->subItems[size_t(nSubItem - 1)] : CString();
 }
 
 bool CListCtrl::SetItemData(int nItem, uintptr_t data) {
-  return GetWindow() && nItem >= 0 && nItem < GetItemCount() &&
-         ListOf(this)->SetItemPtrData(nItem, wxUIntPtr(data));
+  Row* row = RowOf(nItem);
+  if (!row) return false;
+  row->data = data;
+  return true;
 }
 
 uintptr_t CListCtrl::GetItemData(int nItem) const {
-  if (!GetWindow() || nItem < 0 || nItem >= GetItemCount()) return 0;
-  return uintptr_t(ListOf(this)->GetItemData(nItem));
+  Row* row = RowOf(nItem);
+  return row ? row->data : 0;
 }
 
 int CListCtrl::GetItemImage(int nItem) const {
@@ -130,7 +230,9 @@ int CListCtrl::GetItemImage(int nItem) const {
 }
 
 bool CListCtrl::DeleteItem(int nItem) {
-  if (!GetWindow() || !ListOf(this)->DeleteItem(nItem)) return false;
+  Row* row = RowOf(nItem);
+  if (!row || !ListOf(this)->DeleteItem(nItem)) return false;
+  m_rows.erase(row);
   if (m_nDropHighlight == nItem) m_nDropHighlight = -1;
   else if (m_nDropHighlight > nItem) --m_nDropHighlight;
   return true;
@@ -138,7 +240,9 @@ bool CListCtrl::DeleteItem(int nItem) {
 
 bool CListCtrl::DeleteAllItems() {
   m_nDropHighlight = -1;
-  return GetWindow() && ListOf(this)->DeleteAllItems();
+  if (!GetWindow() || !ListOf(this)->DeleteAllItems()) return false;
+  m_rows.clear();
+  return true;
 }
 
 int CListCtrl::GetItemCount() const { return GetWindow() ? ListOf(this)->GetItemCount() : 0; }
@@ -169,11 +273,16 @@ int CListCtrl::HitTest(CPoint point) const {
 bool CListCtrl::SortItems(const std::function<int(uintptr_t, uintptr_t)>& compare) {
   ClearDropHighlight();  // its row moves
   if (!GetWindow()) return false;
-  const auto* before = t_pCompare;
-  t_pCompare = &compare;
-  bool sorted = ListOf(this)->SortItems(CompareRows, 0);
-  t_pCompare = before;
-  return sorted;
+  // The toolkit's own sort is not stable: equal rows would swap at every click.
+  std::vector<int> order(static_cast<size_t>(GetItemCount()));
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<uintptr_t> data;
+  for (int i = 0; i < GetItemCount(); ++i) data.push_back(GetItemData(i));
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return compare(data[size_t(a)], data[size_t(b)]) < 0;
+  });
+  Rebuild(order);
+  return true;
 }
 
 std::unique_ptr<CImageList> CListCtrl::CreateDragImage(int nItem, CPoint* pUpperLeft) const {

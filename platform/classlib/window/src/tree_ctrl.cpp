@@ -43,9 +43,14 @@ bool CTreeCtrl::Create(unsigned dwStyle, const CRect& rect, CWnd* pParentWnd, un
   tree->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
     if (OnBeginDrag) OnBeginDrag(Handle(event.GetItem()), {event.GetPoint().x, event.GetPoint().y});
   });
-  tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this, tree](wxTreeEvent& event) {
-    wxPoint at = tree->ClientToScreen(event.GetPoint());
-    if (OnRightClick) OnRightClick(Handle(event.GetItem()), {at.x, at.y});
+  // The right button is taken before the toolkit sees it, which would select the item
+  // first: the menu of an item acts on it while the selection stays where it was.
+  tree->Bind(wxEVT_RIGHT_DOWN, [this, tree](wxMouseEvent& event) {
+    tree->SetFocus();
+    int flags = 0;
+    wxTreeItemId item = tree->HitTest(event.GetPosition(), flags);
+    wxPoint at = tree->ClientToScreen(event.GetPosition());
+    if (OnRightClick && (flags & wxTREE_HITTEST_ONITEM)) OnRightClick(Handle(item), {at.x, at.y});
   });
   tree->Bind(wxEVT_TREE_DELETE_ITEM, [this, tree](wxTreeEvent& event) {
     if (OnDeleteItem && event.GetItem() != tree->GetRootItem())

@@ -283,6 +283,11 @@ std::optional<CString> WxUi::PromptFile(const FilePrompt& prompt) {
 
 int WxUi::RunModal(CDialog& dialog) {
   const DialogLayout& layout = dialog.GetLayout();
+  // A dialog without a layout would be an empty modal window that nothing can close.
+  if (layout.controls.empty()) {
+    MessageBox("This dialog is not available yet.", AppTitle(), MB_OK | MB_ICONEXCLAMATION);
+    return IDCANCEL;
+  }
   wxWindow* parent = dialog.GetParentWnd() ? dialog.GetParentWnd()->GetWindow() : TopWindow();
   wxDialog window(parent, wxID_ANY, ToWx(layout.caption), wxDefaultPosition, wxDefaultSize,
                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);

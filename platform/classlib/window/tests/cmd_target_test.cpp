@@ -93,3 +93,31 @@ TEST(CommandRouting, AHandlerMayReplaceItselfWhileItRuns) {
 }
 
 }  // namespace
+
+// A gate holds commands back whoever handles them: disabled even with an update handler that
+// enables, not run, and not passed on to a later target; letting them through restores both.
+TEST(CommandGate, HeldBackCommandsAreDisabledAndDoNotRun) {
+  std::vector<CString> ran;
+  Target app;
+  Target view(&app);
+  view.MapCommand(105, [&] { ran.push_back("view properties"); });
+  view.MapUpdate(105, [](CCmdUI& ui) { ui.Enable(true); });
+  app.MapCommand(105, [&] { ran.push_back("app properties"); });
+  app.MapCommand(57634, [&] { ran.push_back("app copy"); });
+
+  bool sheetBuilt = false;
+  classlib::CommandGate before =
+      classlib::SetCommandGate([&](unsigned nID) { return nID != 105 || sheetBuilt; });
+  EXPECT_FALSE(view.UpdateCommand(105).m_bEnabled);
+  EXPECT_TRUE(view.DoCommand(105));  // taken, so nothing else on the route runs it
+  EXPECT_TRUE(view.UpdateCommand(57634).m_bEnabled);
+  EXPECT_TRUE(view.DoCommand(57634));
+  EXPECT_EQ(ran, (std::vector<CString>{"app copy"}));
+
+  sheetBuilt = true;
+  EXPECT_TRUE(view.UpdateCommand(105).m_bEnabled);
+  EXPECT_TRUE(view.DoCommand(105));
+  EXPECT_EQ(ran.back(), "view properties");
+  classlib::SetCommandGate(std::move(before));
+  EXPECT_TRUE(classlib::CommandReady(105));
+}

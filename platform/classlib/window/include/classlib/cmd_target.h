@@ -5,7 +5,9 @@
 // routed along a chain of targets (a frame sends it to its active view, the view's document,
 // itself, then the application) until one takes it. Update-UI asks the same chain: a target
 // with an update handler decides; a target with only a command handler enables the command;
-// when no target has either, the command is disabled.
+// when no target has either, the command is disabled. A program can also hold commands back
+// by a gate of its own (SetCommandGate): a command the gate refuses is disabled and does not
+// run, whichever target handles it.
 #ifndef CLASSLIB_CMD_TARGET_H
 #define CLASSLIB_CMD_TARGET_H
 
@@ -75,5 +77,17 @@ class CCmdTarget : public CObject {
   std::vector<Range<std::function<void(unsigned)>>> m_commandRanges;
   std::vector<Range<std::function<void(CCmdUI&)>>> m_updateRanges;
 };
+
+namespace classlib {
+
+// Whether command nID may run now; the program decides (for instance: the window the command
+// opens is built). Every target's own handlers ask it first.
+using CommandGate = std::function<bool(unsigned nID)>;
+// Installs `gate` (an empty one lets every command through); returns the one before.
+CommandGate SetCommandGate(CommandGate gate);
+// True when no gate is installed or the gate lets nID through.
+bool CommandReady(unsigned nID);
+
+}  // namespace classlib
 
 #endif

@@ -2,7 +2,8 @@
 // One drag image at a time follows the pointer during a drag (BeginDrag to EndDrag); it is
 // shown over the window the pointer is in (DragEnter to DragLeave). The drag calls do nothing
 // when no drag image was begun, so a drop target may call them for any drag. The image is a
-// borderless popup over the screen: it takes no mouse capture from the drag and drop.
+// borderless popup over the screen beside the pointer, never under it: it takes neither the
+// mouse capture nor the drop from the drag and drop.
 // REQUIRES for Create, Add and the drag calls: the wx application runs.
 #ifndef CLASSLIB_IMAGE_LIST_H
 #define CLASSLIB_IMAGE_LIST_H
@@ -38,8 +39,9 @@ class CImageList {
   // Picture nImage, or an invalid bitmap.
   wxBitmap GetBitmap(int nImage) const;
 
-  // Starts the drag image with picture nImage; ptHotSpot: the point of the picture that sits
-  // under the pointer. False when there is no such picture or a drag image runs already.
+  // Starts the drag image with picture nImage; ptHotSpot: the point of the picture the drag
+  // holds it by (the picture itself is shown beside the pointer). False when there is no such
+  // picture or a drag image runs already.
   bool BeginDrag(int nImage, CPoint ptHotSpot);
   // Shows the drag image over pWndLock with the pointer at point (client coordinates of
   // pWndLock); the moves that follow are in the same coordinates.

@@ -1,12 +1,16 @@
 // The list control: rows of a text and sub-item texts, a picture and one pointer-sized value,
-// shown in one of four modes (icons, small icons, list, report with column headings). The
-// owner hears of column clicks, double clicks, drags and right clicks through callbacks.
+// shown in one of four modes (icons, small icons, list, report with column headings). Columns
+// and sub-item texts exist in every mode and show in report mode, so the owner may set them
+// whatever the mode. The owner hears of column clicks, double clicks, drags and right clicks
+// through callbacks.
 #ifndef CLASSLIB_LIST_CTRL_H
 #define CLASSLIB_LIST_CTRL_H
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "classlib/cstring.h"
 #include "classlib/geometry.h"
@@ -75,7 +79,8 @@ class CListCtrl : public CWnd {
   // The drop-highlighted row, or -1 (none, or cleared by a sort or by deleting all rows).
   int GetDropHighlightItem() const { return m_nDropHighlight; }
 
-  // Orders the rows by compare(data of row a, data of row b) < 0.
+  // Orders the rows by compare(data of row a, data of row b) < 0, keeping rows that compare
+  // equal in their order; selection and focus stay with their rows.
   bool SortItems(const std::function<int(uintptr_t, uintptr_t)>& compare);
 
   // Notifications.
@@ -85,7 +90,26 @@ class CListCtrl : public CWnd {
   std::function<void(int nItem, CPoint screenPoint)> OnRightClick;
 
  private:
+  struct Column {
+    CString heading;
+    int nFormat;
+    int nWidth;
+  };
+  // What a row holds beyond its text and picture; the wx row's data points to it.
+  struct Row {
+    uintptr_t data = 0;
+    std::vector<CString> subItems;  // by column index - 1
+  };
+  Row* RowOf(int nItem) const;
+  // Takes every row out of the toolkit's control and puts it back in `order` (indexes of the
+  // rows as they were), with its texts, picture, data, selection and focus; the columns are
+  // set again for report mode. Mode changes and sorts go through it, so that the toolkit
+  // never converts rows itself.
+  void Rebuild(const std::vector<int>& order);
+
   unsigned m_nMode = LVS_ICON;
+  std::vector<Column> m_columns;
+  std::unordered_map<const Row*, std::unique_ptr<Row>> m_rows;
   // Clears the drop highlight: the row gets back the colours it had before.
   void ClearDropHighlight();
   // The drop-highlighted row (-1: none; cleared when rows are sorted or all deleted) and its

@@ -78,6 +78,7 @@ class CTreeCtrl : public CWnd {
   std::function<void(HTREEITEM hOld, HTREEITEM hNew)> OnSelChanged;
   std::function<bool(HTREEITEM hItem)> OnItemExpanding;  // false keeps it closed
   std::function<void(HTREEITEM hItem, CPoint point)> OnBeginDrag;
+  // A right click on an item, before the toolkit could select it: the selection stays.
   std::function<void(HTREEITEM hItem, CPoint screenPoint)> OnRightClick;
   std::function<void(HTREEITEM hItem)> OnDeleteItem;
 };
