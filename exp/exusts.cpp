@@ -46,6 +46,8 @@ void exuiss() {
       "SELECT role, password FROM sys.exu7rol";
   exusts[57] =  // role grants
       "SELECT grantee, role, admin FROM sys.exu7rlg order by sequence";
+  exusts[86] =  // one read-only transaction for a consistent export
+      "SET TRANSACTION READ ONLY";
   exusts[85] =  // an own table
       "SELECT objid,name,owner,ownerid,tablespace,fileno,blockno,audit$,comment$,        "
       "clusterflag, pctfree$, pctused$, initrans, maxtrans, parallel, cache FROM sys.exu7tabu "
