@@ -554,12 +554,13 @@ void run(int argc, char** argv) {
   getfil();
   exuenv.exptyp = 0;
 
-  choose_mode();
+  // An incremental export forces the whole-database mode, so no mode is asked for it.
   if (params.given[EXU_INCTYPE]) {
     if (!exuenv.isDBA) exuerr(EXU_INCNOTDBA, EXU_FATAL);
     if (params.given[EXU_TABLES] || params.given[EXU_OWNER]) exuerr(EXU_INCNAMES, EXU_FATAL);
     exuerr(EXU_MODEMISSING, EXU_FATAL);
   }
+  choose_mode();
   options();
   long consistent = 0;
   if (keyword_mode && lccgti(params, EXU_CONSISTENT, &consistent) == 0 && consistent != 0) {
