@@ -154,6 +154,8 @@ TEST_F(ToolTest, ReportsAndExitCodes) {
       {"an unknown table", {userid(), "tables=(nothing)"}, "", 1, {{"EXP-00011", 1}}},
       {"a name ending in a point", {userid(), "tables=(orchard.)"}, "", 1,
        {{"EXP-00030", 1}}},
+      {"a consistent export", {userid(), "consistent=y", "tables=(trees,harvests)"}, "", 0,
+       {{"exporting table", 2}}},
       {"an incremental export by a user without the right",
        {userid(), "inctype=incremental"}, "", 3, {{"EXP-00022", 1}}},
   };
