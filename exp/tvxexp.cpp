@@ -389,9 +389,10 @@ std::string table_name_part(const std::string& part) {
     const std::size_t end = part.find('"', 1);
     return part.substr(1, end == std::string::npos ? std::string::npos : end - 1);
   }
-  char upper[EXU_NAMESZ];
-  lxncpu(upper, sizeof upper, part.c_str(), exuenv.handle, exuenv.gloptr);
-  return upper;
+  // Upper-cased whole: a name too long for the dictionary must not be cut into another one.
+  std::vector<char> upper(part.size() + 1);
+  lxncpu(upper.data(), upper.size(), part.c_str(), exuenv.handle, exuenv.gloptr);
+  return upper.data();
 }
 
 // Splits at the first point outside double quotes; npos when there is none.

@@ -59,6 +59,7 @@ class ToolTest : public ::testing::Test {
     orchard->Prepare("CREATE TABLE \"Mixed\" (\"Tag\" VARCHAR2(5))")->Execute();
     orchard->Prepare("INSERT INTO \"Mixed\" VALUES ('ab')")->Execute();
     orchard->Prepare("CREATE TABLE mixed (n NUMBER)")->Execute();
+    orchard->Prepare("CREATE TABLE trees_of_the_north_field_row_a (n NUMBER)")->Execute();
     setenv("TVX_LOCAL", database.c_str(), 1);
   }
 
@@ -152,6 +153,9 @@ TEST_F(ToolTest, ReportsAndExitCodes) {
       {"a table of another user without the right", {userid(), "tables=(system.help)"}, "", 1,
        {{"EXP-00009", 1}}},
       {"an unknown table", {userid(), "tables=(nothing)"}, "", 1, {{"EXP-00011", 1}}},
+      {"a name longer than the dictionary's is not cut to another",
+       {userid(), "tables=(trees_of_the_north_field_row_ab)"}, "", 1,
+       {{"EXP-00011", 1}, {"exporting table", 0}}},
       {"a name ending in a point", {userid(), "tables=(orchard.)"}, "", 1,
        {{"EXP-00030", 1}}},
       {"a consistent export", {userid(), "consistent=y", "tables=(trees,harvests)"}, "", 0,
