@@ -26,7 +26,12 @@ constexpr const char* kFill =
     "TO_DATE('2000-01-01', 'YYYY-MM-DD') + a.d * 100 + b.d * 10 + c.d FROM digits a, digits "
     "b, digits c";
 
-std::string table_name(int i) { return "T" + std::to_string(i); }
+// Appended, not concatenated: g++ 12 warns falsely on a literal plus a temporary at -O3.
+std::string table_name(int i) {
+  std::string name = "T";
+  name += std::to_string(i);
+  return name;
+}
 
 class Databases {
  public:
