@@ -39,7 +39,25 @@ void release(void* block) {
 
 }  // namespace
 
-int BeginExport(const export_objs* objects) {
+bool exu_language_blocks() {
+  lxldini(&exuenv.cbk);
+  exuenv.dhl = lxlinit(&exuenv.cbk, LXLINIT_BUILTIN);
+  exuenv.gloptr = static_cast<lxglo*>(exumlc(LXGLO_SIZE));
+  exuenv.handle = static_cast<lxhnd*>(exumlc(LXHND_SIZE));
+  if (exuenv.dhl != nullptr && exuenv.gloptr != nullptr && exuenv.handle != nullptr &&
+      lxinitc(exuenv.gloptr, exuenv.dhl) != nullptr &&
+      lxhcurrlangid(exuenv.handle, exuenv.gloptr) != nullptr)
+    return true;
+  if (exuenv.gloptr != nullptr) lxlterm(exuenv.gloptr);
+  lxldfcb(&exuenv.cbk);
+  if (exuenv.gloptr != nullptr) morvo_free(exuenv.gloptr, __FILE__, __LINE__);
+  if (exuenv.handle != nullptr) morvo_free(exuenv.handle, __FILE__, __LINE__);
+  exuenv.gloptr = nullptr;
+  exuenv.handle = nullptr;
+  return false;
+}
+
+void exu_start_env() {
   lxhnd* const handle = exuenv.handle;
   lxglo* const gloptr = exuenv.gloptr;
   lxldhdl* const dhl = exuenv.dhl;
@@ -59,6 +77,10 @@ int BeginExport(const export_objs* objects) {
   exuenv.expver = 2;
   started = true;
   errno = 0;
+}
+
+int BeginExport(const export_objs* objects) {
+  exu_start_env();
 
   // The dump's name is completed first, so a log that would name it is refused before
   // anything is created.

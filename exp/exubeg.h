@@ -4,6 +4,14 @@
 
 #include "dumvek_export.h"
 
+// Makes the PELIN blocks of an export (exuenv.dhl, cbk, gloptr, handle); false, with nothing
+// kept and nothing reported (no log exists yet), when memory or the language cannot be had.
+bool exu_language_blocks();
+
+// Sets `exuenv` anew with the library's settings (keeping the language blocks), clears errno
+// and arms EndExport. BeginExport starts with it; the command-line tool calls it itself.
+void exu_start_env();
+
 // Start-up: sets `exuenv` anew (keeping the language blocks Export made), creates the log,
 // takes the buffers, opens the message file, logs on, opens the row cursor, reads the
 // log-on user and its rights, creates the dump file and writes its header. Returns 0 when

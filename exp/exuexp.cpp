@@ -22,26 +22,6 @@ constexpr int EXU_NOVIEWS = 24;
 // The state is process-wide: a second export while one runs is refused.
 std::atomic<bool> running{false};
 
-// The PELIN blocks of the export; false (nothing reported: no log exists yet) when memory
-// or the language cannot be had.
-bool make_language_blocks() {
-  lxldini(&exuenv.cbk);
-  exuenv.dhl = lxlinit(&exuenv.cbk, LXLINIT_BUILTIN);
-  exuenv.gloptr = static_cast<lxglo*>(exumlc(LXGLO_SIZE));
-  exuenv.handle = static_cast<lxhnd*>(exumlc(LXHND_SIZE));
-  if (exuenv.dhl != nullptr && exuenv.gloptr != nullptr && exuenv.handle != nullptr &&
-      lxinitc(exuenv.gloptr, exuenv.dhl) != nullptr &&
-      lxhcurrlangid(exuenv.handle, exuenv.gloptr) != nullptr)
-    return true;
-  if (exuenv.gloptr != nullptr) lxlterm(exuenv.gloptr);
-  lxldfcb(&exuenv.cbk);
-  if (exuenv.gloptr != nullptr) morvo_free(exuenv.gloptr, __FILE__, __LINE__);
-  if (exuenv.handle != nullptr) morvo_free(exuenv.handle, __FILE__, __LINE__);
-  exuenv.gloptr = nullptr;
-  exuenv.handle = nullptr;
-  return false;
-}
-
 void write_export(const export_objs* objects) {
   exuput("\nBEGINSYS");
   exucgn("SYSTEM");
@@ -59,7 +39,7 @@ void write_export(const export_objs* objects) {
 }
 
 int run_export(const export_objs* objects) {
-  if (!make_language_blocks()) return EXU_FAILED_EXPORT;
+  if (!exu_language_blocks()) return EXU_FAILED_EXPORT;
   bool ready = true;
   const int failed = exu_recover([&] {
     if (BeginExport(objects) != 0) {

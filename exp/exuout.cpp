@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+bool console_on = false;
+}  // namespace
+
+void exu_enable_console() { console_on = true; }
+
 int WOutput(int handle, const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -14,7 +20,7 @@ int WOutput(int handle, const char* format, ...) {
 }
 
 int exu_voutput(int handle, const char* format, va_list argptr) {
-  if (handle == EXU_CONSOLE) return 0;
+  if (handle == EXU_CONSOLE && !console_on) return 0;
   return WFOutput(handle, format, argptr);
 }
 

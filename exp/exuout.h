@@ -1,7 +1,8 @@
 // Formatted output of the export's reports and summary lines.
 //
 // A handle is a file descriptor. The library has no console: output to EXU_CONSOLE (the
-// standard error stream) is dropped, so only the log receives text.
+// standard error stream) is dropped, so only the log receives text, until the command-line
+// tool switches the console on.
 #ifndef EXP_EXUOUT_H
 #define EXP_EXUOUT_H
 
@@ -10,6 +11,9 @@
 #include <cstdarg>
 
 inline constexpr int EXU_CONSOLE = STDERR_FILENO;
+// From now on output to EXU_CONSOLE is written (the command-line tool).
+void exu_enable_console();
+
 inline constexpr int EXU_OUTBUFSZ = 500;  // one output: at most 499 characters
 
 // Formats and writes to `handle`: nothing for EXU_CONSOLE, else WFOutput. Returns the

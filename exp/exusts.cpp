@@ -50,6 +50,8 @@ void exuiss() {
       "SELECT objid,name,owner,ownerid,tablespace,fileno,blockno,audit$,comment$,        "
       "clusterflag, pctfree$, pctused$, initrans, maxtrans, parallel, cache FROM sys.exu7tabu "
       "WHERE name = :1";
+  exusts[86] =  // one read-only transaction for a consistent export
+      "SET TRANSACTION READ ONLY";
   exusts[87] =  // snapshots
       "SELECT owner, name, table_name, master_view, master_owner, master, to_char(last_refresh, "
       "'YYYY-MM-DD:HH24:MI:SS') last_refresh, type, next, to_char(start_with, "

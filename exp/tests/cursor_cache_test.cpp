@@ -201,8 +201,8 @@ TEST_F(CursorCache, NumbersWithoutATextGetNoCursor) {
 
 TEST(StatementTable, TheLibrarysStatementsHaveTheirTextsAndTheOthersNone) {
   exuiss();
-  const int library_statements[] = {6,  7,  10, 11, 12, 13, 16,  17,  20,  21, 27,
-                                    42, 55, 56, 57, 85, 87, 107, 108, 123, 133};
+  const int library_statements[] = {6,  7,  10, 11, 12, 13, 16, 17,  20,  21,  27,
+                                    42, 55, 56, 57, 85, 86, 87, 107, 108, 123, 133};
   std::vector<bool> has(EXU_NSTMTS, false);
   for (const int sno : library_statements) has[sno] = true;
   for (int sno = 0; sno < EXU_NSTMTS; ++sno) {

@@ -86,17 +86,28 @@ TEST_F(ExpMessages, EveryReportHasATextWithItsArguments) {
       {28, {"s"}},      {29, {}},             {30, {}},         {31, {}},
       {32, {}},         {33, {}},             {34, {"u", "u", "u"}},
       {35, {"s", "d"}}, {36, {"u"}},          {37, {}},         {38, {}},
-      {39, {}},         {40, {"ld", "lu"}},   {200, {}},        {203, {"s"}},
-      {205, {"u"}},     {214, {"s"}},         {222, {"d"}},     {234, {}},
+      {39, {}},         {40, {"ld", "lu"}},   {41, {}},         {200, {}},
+      {201, {}},        {203, {"s"}},         {205, {"u"}},     {206, {"s"}},
+      {207, {"s"}},     {214, {"s"}},         {222, {"d"}},     {223, {}},
+      {224, {}},        {225, {}},            {226, {}},        {234, {}},
       {236, {}},        {241, {"u"}},
+      // The command-line tool's prompts and help lines.
+      {300, {"u"}},     {301, {}},            {302, {}},        {303, {}},
+      {305, {}},        {306, {}},            {307, {}},        {308, {"s", "c"}},
+      {309, {"s"}},     {310, {}},            {311, {}},
   };
+  for (unsigned help = 400; help <= 421; ++help) {
+    const std::string t = text(help);
+    ASSERT_EQ(hdl_.lmsstat, LMS_OK) << "no help line " << help;
+    EXPECT_EQ(conversions(t), V{}) << help;
+  }
   for (const auto& c : contract) {
     const std::string t = text(c.number);
     ASSERT_EQ(hdl_.lmsstat, LMS_OK) << "no text for " << c.number;
     EXPECT_FALSE(t.empty()) << c.number;
     EXPECT_EQ(conversions(t), c.args) << c.number << ": " << t;
   }
-  text(41);  // numbers the library never reports have no text
+  text(42);  // numbers the export never reports have no text
   EXPECT_EQ(hdl_.lmsstat, LMS_MISSING);
 }
 

@@ -131,6 +131,7 @@ enum class StmtKind {
   kDelete,
   kCommit,
   kRollback,
+  kSetTransactionReadOnly,  // reads see one snapshot and writes are refused until the commit
   kCreateTable,
   kAlterTable,
   kDropTable,

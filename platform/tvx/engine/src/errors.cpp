@@ -81,6 +81,7 @@ constexpr Message kMessages[] = {
     {kDatabaseExists, "database already mounted"},
     {kCannotInsertNull, "cannot insert NULL into (%s)"},
     {kNoSuchIndex, "specified index does not exist"},
+    {kReadOnlyTransaction, "a read-only transaction may not change the database"},
     {kColumnExists, "column being added already exists in table"},
     {kNoPublicSynonym, "public synonym to be dropped does not exist"},
     {kNoPrivateSynonym, "private synonym to be dropped does not exist"},

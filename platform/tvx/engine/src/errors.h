@@ -38,6 +38,7 @@ enum MoreCodes : int {
   kNoCreateSession = 1045,
   kCannotInsertNull = 1400,
   kNoSuchIndex = 1418,
+  kReadOnlyTransaction = 1456,
   kColumnExists = 1430,
   kNoPrivateSynonym = 1434,
   kNoPublicSynonym = 1432,

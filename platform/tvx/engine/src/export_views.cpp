@@ -166,6 +166,7 @@ const std::vector<DictView>& Views() {
       {"EXU7FUL", false, {{"ROLE", V, 30}}, "SELECT name FROM tvx_roles WHERE tvx_holds(name)"},
       {"EXU7CPO", false, {{"VALUE", N, 22}}, "SELECT 0"},
       {"EXU7BSZ", false, {{"BLOCKSIZE", N, 22}}, "SELECT 2048"},
+      {"EXU7VER", false, {{"VERSION", N, 22}}, "SELECT 2"},
       {"EXU7TAB", false, kTableColumns, EXU_TABLES_SQL " AND " EXU_SEES("o.owner")},
       {"EXU7TABU", false, kTableColumns, EXU_TABLES_SQL " AND o.owner = tvx_user()"},
       {"EXU7COL", false, kColumnColumns, EXU_COLUMNS_SQL " AND " EXU_SEES("o.owner")},

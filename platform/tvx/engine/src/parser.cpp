@@ -725,6 +725,12 @@ StmtPtr Parser::Statement() {
     s = std::make_unique<Stmt>(t.text == "COMMIT" ? StmtKind::kCommit : StmtKind::kRollback);
     ++at_;
     AcceptWord("WORK");
+  } else if (t.text == "SET") {
+    ++at_;
+    ExpectWord("TRANSACTION");
+    ExpectWord("READ");
+    ExpectWord("ONLY");
+    s = std::make_unique<Stmt>(StmtKind::kSetTransactionReadOnly);
   } else {
     ErrorHere(kInvalidStatement);
   }

@@ -117,6 +117,7 @@ class StatementImpl : public Statement {
       query_ = std::make_unique<SqlStmt>(ctx_.db->raw(), translated_.sql);
       return;
     }
+    if (ReadOnlyTransaction()) return;
     // Rows change no rights; any other statement may, and the rights are read again after it.
     bool dml = IsDml(stmt_->kind);
     try {
@@ -164,6 +165,27 @@ class StatementImpl : public Statement {
       throw;
     }
     ctx_.DropTemporaries();
+  }
+
+  // SET TRANSACTION READ ONLY pins one snapshot of the database for the session's reads;
+  // COMMIT or ROLLBACK ends it, and any other statement but a query is refused meanwhile.
+  // True when the statement was handled here.
+  bool ReadOnlyTransaction() {
+    const ast::StmtKind kind = stmt_->kind;
+    if (kind == ast::StmtKind::kSetTransactionReadOnly) {
+      if (!ctx_.read_only) {
+        ctx_.db->Exec("BEGIN");
+        ctx_.db->Exec("SELECT count(*) FROM sqlite_master");  // the first read takes the snapshot
+        ctx_.read_only = true;
+      }
+      return true;
+    }
+    if (!ctx_.read_only) return false;
+    if (kind != ast::StmtKind::kCommit && kind != ast::StmtKind::kRollback)
+      Fail(kReadOnlyTransaction);
+    ctx_.read_only = false;
+    ctx_.db->Exec("COMMIT");
+    return true;
   }
 
   bool Fetch(std::vector<Value>& row) override {
@@ -256,7 +278,12 @@ class SessionImpl : public Session {
     return std::make_unique<StatementImpl>(*ctx_, std::move(stmt));
   }
   std::string UserName() const override { return ctx_->user; }
-  void Commit() override {}
+  // Ends a read-only transaction; every other statement commits as it runs.
+  void Commit() override {
+    if (!ctx_->read_only) return;
+    ctx_->read_only = false;
+    ctx_->db->Exec("COMMIT");
+  }
 
  private:
   std::unique_ptr<SessionContext> ctx_;

@@ -37,6 +37,7 @@ struct SessionContext {
   // Sessions opened through database links, kept for this session's life, by the link's
   // owner, name, connect string, account and sealed password.
   std::map<std::string, std::unique_ptr<Session>> link_sessions;
+  bool read_only = false;  // a read-only transaction holds its snapshot until COMMIT or ROLLBACK
 
   // Reloads the rights (before each statement: grants of other sessions count at once).
   void Refresh();

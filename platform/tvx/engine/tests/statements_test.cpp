@@ -321,5 +321,21 @@ const DdlCase kDdl[] = {
 INSTANTIATE_TEST_SUITE_P(Sample, Ddl, ::testing::ValuesIn(kDdl),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A read-only transaction reads one snapshot while another session changes the table, refuses
+// changes of its own, and sees the change once it is committed.
+TEST_F(SampleTest, ReadOnlyTransactionKeepsItsSnapshot) {
+  auto reader = Connect("ORCHARD", kSamplePassword);
+  Sql(*reader, "SET TRANSACTION READ ONLY");
+  Sql(As("ORCHARD"), "INSERT INTO trees (tree_id, variety) VALUES (9, 'Keeper')");
+  EXPECT_EQ(Sql(*reader, "SELECT count(*) FROM trees"), Rows{{"3"}});
+  EXPECT_EQ(CodeOf(*reader, "DELETE FROM trees"), 1456);
+  EXPECT_EQ(CodeOf(*reader, "CREATE TABLE scratch (n NUMBER)"), 1456);
+  Sql(*reader, "COMMIT");
+  EXPECT_EQ(Sql(*reader, "SELECT count(*) FROM trees"), Rows{{"4"}});
+  Sql(*reader, "SET TRANSACTION READ ONLY");
+  reader->Commit();  // the client's commit ends it too
+  EXPECT_EQ(CodeOf(*reader, "DELETE FROM trees WHERE tree_id = 9"), 0);
+}
+
 }  // namespace
 }  // namespace tvx::engine::testing

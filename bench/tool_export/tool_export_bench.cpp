@@ -1,0 +1,163 @@
+// The command-line tool exporting 1,000 tables of 1,000 rows (a NUMBER, a VARCHAR2(40), a
+// DATE) as SYSTEM, named in a parameter file, against the sqlite3 program's .dump of the same
+// tables in an SQLite file of their own. Prints rows per second of the tool and the ratio of
+// the two times.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tvx_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTables = 1000;
+constexpr int kRowsPerTable = 1000;
+constexpr const char* kPassword = "bench-system-pw";
+constexpr const char* kFill =
+    "SELECT a.d * 100 + b.d * 10 + c.d, 'row number ' || (a.d * 100 + b.d * 10 + c.d), "
+    "TO_DATE('2000-01-01', 'YYYY-MM-DD') + a.d * 100 + b.d * 10 + c.d FROM digits a, digits "
+    "b, digits c";
+
+// Appended, not concatenated: g++ 12 warns falsely on a literal plus a temporary at -O3.
+std::string table_name(int i) {
+  std::string name = "T";
+  name += std::to_string(i);
+  return name;
+}
+
+class Databases {
+ public:
+  Databases() {
+    char pattern[] = "/tmp/tool_export_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    root_ = pattern;
+    const std::string directory = (root_ / "db").string();
+    tvx::engine::CreateOptions options;
+    options.sys_password = "bench-sys-pw";
+    options.system_password = kPassword;
+    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
+    tvx::engine::CreateDatabase(directory, options);
+    auto session = tvx::engine::LogOn(directory, "SYSTEM", kPassword);
+    session->Prepare("CREATE TABLE digits (d NUMBER)")->Execute();
+    for (int d = 0; d < 10; ++d)
+      session->Prepare("INSERT INTO digits VALUES (" + std::to_string(d) + ")")->Execute();
+    std::ofstream parfile(root_ / "tables.par");
+    parfile << "userid=SYSTEM/" << kPassword << "\ntables=(";
+    for (int i = 0; i < kTables; ++i) {
+      const std::string name = table_name(i);
+      session->Prepare("CREATE TABLE " + name + " (n NUMBER, s VARCHAR2(40), d DATE)")->Execute();
+      session->Prepare("INSERT INTO " + name + " " + kFill)->Execute();
+      parfile << (i ? "," : "") << name;
+    }
+    parfile << ")\n";
+    setenv("TVX_LOCAL", directory.c_str(), 1);
+    MakeSqliteFile();
+  }
+  ~Databases() {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+  const fs::path& root() const { return root_; }
+  bool ready() const { return ready_; }
+
+ private:
+  void MakeSqliteFile() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open((root_ / "tables.sqlite").c_str(), &db) != SQLITE_OK) return;
+    std::string script = "BEGIN;";
+    for (int i = 0; i < kTables; ++i) {
+      const std::string name = table_name(i);
+      script += "CREATE TABLE " + name + " (n NUMBER, s VARCHAR(40), d DATE);"
+                "WITH RECURSIVE r(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM r WHERE n < " +
+                std::to_string(kRowsPerTable - 1) + ") INSERT INTO " + name +
+                " SELECT n, 'row number ' || n, date('2000-01-01', '+' || n || ' days') || "
+                "' 00:00:00' FROM r;";
+    }
+    script += "COMMIT;";
+    ready_ = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+  }
+
+  fs::path root_;
+  bool ready_ = false;
+};
+
+Databases& TheDatabases() {
+  static Databases databases;
+  return databases;
+}
+
+double seconds_of(const std::string& command) {
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(command.c_str());
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return status == 0 ? took.count() : -1;
+}
+
+double tool_seconds = 0, dump_seconds = 0;
+int runs = 0;
+
+// Each iteration runs the tool and then sqlite3 .dump; the tool's time is the one measured.
+void BM_ToolExport(benchmark::State& state) {
+  if (!TheDatabases().ready()) {
+    state.SkipWithError("no SQLite file");
+    return;
+  }
+  const fs::path root = TheDatabases().root();
+  const fs::path dump = root / "all.dmp";
+  const std::string tool = std::string(TVXEXP_PATH) + " parfile='" +
+                           (root / "tables.par").string() + "' file='" + dump.string() +
+                           "' 2>/dev/null";
+  const std::string sqlite = "sqlite3 '" + (root / "tables.sqlite").string() + "' .dump > '" +
+                             (root / "all.sql").string() + "'";
+  for (auto _ : state) {
+    fs::remove(dump);
+    const double exported = seconds_of(tool);
+    const double dumped = seconds_of(sqlite);
+    if (exported < 0 || dumped < 0) {
+      state.SkipWithError("an export failed");
+      break;
+    }
+    state.SetIterationTime(exported);
+    tool_seconds += exported;
+    dump_seconds += dumped;
+    ++runs;
+  }
+  state.counters["rows/s"] = benchmark::Counter(
+      static_cast<double>(kTables) * kRowsPerTable * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ToolExport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::printf("building %d tables of %d rows in both databases...\n", kTables, kRowsPerTable);
+  std::fflush(stdout);
+  try {
+    TheDatabases();
+  } catch (const tvx::engine::EngineError& error) {
+    std::fprintf(stderr, "cannot build the database: %s\n", error.what());
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  if (runs > 0 && dump_seconds > 0) {
+    std::printf("tool: %.0f rows per second\n",
+                static_cast<double>(kTables) * kRowsPerTable * runs / tool_seconds);
+    std::printf("ratio tvxexp / sqlite3 .dump: %.2f\n", tool_seconds / dump_seconds);
+  } else {
+    std::printf("ratio: not measured\n");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

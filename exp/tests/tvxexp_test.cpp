@@ -1,0 +1,226 @@
+// The command-line tool run as a user runs it, by argv and scripted stdin, against a
+// temporary sample database: its reports, its exit codes and the dumps it writes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dump_reader.h"
+#include "sample_schema.h"
+#include "tvx_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSystemPassword = "tool-system-pw";
+constexpr const char* kSamplePassword = "apple-pie";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string out;  // the standard output (a dump written to "stdout")
+  std::string err;  // the console
+};
+
+class ToolTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/tvxexp_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = new fs::path(pattern);
+    const std::string database = (*root_ / "db").string();
+    tvx::engine::CreateOptions options;
+    options.sys_password = "tool-sys-pw";
+    options.system_password = kSystemPassword;
+    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
+    tvx::engine::CreateDatabase(database, options);
+    tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
+    auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
+    orchard->Prepare("CREATE TABLE \"Mixed\" (\"Tag\" VARCHAR2(5))")->Execute();
+    orchard->Prepare("INSERT INTO \"Mixed\" VALUES ('ab')")->Execute();
+    orchard->Prepare("CREATE TABLE mixed (n NUMBER)")->Execute();
+    orchard->Prepare("CREATE TABLE trees_of_the_north_field_row_a (n NUMBER)")->Execute();
+    setenv("TVX_LOCAL", database.c_str(), 1);
+  }
+
+  static void TearDownTestSuite() {
+    unsetenv("TVX_LOCAL");
+    fs::remove_all(*root_);
+    delete root_;
+  }
+
+  void SetUp() override {
+    dir_ = *root_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(dir_);
+  }
+
+  // Runs the tool in the test's folder with `args` and `input` as its standard input.
+  ToolRun run(const std::vector<std::string>& args, const std::string& input) {
+    const fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      dup2(open(in.c_str(), O_RDONLY), 0);
+      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      std::vector<char*> argv{const_cast<char*>(TVXEXP_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(TVXEXP_PATH, argv.data());
+      _exit(127);
+    }
+    ToolRun result;
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.out = read_file(out);
+    result.err = read_file(err);
+    return result;
+  }
+
+  static std::string userid() { return std::string("userid=orchard/") + kSamplePassword; }
+
+  static fs::path* root_;
+  fs::path dir_;
+};
+
+fs::path* ToolTest::root_ = nullptr;
+
+// Each path of the tool ends with its reports and its exit code.
+TEST_F(ToolTest, ReportsAndExitCodes) {
+  const std::string pw = kSamplePassword;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::vector<std::pair<std::string, int>> reports;  // text and how often it appears
+  };
+  const std::vector<Case> cases = {
+      {"three bad passwords", {}, "orchard\nbad\norchard\nbad\norchard\nbad\n", 3,
+       {{"EXP-00004", 3}, {"EXP-00005", 1}, {"EXP-00000", 1}}},
+      {"a bad password, then the right one",
+       {},
+       "orchard\nbad\norchard\n" + pw + "\n\nfirst\nT\n\n\nTREES\n\n",
+       0,
+       {{"EXP-00004", 1}, {"EXP-00005", 0}, {"exporting table", 1}}},
+      {"conflicting modes", {userid(), "full=y", "tables=trees"}, "", 3,
+       {{"EXP-00026", 1}, {"EXP-00000", 1}}},
+      {"owner and tables", {userid(), "owner=orchard", "tables=(trees)"}, "", 3,
+       {{"EXP-00026", 1}}},
+      {"full export by a user without the right", {userid(), "full=y"}, "", 3,
+       {{"EXP-00023", 1}}},
+      {"end of input at the user name", {}, "", 3, {{"EXP-00030", 1}, {"Username: ", 1}}},
+      {"end of input at the password", {}, "orchard\n", 3, {{"EXP-00030", 1}}},
+      {"end of input at a yes/no question", {}, "orchard\n" + pw + "\n\nq\nT\n", 3,
+       {{"EXP-00030", 1}, {"Export table data (yes/no): Y > ", 1}}},
+      {"record length 0", {userid(), "recordlength=0", "tables=trees"}, "", 3,
+       {{"EXP-00019", 1}}},
+      {"record length 70000", {userid(), "recordlength=70000", "tables=trees"}, "", 3,
+       {{"EXP-00019", 1}}},
+      {"an unknown keyword", {userid(), "colour=red"}, "", 3, {{"EXP-00019", 1}}},
+      {"a yes/no keyword with another value", {userid(), "rows=maybe"}, "", 3,
+       {{"EXP-00019", 1}}},
+      {"help", {"help=y"}, "", 0,
+       {{"userid       user/password", 1}, {"feedback", 1}, {"Export terminated", 0}}},
+      {"a wrong yes/no answer is asked again", {}, "orchard\n" + pw + "\n\nw\nT\nperhaps\nn\n\n\n",
+       1, {{"EXP-00013", 1}, {"Note: table data (rows) will not be exported", 1}}},
+      {"a wrong buffer size is asked again", {}, "orchard\n" + pw + "\n0\n-5\n64\nb\nT\n\n\n\n", 1,
+       {{"EXP-00031", 2}}},
+      {"a wrong mode is asked again", {}, "orchard\n" + pw + "\n\nfile\nm\nx\nE\nT\n\n\n\n", 1,
+       {{"EXP-00012", 3}, {"EXP-00041", 0}}},
+      {"a table of another user without the right", {userid(), "tables=(system.help)"}, "", 1,
+       {{"EXP-00009", 1}}},
+      {"an unknown table", {userid(), "tables=(nothing)"}, "", 1, {{"EXP-00011", 1}}},
+      {"a name longer than the dictionary's is not cut to another",
+       {userid(), "tables=(trees_of_the_north_field_row_ab)"}, "", 1,
+       {{"EXP-00011", 1}, {"exporting table", 0}}},
+      {"a name ending in a point", {userid(), "tables=(orchard.)"}, "", 1,
+       {{"EXP-00030", 1}}},
+      {"a consistent export", {userid(), "consistent=y", "tables=(trees,harvests)"}, "", 0,
+       {{"exporting table", 2}}},
+      {"an incremental export by a user without the right",
+       {userid(), "inctype=incremental"}, "", 3, {{"EXP-00022", 1}}},
+  };
+  const fs::path base = dir_;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_ = base / std::to_string(&c - cases.data());
+    fs::create_directories(dir_);
+    const ToolRun r = run(c.args, c.input);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const auto& [text, times] : c.reports) EXPECT_EQ(count_of(r.err, text), times) << text;
+    EXPECT_EQ(r.err.find(pw), std::string::npos) << "the password reached the console";
+  }
+}
+
+// The dump written to the standard output holds the tables asked for, with a quoted
+// mixed-case name kept and the others upper-cased; the log holds the reports and no password.
+TEST_F(ToolTest, TablesToStandardOutputWithNamesAsWritten) {
+  const ToolRun r = run({userid(), "file=stdout", "log=export", "tables=(\"Mixed\",mixed,trees)"},
+                    "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.size() % 2048, 0u);
+  const std::vector<dumpread::Table> tables = dumpread::ReadTables(r.out);
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[0].name, "Mixed");
+  ASSERT_EQ(tables[0].rows.size(), 1u);
+  EXPECT_EQ(tables[0].rows[0][0].bytes, "ab");
+  EXPECT_EQ(tables[1].name, "MIXED");
+  EXPECT_EQ(tables[2].name, "TREES");
+  EXPECT_NE(r.out.find("\nEXIT\n"), std::string::npos);
+  const std::string log = read_file(dir_ / "export.LOG");
+  EXPECT_NE(log.find("exporting table"), std::string::npos);
+  EXPECT_EQ(log.find(kSamplePassword), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "EXPDAT.DMP"));
+}
+
+// An existing dump file is never overwritten: the tool says so and asks for another name.
+TEST_F(ToolTest, ExistingFileIsAskedAgain) {
+  std::ofstream(dir_ / "taken.DMP") << "keep me";
+  const ToolRun r = run({}, std::string("orchard\n") + kSamplePassword + "\n\ntaken\nfresh\nT\n\n\nTREES\n\n");
+  EXPECT_EQ(r.status, 1) << r.err;  // the refused name is the last message
+  EXPECT_NE(r.err.find("EXP-00028: failed to create the file taken.DMP"), std::string::npos);
+  EXPECT_NE(r.err.find("Export file: taken.DMP > "), std::string::npos);
+  EXPECT_EQ(read_file(dir_ / "taken.DMP"), "keep me");
+  const std::vector<dumpread::Table> tables = dumpread::ReadTables(read_file(dir_ / "fresh.DMP"));
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0].name, "TREES");
+}
+
+// A keyword command line runs unattended: the file, buffer and options take their defaults,
+// and a parameter file is read.
+TEST_F(ToolTest, ParameterFileAndDefaults) {
+  std::ofstream(dir_ / "export.par") << "tables=(trees, harvests)\nrows=n\ncompress=n\n";
+  const ToolRun r = run({userid(), "parfile=export.par"}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dump = read_file(dir_ / "EXPDAT.DMP");
+  EXPECT_NE(dump.find("CREATE TABLE \"TREES\""), std::string::npos);
+  EXPECT_NE(dump.find("CREATE TABLE \"HARVESTS\""), std::string::npos);
+  EXPECT_TRUE(dumpread::ReadTables(dump).empty());  // rows=n: definitions only
+  EXPECT_NE(r.err.find("Note: table data (rows) will not be exported"), std::string::npos);
+}
+
+}  // namespace
