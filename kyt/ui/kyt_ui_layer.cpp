@@ -8,6 +8,7 @@
 #include "kyt_delete_object_dlg.h"
 #include "kyt_frm_g.h"
 #include "kyt_obj_strings.h"
+#include "kyt_psht.h"
 #include "kyt_vw_g.h"
 
 void CKytUiLayer::FillMenu(CMenu* pMenu, const KytMenu& items) {
@@ -39,5 +40,6 @@ unsigned CKytUiLayer::TypeClipboardFormat(const CString& typeName) { return KytT
 
 std::unique_ptr<CDialog> CKytUiLayer::MakeDialog(unsigned nIDTemplate) {
   if (nIDTemplate == CKytDeleteObjectData::kTemplate) return std::make_unique<CKytDeleteObjectDlg>();
+  if (nIDTemplate == CKytPshtData::kTemplate) return std::make_unique<CKytPshtDlg>();
   return nullptr;
 }

@@ -13,8 +13,8 @@ class CKytUiLayer : public CKytWindowLayer {
   void OpenDataWindow(const CKytObjC& object) override;
   unsigned TableClipboardFormat() override;
   unsigned TypeClipboardFormat(const CString& typeName) override;
-  // The full dialogs built so far (Delete Object); for the others the object model runs
-  // its data classes.
+  // The full dialogs built so far (Delete Object, the property sheet); for the others the
+  // object model runs its data classes.
   std::unique_ptr<CDialog> MakeDialog(unsigned nIDTemplate) override;
 };
 
