@@ -29,6 +29,11 @@ std::unique_ptr<CPropertyPage> KytMakePage(KytPage page, CKytObj* pObject, CKytP
   switch (page) {
     case KytPage::kPrivilege:
       return std::make_unique<CKytPpvg>(data.m_privilege);
+    case KytPage::kTablespace: {
+      auto tablespace = std::make_unique<CKytPtsp>();
+      tablespace->m_pObject = pObject;
+      return tablespace;
+    }
     case KytPage::kFolder:
       made = std::make_unique<CKytPgen>();
       break;
@@ -66,7 +71,6 @@ std::unique_ptr<CPropertyPage> KytMakePage(KytPage page, CKytObj* pObject, CKytP
       made = std::make_unique<CKytPsnx>(true, data.m_connection);
       break;
     case KytPage::kIndex:
-    case KytPage::kTablespace:
       return nullptr;
   }
   made->m_pObject = pObject;

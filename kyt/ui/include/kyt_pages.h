@@ -10,6 +10,7 @@
 
 #include "classlib/property_sheet.h"
 #include "kyt_dialog_data.h"
+#include "kyt_pie_chart.h"
 
 class CKytObj;
 
@@ -183,6 +184,24 @@ class CKytProl : public CKytPage {
 
  private:
   KytRolePageData& m_data;
+};
+
+// The local database's tablespaces (1020): the chosen one's free and used space as a chart
+// (1021) and in K (1024 free, 1026 used, 1025 capacity), all hidden until the first choice.
+class CKytPtsp : public CPropertyPage {
+ public:
+  CKytPtsp();
+  bool OnInitDialog() override;
+  void OnSelChange(int nID) override;
+
+  CKytObj* m_pObject = nullptr;  // the connection record
+  CKytPieChart m_pie;
+  CString m_strUsed = "?K";
+  CString m_strCapacity;
+  CString m_strFree;
+
+ private:
+  void ShowFigures(bool bShow);
 };
 
 // The roles granted (207) and remaining (208), moved between the two by Grant (209) and

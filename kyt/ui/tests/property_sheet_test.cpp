@@ -337,6 +337,48 @@ TEST_F(PropertySheetTest, F1AndTheRightButtonOnAControlOpenItsTopic) {
                                       {10, 1049}, {10, 1050}, {10, 1050}, {10, 1051}}));
 }
 
+TEST_F(PropertySheetTest, TheTablespacePageShowsTheChosenTablespacesSpaceInK) {
+  QueueSheet([this](DialogDriver& d) {
+    ASSERT_EQ(d.As<CKytPsht>().GetPageCount(), 2);
+    EXPECT_EQ(d.As<CKytPsht>().GetPage(1)->GetCaption(), CString("Tablespace"));
+    DialogDriver page = d.Page(1);
+    EXPECT_EQ(Items(page, 1020), (std::vector<std::string>{"ROLLBACK_DATA", "SYSTEM",
+                                                           "TEMPORARY_DATA", "USER_DATA"}));
+    for (int nID : {1021, 1024, 1025, 1026}) EXPECT_FALSE(page.Controls().IsVisible(nID));
+    EXPECT_EQ(page.Text(1026), CString("?K"));
+    EXPECT_FALSE(page.Controls().IsEnabled(1022));
+    size_t from = statements_.size();
+    page.Select(1020, {"USER_DATA"});
+    EXPECT_EQ(StatementsFrom(from),
+              (std::vector<std::string>{
+                  "SELECT to_char(SUM(bytes)) FROM sys.dba_free_space WHERE tablespace_name = 'USER_DATA'",
+                  "SELECT to_char(SUM(bytes)) FROM sys.dba_extents WHERE tablespace_name = 'USER_DATA'"}));
+    for (int nID : {1021, 1024, 1025, 1026}) EXPECT_TRUE(page.Controls().IsVisible(nID));
+    // 10393600 and 92160 bytes.
+    EXPECT_EQ(page.Text(1024), CString("10150K"));
+    EXPECT_EQ(page.Text(1026), CString("90K"));
+    EXPECT_EQ(page.Text(1025), CString("10240K"));
+    page.Select(1020, {"TEMPORARY_DATA"});  // no extents
+    EXPECT_EQ(page.Text(1026), CString("0K"));
+    auto& tablespace = dynamic_cast<CKytPtsp&>(page.Dialog());
+    EXPECT_EQ(tablespace.m_pie.GetValue(CKytPieChart::kUsed), 0);
+    d.Press(IDCANCEL);
+  });
+  system_.ShowProperties();
+}
+
+TEST_F(PropertySheetTest, WithoutTheRightToReadTablespacesTheListStaysEmpty) {
+  std::unique_ptr<CKytOSessL> picker = LogOnAs("PICKER", kyt_test::kSamplePassword);
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(1);
+    EXPECT_EQ(page.Controls().GetCount(1020), 0);
+    d.Press(IDCANCEL);
+  });
+  picker->ShowProperties();
+  // The runner reported the failure in its error report.
+  EXPECT_EQ(ui_.CallsOf(UiCall::kDialog).size(), 2u);
+}
+
 // The sheets that hand their edits to the application's records, with kyt.ini behind them.
 class RecordSheetTest : public PropertySheetTest {
  protected:
