@@ -71,7 +71,8 @@ std::unique_ptr<CPropertyPage> KytMakePage(KytPage page, CKytObj* pObject, CKytP
       made = std::make_unique<CKytPsnx>(true, data.m_connection);
       break;
     case KytPage::kIndex:
-      return nullptr;
+      made = std::make_unique<CKytPidx>();
+      break;
   }
   made->m_pObject = pObject;
   return made;

@@ -7,12 +7,15 @@
 #define KYT_PAGES_H
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "classlib/property_sheet.h"
 #include "kyt_dialog_data.h"
 #include "kyt_pie_chart.h"
 
 class CKytObj;
+class CListCtrl;
 
 // Controls every page has.
 inline constexpr int kIdcPageIcon = 1010;
@@ -127,6 +130,32 @@ class CKytPsnx : public CKytPage {
  private:
   bool m_bRemote;
   KytConnectionPageData& m_data;
+};
+
+// An index: its table and, in a two-column list over the frame 1034, every column of the
+// table in dictionary order with the indexed ones' positions (Order) and blanks elsewhere.
+class CKytPidx : public CKytPage {
+ public:
+  struct Row {
+    CString column;
+    int order = -1;  // -1: not in the index (shown blank)
+  };
+
+  CKytPidx();
+  ~CKytPidx() override;
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  CString m_strOwner;
+  CString m_strTable;  // table owner "." table name
+  std::vector<Row> m_rows;
+  int m_nIndexed = 0;  // rows with an Order
+
+ protected:
+  void Fill() override;
+
+ private:
+  std::unique_ptr<CListCtrl> m_pGrid;
 };
 
 // A synonym: the table it stands for and its database.

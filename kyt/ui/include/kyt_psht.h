@@ -31,7 +31,7 @@ class CKytPshtDlg : public CKytPshtData {
   int DoModal() override;
 };
 
-// The page of `page` for `object`, with its fields in `data`; null for pages not built.
+// The page of `page` for `object`, with its fields in `data`.
 std::unique_ptr<CPropertyPage> KytMakePage(KytPage page, CKytObj* pObject, CKytPshtData& data);
 
 #endif

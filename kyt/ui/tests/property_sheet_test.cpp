@@ -160,6 +160,35 @@ TEST_F(PropertySheetTest, ASynonymShowsItsTableAndTheDatabaseItStandsOn) {
   }
 }
 
+TEST_F(PropertySheetTest, AnIndexOnTwoOfFiveColumnsShowsTheirOrderAndBlanksElsewhere) {
+  s_db->RunAsSystem("CREATE TABLE orchard.crates (crate_id NUMBER, label VARCHAR2(20), "
+                    "filled DATE, weight NUMBER, row_no NUMBER);\n"
+                    "CREATE INDEX orchard.i_crates ON orchard.crates (weight, label);\n");
+  CKytOCIndex index("I_CRATES", "ORCHARD", &system_);
+  size_t from = statements_.size();
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    EXPECT_EQ(page.Text(1038), CString("ORCHARD.CRATES"));
+    EXPECT_EQ(page.Text(kIdcPageType), CString("Index"));
+    auto& sheet = dynamic_cast<CKytPidx&>(page.Dialog());
+    EXPECT_EQ(sheet.m_nIconID, 145);
+    std::vector<std::pair<std::string, int>> rows;
+    for (const CKytPidx::Row& row : sheet.m_rows) rows.emplace_back(row.column.str(), row.order);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
+                        {"CRATE_ID", -1}, {"LABEL", 2}, {"FILLED", -1}, {"WEIGHT", 1}, {"ROW_NO", -1}}));
+    EXPECT_EQ(sheet.m_nIndexed, 2);
+    d.Press(IDOK);
+  });
+  index.ShowProperties();
+  std::vector<std::string> run = StatementsFrom(from);
+  ASSERT_EQ(run.size(), 3u);
+  EXPECT_EQ(run[0], "SELECT table_owner, table_name from all_indexes where owner = 'ORCHARD' and "
+                    "index_name = 'I_CRATES'");
+  EXPECT_EQ(run[2], "SELECT column_name, column_position from all_ind_columns where index_owner = "
+                    "'ORCHARD' AND index_name = 'I_CRATES' AND table_owner = 'ORCHARD' AND "
+                    "table_name = 'CRATES'");
+}
+
 TEST_F(PropertySheetTest, ALinkNameIsSplitAtItsDomain) {
   s_db->RunAsSystem("CREATE DATABASE LINK sales.world CONNECT TO orchard IDENTIFIED BY x USING 'far';\n");
   struct Case {
@@ -354,10 +383,14 @@ TEST_F(PropertySheetTest, TheTablespacePageShowsTheChosenTablespacesSpaceInK) {
                   "SELECT to_char(SUM(bytes)) FROM sys.dba_free_space WHERE tablespace_name = 'USER_DATA'",
                   "SELECT to_char(SUM(bytes)) FROM sys.dba_extents WHERE tablespace_name = 'USER_DATA'"}));
     for (int nID : {1021, 1024, 1025, 1026}) EXPECT_TRUE(page.Controls().IsVisible(nID));
-    // 10393600 and 92160 bytes.
-    EXPECT_EQ(page.Text(1024), CString("10150K"));
-    EXPECT_EQ(page.Text(1026), CString("90K"));
-    EXPECT_EQ(page.Text(1025), CString("10240K"));
+    const long long free = std::stoll(s_db->Query(
+        "SELECT to_char(SUM(bytes)) FROM sys.dba_free_space WHERE tablespace_name = 'USER_DATA'"));
+    const long long used = std::stoll(s_db->Query(
+        "SELECT to_char(SUM(bytes)) FROM sys.dba_extents WHERE tablespace_name = 'USER_DATA'"));
+    EXPECT_EQ(page.Text(1024), CString(std::to_string(free / 1024) + "K"));
+    EXPECT_EQ(page.Text(1026), CString(std::to_string(used / 1024) + "K"));
+    EXPECT_EQ(page.Text(1025), CString(std::to_string((free + used) / 1024) + "K"));
+    EXPECT_EQ(free + used, 10 * 1024 * 1024);  // the tablespace's one 10 MB file
     page.Select(1020, {"TEMPORARY_DATA"});  // no extents
     EXPECT_EQ(page.Text(1026), CString("0K"));
     auto& tablespace = dynamic_cast<CKytPtsp&>(page.Dialog());

@@ -6,6 +6,7 @@
 #include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/propdlg.h>
 #include <wx/uiaction.h>
@@ -20,6 +21,7 @@
 #include "classlib/wx_ui.h"
 #include "kyt_create_connection_dlg.h"
 #include "kyt_obj.h"
+#include "kyt_objc.h"
 #include "kyt_osess.h"
 #include "kyt_pie_chart.h"
 #include "kyt_resources.h"
@@ -137,6 +139,33 @@ TEST_F(SheetGuiTest, TheLocalDatabasesSheetShowsTheChosenTablespacesChart) {
   KytPieGeometry g = KytPieLayout({0, 0, chart.GetWidth(), chart.GetHeight()}, 10393600, 92160);
   EXPECT_EQ(At(chart, g.cx - g.rx / 2, g.cy - g.ry / 2), kMagenta);
   EXPECT_EQ(At(chart, g.cx, (g.BandTop(g.cx) + g.BandBottom(g.cx)) / 2), kDarkMagenta);
+}
+
+TEST_F(SheetGuiTest, AnIndexsPageListsTheTablesColumnsWithTheirOrder) {
+  CKytOSessL local;
+  local.m_strName = "Local Database";
+  local.m_strUser = "SYSTEM";
+  local.m_strPassword = kyt_test::kSystemPassword;
+  local.m_strDatabase = s_db->Directory();
+  CKytOCIndex index("I_HARVESTS_PICKED", "ORCHARD", &local);
+  std::vector<std::string> rows;
+  wxImage shot;
+  classlib_test::RunSoon([&] {
+    auto* sheet = classlib_test::LastTopLevel<wxPropertySheetDialog>();
+    ASSERT_NE(sheet, nullptr);
+    classlib_test::PumpEvents();
+    auto* list = dynamic_cast<wxListCtrl*>(sheet->FindWindow(1035));
+    ASSERT_NE(list, nullptr);
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+      rows.push_back((list->GetItemText(i, 0) + "=" + list->GetItemText(i, 1)).ToStdString());
+    }
+    shot = classlib_test::CaptureWindow(sheet);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    sheet->GetEventHandler()->ProcessEvent(ok);
+  });
+  index.ShowProperties();
+  EXPECT_EQ(rows, (std::vector<std::string>{"HARVEST_ID=", "TREE_ID=", "PICKED=1", "WEIGHT=2"}));
+  EXPECT_FALSE(classlib_test::SavePng(shot, "kyt_index_sheet.png").empty());
 }
 
 TEST_F(SheetGuiTest, TheChartsColoursFollowItsGeometry) {
