@@ -13,7 +13,6 @@ using classlib::ControlKind;
 
 namespace {
 
-constexpr int kIconIndex = 145;
 constexpr int kIdcTable = 1038;
 constexpr int kIdcColumns = 1034;
 

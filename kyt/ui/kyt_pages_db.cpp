@@ -17,13 +17,6 @@ using classlib::ControlKind;
 
 namespace {
 
-constexpr int kIconRemoteDb = 130;
-constexpr int kIconLocalDb = 132;
-constexpr int kIconSynonym = 144;
-constexpr int kIconDbLink = 146;
-constexpr int kIconRole = 148;
-constexpr int kIconUser = 149;
-
 // The password edits take at most this many characters.
 constexpr int kMaxPassword = 30;
 
@@ -218,9 +211,13 @@ CKytPusr::CKytPusr(KytUserPageData& data) : CKytPage(4007, "General"), m_data(da
            {16, kTop, kWidth - 16, kTop + 54}, classlib::kMultiLine);
 }
 
+void CKytPusr::Fill() {
+  CKytPage::Fill();
+  m_nIconID = kIconUser;
+}
+
 bool CKytPusr::OnInitDialog() {
   CKytPage::OnInitDialog();
-  m_nIconID = kIconUser;
   bool bHide = m_data.m_bNoPrivilege != 0;
   for (int nID : {kIdcNewLabel, kIdcConfirmLabel, kIdcNewPassword, kIdcConfirmPassword}) {
     Controls().Show(nID, !bHide);
@@ -277,6 +274,7 @@ bool CKytProl::OnInitDialog() {
     }
   }
   CPropertyPage::OnInitDialog();
+  ShowIcon();
   if (!m_data.m_bPasswordProtected) return true;
   GotoDlgCtrl(kIdcPassword);
   return false;

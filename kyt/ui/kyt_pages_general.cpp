@@ -1,6 +1,12 @@
 // The page base and the general pages of folders, the root, schema objects and projects.
 #include "kyt_pages.h"
 
+#include <wx/dcclient.h>
+#include <wx/window.h>
+
+#include "classlib/image_list.h"
+#include "classlib/window.h"
+#include "kyt_images.h"
 #include "kyt_obj.h"
 #include "kyt_objc.h"
 
@@ -8,17 +14,43 @@ using classlib::ControlKind;
 
 namespace {
 
-// Icons of the general pages.
-constexpr int kIconFolder = 143;
-constexpr int kIconOwnerFolder = 191;
-constexpr int kIconRoot = 128;
-constexpr int kIconTable = 138;
-constexpr int kIconView = 139;
-constexpr int kIconSnapshot = 147;
-constexpr int kIconTopFolder = 192;
-constexpr int kIconProject = 129;
+// The kind picture each icon resource shows.
+struct IconPicture {
+  int nIconID;
+  KytObjectKind kind;
+};
+constexpr IconPicture kIconPictures[] = {
+    {kIconFolder, KIND_FOLDER}, {kIconOwnerFolder, KIND_OWNER}, {kIconRoot, KIND_ROOT},
+    {kIconTable, KIND_TABLE},   {kIconView, KIND_VIEW},         {kIconSnapshot, KIND_SNAPSHOT},
+    {kIconTopFolder, KIND_TOPFOLDER}, {kIconProject, KIND_PROJECT}, {kIconRemoteDb, KIND_REMOTEDB},
+    {kIconLocalDb, KIND_LOCALDB}, {kIconSynonym, KIND_SYNONYM}, {kIconIndex, KIND_INDEX},
+    {kIconDbLink, KIND_DBLINK}, {kIconRole, KIND_ROLE}, {kIconUser, KIND_USER},
+};
 
 }  // namespace
+
+CKytPage::~CKytPage() = default;
+
+void CKytPage::ShowIcon() {
+  CWnd* place = Controls().GetCustomWindow(kIdcPageIcon);
+  wxWindow* window = place ? place->GetWindow() : nullptr;
+  if (!window) return;
+  const IconPicture* found = nullptr;
+  for (const IconPicture& entry : kIconPictures) {
+    if (entry.nIconID == m_nIconID) found = &entry;
+  }
+  if (!found) return;
+  m_pPictures = std::make_unique<CImageList>();
+  if (!m_pPictures->Create(32, 32, true, kKytKindPictures, 0) || !KytAddKindPictures(*m_pPictures)) {
+    return;
+  }
+  wxBitmap picture = m_pPictures->GetBitmap(found->kind);
+  window->Bind(wxEVT_PAINT, [window, picture](wxPaintEvent&) {
+    wxPaintDC dc(window);
+    if (picture.IsOk()) dc.DrawBitmap(picture, 0, 0, true);
+  });
+  window->Refresh();
+}
 
 CKytPage::CKytPage(unsigned nIDTemplate, const char* caption) : CPropertyPage(nIDTemplate) {
   Layout().caption = caption;
@@ -27,7 +59,7 @@ CKytPage::CKytPage(unsigned nIDTemplate, const char* caption) : CPropertyPage(nI
 
 void CKytPage::AddHeader(bool bOwner) {
   classlib::DialogLayout& layout = Layout();
-  layout.Add(ControlKind::Icon, kIdcPageIcon, "", {16, 16, 48, 48})
+  layout.Add(ControlKind::Custom, kIdcPageIcon, "", {16, 16, 48, 48})
       .Add(ControlKind::Label, kIdcPageName, "", {64, 24, kWidth - 16, 44})
       .Add(ControlKind::Label, classlib::kNoId, "Type:", {16, 64, 96, 82})
       .Add(ControlKind::Label, kIdcPageType, "", {100, 64, kWidth - 16, 82});
@@ -45,6 +77,7 @@ void CKytPage::Fill() {
 bool CKytPage::OnInitDialog() {
   Fill();
   CPropertyPage::OnInitDialog();
+  ShowIcon();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "kyt_pie_chart.h"
 
 class CKytObj;
+class CImageList;
 class CListCtrl;
 
 // Controls every page has.
@@ -23,9 +24,27 @@ inline constexpr int kIdcPageName = 1005;
 inline constexpr int kIdcPageType = 1004;
 inline constexpr int kIdcPageOwner = 1006;
 
+// The pages' 32 x 32 icon resources.
+inline constexpr int kIconRoot = 128;
+inline constexpr int kIconProject = 129;
+inline constexpr int kIconRemoteDb = 130;
+inline constexpr int kIconLocalDb = 132;
+inline constexpr int kIconTable = 138;
+inline constexpr int kIconView = 139;
+inline constexpr int kIconFolder = 143;
+inline constexpr int kIconSynonym = 144;
+inline constexpr int kIconIndex = 145;
+inline constexpr int kIconDbLink = 146;
+inline constexpr int kIconSnapshot = 147;
+inline constexpr int kIconRole = 148;
+inline constexpr int kIconUser = 149;
+inline constexpr int kIconOwnerFolder = 191;
+inline constexpr int kIconTopFolder = 192;
+
 class CKytPage : public CPropertyPage {
  public:
   CKytPage(unsigned nIDTemplate, const char* caption);
+  ~CKytPage() override;
 
   // Fill(), then the base initialisation (members into controls); true.
   bool OnInitDialog() override;
@@ -39,10 +58,15 @@ class CKytPage : public CPropertyPage {
  protected:
   // Sets the name, type and icon from the object; pages add their own fields.
   virtual void Fill();
-  // Adds the icon, name and type controls at the top; `top` is where the page's own start.
+  // Adds the icon, name and type controls at the top; the page's own start at kTop.
   void AddHeader(bool bOwner);
+  // Draws m_nIconID's picture in the icon control (when the page has windows).
+  void ShowIcon();
   static constexpr int kTop = 124;
   static constexpr int kWidth = 330;
+
+ private:
+  std::unique_ptr<CImageList> m_pPictures;  // the kind pictures the icon is drawn from
 };
 
 // Folders under a connection: icon 143 for object folders, 191 for owner folders.
@@ -196,6 +220,9 @@ class CKytPusr : public CKytPage {
   void DoDataExchange(CDataExchange* pDX) override;
   // Either password edit changed: the changed flag.
   void OnEditChange(int nID) override;
+
+ protected:
+  void Fill() override;
 
  private:
   KytUserPageData& m_data;
