@@ -331,7 +331,15 @@ int RunSheet(CPropertySheet& sheet, wxWindow* parent) {
   }
   window.LayoutDialog();
   // The sheet's own buttons carry the toolkit's ids; the sheet knows them by its own.
-  window.Bind(wxEVT_BUTTON, [&sheet](wxCommandEvent& event) {
+  window.Bind(wxEVT_BUTTON, [&sheet, book](wxCommandEvent& event) {
+    // A page that refused its fields on OK or Apply comes to the front.
+    struct ShowActive {
+      CPropertySheet& s;
+      wxBookCtrlBase* b;
+      ~ShowActive() {
+        if (!s.IsEnded() && s.GetActiveIndex() != b->GetSelection()) b->ChangeSelection(s.GetActiveIndex());
+      }
+    } showActive{sheet, book};
     switch (event.GetId()) {
       case wxID_OK:
         sheet.OnButton(IDOK);
