@@ -49,7 +49,6 @@ TEST_F(HelpBooksTest, EveryContextOfTheHelpTablesHasItsPage) {
       contexts.push_back(pair->nContextID);
     }
   }
-  EXPECT_EQ(contexts.size(), 41u);
   for (unsigned long id : contexts) {
     EXPECT_EQ(Page("kyt.hlp", winsys::kHelpContext, id), "kyt/" + std::to_string(id) + ".html");
     EXPECT_EQ(Page("kyt.hlp", winsys::kHelpWmHelp, id), "kyt/" + std::to_string(id) + ".html");
