@@ -1,20 +1,28 @@
 // The index page; see kyt_pages.h.
 #include "kyt_pages.h"
 
+#include <wx/settings.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
-#include "classlib/list_ctrl.h"
+#include "kyt_data_tbl.h"
 #include "kyt_objc.h"
 #include "kyt_osess.h"
 #include "kyt_result_set.h"
 #include "kyt_sql_quote.h"
 
 using classlib::ControlKind;
+using namespace dtbl;
 
 namespace {
 
 constexpr int kIdcTable = 1038;
 constexpr int kIdcColumns = 1034;
+constexpr int kColumnSize = 32;  // a column name of at most 31 characters
+constexpr int kBlankRows = 256;
 
 std::string Quoted(const CString& value) { return "'" + KytSqlEscapeValue(value.str()) + "'"; }
 
@@ -82,19 +90,54 @@ void CKytPidx::Fill() {
 bool CKytPidx::OnInitDialog() {
   CKytPage::OnInitDialog();
   CWnd* frame = Controls().GetCustomWindow(kIdcColumns);
-  if (!frame) return true;
+  wxWindow* place = frame ? frame->GetWindow() : nullptr;
+  if (!place) return true;
   CSize size = frame->GetClientSize();
-  m_pGrid = std::make_unique<CListCtrl>();
-  if (!m_pGrid->Create(LVS_REPORT, {0, 0, size.cx, size.cy}, frame, kIdcColumns + 1)) return true;
-  // Seven tenths of the width for the name, the rest for the position.
-  m_pGrid->InsertColumn(0, "Column", LVCFMT_LEFT, size.cx * 7 / 10);
-  m_pGrid->InsertColumn(1, "Order", LVCFMT_LEFT, size.cx - size.cx * 7 / 10 - 4);
-  for (size_t i = 0; i < m_rows.size(); ++i) {
-    int item = m_pGrid->InsertItem(static_cast<int>(i), m_rows[i].column, -1);
-    CString order;
-    if (m_rows[i].order > 0) order.Format("%d", m_rows[i].order);
-    m_pGrid->SetItemText(item, 1, order);
+  m_pGrid = std::make_unique<CKytDataTbl>();
+  if (!m_pGrid->Create(false, {0, 0, size.cx, size.cy}, frame)) return true;
+  CKytDataTbl& grid = *m_pGrid;
+  // Read-only: no typing, no row buttons.
+  intptr_t style = grid.SendGridMessage(DTBLM_GETSTYLE);
+  grid.SendGridMessage(DTBLM_SETSTYLE, 0, style & ~intptr_t(DTS_EDIT | DTS_ROWBUTTONS));
+  grid.SendGridMessage(DTBLM_SETNULLTEXT, 0, " ");
+  grid.SendGridMessage(DTBLM_SETCOLCOUNT, 2);
+  // The width left beside a vertical scroll bar, in quarter characters.
+  int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, place);
+  int charWidth = std::max(1, place->GetCharWidth());
+  int d = ((size.cx - scrollBar) * 4 - 8) / charWidth;
+  grid.SendGridMessage(DTBLM_SETCOLTYPE, 0, DTT_ZSTRING);
+  grid.SendGridMessage(DTBLM_SETCOLSIZE, 0, kColumnSize);
+  grid.SendGridMessage(DTBLM_SETCOLWIDTH, 0, d * 7 / 10);
+  grid.SendGridMessage(DTBLM_SETCOLHEADING, 0, "Column");
+  grid.SendGridMessage(DTBLM_SETCOLSTYLE, 0, intptr_t(0x100));
+  grid.SendGridMessage(DTBLM_SETCOLTYPE, 1, DTT_INT4);
+  grid.SendGridMessage(DTBLM_SETCOLSIZE, 1, 4);
+  grid.SendGridMessage(DTBLM_SETCOLWIDTH, 1, d - d * 7 / 10);
+  grid.SendGridMessage(DTBLM_SETCOLHEADING, 1, "Order");
+  grid.SendGridMessage(DTBLM_SETCOLSTYLE, 1, intptr_t(0x140));
+  for (int r = 0; r < kBlankRows; ++r) {
+    grid.SendGridMessage(DTBLM_SETCURSOR, 0, DTROW_APPEND);
+    grid.SendGridMessage(DTBLM_INSERTROW);
+    grid.SendGridMessage(DTBLM_SETCURSOR, 1, r);
+    grid.SendGridMessage(DTBLM_SETCELLATTR, 0, intptr_t(DTCA_NULL));
   }
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    const int r = static_cast<int>(i);
+    // The cell's buffer: the name, cut to fit, and zeros.
+    std::string name(kColumnSize, '\0');
+    const std::string& text = m_rows[i].column.str();
+    std::copy_n(text.begin(), std::min(text.size(), size_t(kColumnSize - 1)), name.begin());
+    grid.SendGridMessage(DTBLM_SETCURSOR, 0, r);
+    grid.SendGridMessage(DTBLM_SETDATA, 0, name.data());
+    if (m_rows[i].order <= 0) continue;
+    int32_t order = m_rows[i].order;
+    grid.SendGridMessage(DTBLM_SETCURSOR, 1, r);
+    grid.SendGridMessage(DTBLM_SETCELLATTR, 0, intptr_t(0));
+    grid.SendGridMessage(DTBLM_SETDATA, 0, &order);
+  }
+  grid.SendGridMessage(WM_SETREDRAW, 1);
+  grid.Invalidate();
+  grid.UpdateWindow();
   return true;
 }
 

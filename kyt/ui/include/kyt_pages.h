@@ -16,7 +16,7 @@
 
 class CKytObj;
 class CImageList;
-class CListCtrl;
+class CKytDataTbl;
 
 // Controls every page has.
 inline constexpr int kIdcPageIcon = 1010;
@@ -156,8 +156,8 @@ class CKytPsnx : public CKytPage {
   KytConnectionPageData& m_data;
 };
 
-// An index: its table and, in a two-column list over the frame 1034, every column of the
-// table in dictionary order with the indexed ones' positions (Order) and blanks elsewhere.
+// An index: its table and, in a read-only grid (id 118) over the frame 1034, every column of
+// the table in dictionary order with the indexed ones' positions (Order), blank elsewhere.
 class CKytPidx : public CKytPage {
  public:
   struct Row {
@@ -179,7 +179,7 @@ class CKytPidx : public CKytPage {
   void Fill() override;
 
  private:
-  std::unique_ptr<CListCtrl> m_pGrid;
+  std::unique_ptr<CKytDataTbl> m_pGrid;
 };
 
 // A synonym: the table it stands for and its database.

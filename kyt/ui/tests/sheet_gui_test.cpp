@@ -6,7 +6,7 @@
 #include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
-#include <wx/listctrl.h>
+#include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/propdlg.h>
 #include <wx/uiaction.h>
@@ -19,6 +19,7 @@
 #include "classlib/gui_testing.h"
 #include "classlib/window.h"
 #include "classlib/wx_ui.h"
+#include "dtbl/dtbl_grid.h"
 #include "kyt_create_connection_dlg.h"
 #include "kyt_obj.h"
 #include "kyt_objc.h"
@@ -57,8 +58,10 @@ class SheetGuiTest : public ::testing::Test {
     KytRegisterObjects();
     KytRegisterResources();
     s_db = new kyt_test::SampleDatabase;
+    dtbl::LoadKit();  // the index page's grid
   }
   static void TearDownTestSuite() {
+    dtbl::FreeKit();
     delete s_db;
     s_db = nullptr;
   }
@@ -153,18 +156,25 @@ TEST_F(SheetGuiTest, AnIndexsPageListsTheTablesColumnsWithTheirOrder) {
   classlib_test::RunSoon([&] {
     auto* sheet = classlib_test::LastTopLevel<wxPropertySheetDialog>();
     ASSERT_NE(sheet, nullptr);
+    struct Close {  // also when a check below fails
+      wxDialog* d;
+      ~Close() {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        d->GetEventHandler()->ProcessEvent(ok);
+      }
+    } close{sheet};
     classlib_test::PumpEvents();
-    auto* list = dynamic_cast<wxListCtrl*>(sheet->FindWindow(1035));
-    ASSERT_NE(list, nullptr);
-    for (long i = 0; i < list->GetItemCount(); ++i) {
-      rows.push_back((list->GetItemText(i, 0) + "=" + list->GetItemText(i, 1)).ToStdString());
+    auto* grid = dynamic_cast<wxGrid*>(sheet->FindWindow(118));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetNumberRows(), 256);
+    EXPECT_EQ(grid->GetColLabelValue(1), "Order");
+    for (int i = 0; i < 5; ++i) {
+      rows.push_back((grid->GetCellValue(i, 0) + "=" + grid->GetCellValue(i, 1)).ToStdString());
     }
     shot = classlib_test::CaptureWindow(sheet);
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    sheet->GetEventHandler()->ProcessEvent(ok);
   });
   index.ShowProperties();
-  EXPECT_EQ(rows, (std::vector<std::string>{"HARVEST_ID=", "TREE_ID=", "PICKED=1", "WEIGHT=2"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"HARVEST_ID= ", "TREE_ID= ", "PICKED=1", "WEIGHT=2", "= "}));
   EXPECT_FALSE(classlib_test::SavePng(shot, "kyt_index_sheet.png").empty());
 }
 
