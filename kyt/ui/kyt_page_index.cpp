@@ -24,8 +24,6 @@ constexpr int kIdcColumns = 1034;
 constexpr int kColumnSize = 32;  // a column name of at most 31 characters
 constexpr int kBlankRows = 256;
 
-std::string Quoted(const CString& value) { return "'" + KytSqlEscapeValue(value.str()) + "'"; }
-
 CString Text(CKytResultRow* row, int column) {
   return column < row->GetSize() ? row->GetValue(column)->m_strText : CString();
 }
@@ -52,7 +50,8 @@ void CKytPidx::Fill() {
   m_strOwner = object->m_strOwner;
   CKytResultSet table;
   std::string select = "SELECT table_owner, table_name from all_indexes where owner = " +
-                       Quoted(m_strOwner) + " and index_name = " + Quoted(m_strName);
+                       KytSqlLiteral(m_strOwner.str()) +
+                       " and index_name = " + KytSqlLiteral(m_strName.str());
   if (record->RunStatement(table, SQLID_TEXT, {KytSqlArg::Clause(select)}) != 0 ||
       table.GetSize() == 0) {
     return;
@@ -68,8 +67,9 @@ void CKytPidx::Fill() {
   CKytResultSet indexed;
   std::string positions =
       "SELECT column_name, column_position from all_ind_columns where index_owner = " +
-      Quoted(m_strOwner) + " AND index_name = " + Quoted(m_strName) +
-      " AND table_owner = " + Quoted(tableOwner) + " AND table_name = " + Quoted(tableName);
+      KytSqlLiteral(m_strOwner.str()) + " AND index_name = " + KytSqlLiteral(m_strName.str()) +
+      " AND table_owner = " + KytSqlLiteral(tableOwner.str()) +
+      " AND table_name = " + KytSqlLiteral(tableName.str());
   if (record->RunStatement(indexed, SQLID_TEXT, {KytSqlArg::Clause(positions)}) != 0) return;
   for (int i = 0; i < columns.GetSize(); ++i) {
     Row row{Text(columns.GetRow(i), 0)};

@@ -53,8 +53,6 @@ CString FirstRowText(const CKytResultSet& rs, int column) {
   return column < row->GetSize() ? row->GetValue(column)->m_strText : CString();
 }
 
-std::string Quoted(const CString& value) { return "'" + KytSqlEscapeValue(value.str()) + "'"; }
-
 }  // namespace
 
 // Connection pages
@@ -134,7 +132,8 @@ void CKytPsym::Fill() {
   m_strOwner = object->m_strOwner;
   std::string select =
       "SELECT table_owner, table_name, db_link from all_synonyms where owner = " +
-      Quoted(object->m_strOwner) + " and synonym_name = " + Quoted(object->m_strName);
+      KytSqlLiteral(object->m_strOwner.str()) +
+      " and synonym_name = " + KytSqlLiteral(object->m_strName.str());
   CKytResultSet rs;
   if (record->RunStatement(rs, SQLID_TEXT, {KytSqlArg::Clause(select)}) != 0) return;
   if (rs.GetSize() == 0) return;
