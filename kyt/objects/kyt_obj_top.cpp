@@ -4,6 +4,7 @@
 #include "classlib/archive.h"
 #include "classlib/ui_seam.h"
 #include "kyt_app_records.h"
+#include "kyt_dialog_data.h"
 #include "kyt_obj_strings.h"
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
@@ -17,6 +18,9 @@ int CKytORoot::GetImage() const { return KIND_ROOT; }
 CString CKytORoot::GetTypeName() const { return KytLoadString(kIdsTypeRoot); }
 
 int CKytOFProj::GetImage() const { return KIND_TOPFOLDER; }
+void CKytORoot::ShowProperties() { KytRunObjectSheet(this, KytPage::kRoot); }
+void CKytOFProj::ShowProperties() { KytRunObjectSheet(this, KytPage::kProjects); }
+void CKytOFSess::ShowProperties() { KytRunObjectSheet(this, KytPage::kConnections); }
 CString CKytOFProj::GetTypeName() const { return KytLoadString(kIdsTypeProjects); }
 
 int CKytOFSess::GetImage() const { return KIND_TOPFOLDER; }

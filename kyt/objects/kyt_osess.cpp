@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classlib/archive.h"
 #include "classlib/ui_seam.h"
 #include "kyt_app_records.h"
 #include "kyt_db_context.h"
+#include "kyt_dialog_data.h"
 #include "kyt_obj_strings.h"
 #include "kyt_objd.h"
 #include "kyt_result_set.h"
@@ -159,6 +161,55 @@ KytMenu CKytOSessR::GetContextMenu() {
   menu.push_back(KytMenuItem::Separator());
   menu.push_back(KytMenuItem::Command(105, "Prope&rties..."));
   return menu;
+}
+
+namespace {
+
+// A sheet for connection record `record` with `pages`, its page data filled from the record.
+std::unique_ptr<CKytPshtData> ConnectionSheet(CKytOSess& record, std::vector<KytPage> pages) {
+  std::unique_ptr<CKytPshtData> sheet = KytNewDialog<CKytPshtData>();
+  sheet->m_strCaption = record.m_strName;
+  sheet->m_pObject = &record;
+  sheet->m_pages = std::move(pages);
+  KytConnectionPageData& page = sheet->m_connection;
+  page.m_nViewBy = record.m_bViewByOwner ? 1 : 0;
+  page.m_bShowSys = record.m_bShowSys;
+  page.m_bShowSystem = record.m_bShowSystem;
+  page.m_strUser = record.m_strUser;
+  page.m_strDatabase = record.m_strDatabase;
+  return sheet;
+}
+
+void TakeViewSettings(CKytOSess& record, const KytConnectionPageData& page) {
+  record.m_bViewByOwner = page.m_nViewBy == 1 ? 1 : 0;
+  record.m_bShowSys = page.m_bShowSys;
+  record.m_bShowSystem = page.m_bShowSystem;
+}
+
+}  // namespace
+
+void CKytOSessL::ShowProperties() {
+  std::unique_ptr<CKytPshtData> sheet =
+      ConnectionSheet(*this, {KytPage::kLocalDb, KytPage::kTablespace});
+  if (sheet->DoModal() != IDOK) return;
+  TakeViewSettings(*this, sheet->m_connection);
+  if (CKytAppRecords* records = KytAppRecords()) records->UpdateLocalConnection(*this);
+}
+
+void CKytOSessR::ShowProperties() {
+  std::unique_ptr<CKytPshtData> sheet = ConnectionSheet(*this, {KytPage::kRemoteDb});
+  sheet->m_connection.m_strDescription = m_strDescription;
+  if (sheet->DoModal() != IDOK) return;
+  const KytConnectionPageData& page = sheet->m_connection;
+  TakeViewSettings(*this, page);
+  m_strUser = page.m_strUser;
+  if (!page.m_strPassword.IsEmpty()) {
+    m_strPassword = page.m_strPassword;
+    m_strUnreadablePassword.Empty();
+  }
+  m_strDatabase = page.m_strDatabase;
+  m_strDescription = page.m_strDescription;
+  if (CKytAppRecords* records = KytAppRecords()) records->UpdateConnection(*this);
 }
 
 int CKytOSessR::DeleteSelf() {

@@ -1,6 +1,8 @@
 // The Create Connection dialog's layout and data exchange.
 #include "kyt_create_connection_dlg.h"
 
+#include "kyt_help_ids.h"
+
 namespace {
 
 using classlib::ControlKind;
@@ -23,6 +25,7 @@ void RefuseAny(CDataExchange* pDX, const CString& value, const char* forbidden,
 }  // namespace
 
 CKytCreateConnectionDlg::CKytCreateConnectionDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+  SetHelpTable(kKytHelpFile, KytHelpIdTable(IDD));
   classlib::DialogLayout& layout = Layout();
   layout.caption = "Create Connection";
   layout.clientSize = {380, 178};

@@ -9,12 +9,14 @@
 #include "kyt_delete_object_dlg.h"
 #include "kyt_frm_g.h"
 #include "kyt_obj_strings.h"
+#include "kyt_psht.h"
 #include "kyt_table_design_dlg.h"
 #include "kyt_vw_g.h"
 
 CKytUiLayer::CKytUiLayer() {
   RegisterDialog(CKytDeleteObjectData::kTemplate, [] { return std::make_unique<CKytDeleteObjectDlg>(); });
   RegisterDialog(CKytTableDesignData::kTemplate, [] { return std::make_unique<CKytTableDesignDlg>(); });
+  RegisterDialog(CKytPshtData::kTemplate, [] { return std::make_unique<CKytPshtDlg>(); });
   // A new data-browsing window in the main frame; nothing when its fill failed.
   SetDataWindow([](const CKytObjC& object) {
     CWinApp* app = GetApp();

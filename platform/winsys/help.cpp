@@ -71,7 +71,7 @@ bool default_viewer(const std::string& page) {
 std::optional<std::string> help_page(std::string_view help_file, unsigned command,
                                      unsigned long data) {
   if (command != kHelpContext && command != kHelpContents && command != kHelpHelpOnHelp &&
-      command != kHelpFinder) {
+      command != kHelpFinder && command != kHelpContextMenu && command != kHelpWmHelp) {
     return std::nullopt;
   }
   std::string named_dir;
@@ -89,7 +89,7 @@ std::optional<std::string> help_page(std::string_view help_file, unsigned comman
   for (const std::string& dir : dirs) {
     fs::path folder = fs::absolute(fs::path(dir) / *book, ec);
     if (ec || !fs::is_directory(folder, ec)) continue;
-    if (command == kHelpContext) {
+    if (command == kHelpContext || command == kHelpContextMenu || command == kHelpWmHelp) {
       fs::path topic = folder / (std::to_string(data) + ".html");
       if (fs::is_regular_file(topic, ec)) return topic.string();
     }

@@ -147,6 +147,12 @@ enum class KytPage {
   kRole,       // role page: KytRolePageData
   kPrivilege,  // privilege page: KytPrivilegePageData
   kProject,    // project page: KytProjectPageData
+  kRoot,         // the root page
+  kProjects,     // the Projects folder's page
+  kConnections,  // the Database Connections folder's page
+  kLocalDb,      // local database page: KytConnectionPageData
+  kTablespace,   // tablespace page of the local database
+  kRemoteDb,     // remote connection page: KytConnectionPageData
 };
 
 struct KytUserPageData {
@@ -173,6 +179,18 @@ struct KytProjectPageData {
   CString m_strDescription;  // set by the caller; the user's text after OK
 };
 
+// The settings of a connection record that its page edits; the local database's page edits
+// the view and the two show flags only.
+struct KytConnectionPageData {
+  int32_t m_nViewBy = 0;  // 0 by object type, 1 by object owner
+  int32_t m_bShowSys = 0;
+  int32_t m_bShowSystem = 0;
+  CString m_strUser;
+  CString m_strPassword;  // starts empty, meaning "unchanged"; a typed one replaces it
+  CString m_strDatabase;
+  CString m_strDescription;
+};
+
 class CKytPshtData : public CDialog {
  public:
   static constexpr unsigned kTemplate = 0;  // a sheet has no template of its own
@@ -185,6 +203,7 @@ class CKytPshtData : public CDialog {
   KytRolePageData m_role;
   KytPrivilegePageData m_privilege;
   KytProjectPageData m_project;
+  KytConnectionPageData m_connection;
 };
 
 // Runs a sheet captioned with `pObject`'s name holding the one page `page`; nothing is read

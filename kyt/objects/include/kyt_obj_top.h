@@ -18,6 +18,8 @@ class CKytORoot : public CKytObj {
   CString GetTypeName() const override;
   // Explore, New (Project, Database Connection), Properties.
   KytMenu GetContextMenu() override;
+  // The root's sheet; nothing is read back.
+  void ShowProperties() override;
   // Appends the three new top objects, also when the application has no records. Without
   // installed application records (or local record) the local database is left out.
   void GetChildren(CObList& children) override;
@@ -41,6 +43,8 @@ class CKytOFProj : public CKytObjF {
   CKytOFProj() = default;
   int GetImage() const override;
   CString GetTypeName() const override;
+  // The folder's sheet; nothing is read back.
+  void ShowProperties() override;
   // Asks the deletion question; No deletes nothing (0), Yes runs the base walk.
   int DeleteObjects(CObList& objects) override;
   // Runs the application's New Project, which hands a new record to the tree itself; null.
@@ -57,6 +61,8 @@ class CKytOFSess : public CKytObjF {
   CKytOFSess() = default;
   int GetImage() const override;
   CString GetTypeName() const override;
+  // The folder's sheet; nothing is read back.
+  void ShowProperties() override;
   // As the Projects folder's, with the connections' question.
   int DeleteObjects(CObList& objects) override;
   // Runs the application's New Connection, which hands a new record to the tree; null.

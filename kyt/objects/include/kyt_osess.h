@@ -107,6 +107,9 @@ class CKytOSessL : public CKytOSess {
   CString GetTypeName() const override;
   // Explore, Properties.
   KytMenu GetContextMenu() override;
+  // The local database's sheet (its page and the tablespace page); after OK the view and the
+  // show flags go into this record and the application's local record.
+  void ShowProperties() override;
 };
 
 class CKytOSessR : public CKytOSess {
@@ -122,6 +125,9 @@ class CKytOSessR : public CKytOSess {
   // Explore, Disconnect (only while connected), Delete, Properties.
   KytMenu GetContextMenu() override;
   int CanDelete() const override;
+  // The connection's sheet; after OK its settings go into this record and the application's
+  // record of the same name. A password left empty keeps the stored one.
+  void ShowProperties() override;
   // Removes the application's remote record of the same name (without regard to case), if
   // any; 1. The tree copy itself is deleted by its view.
   int DeleteSelf() override;

@@ -35,6 +35,8 @@ const classlib::StringResource kStrings[] = {
     {kIdsNewSnapshot, "&Snapshot"},
     {kIdsNewUser, "&User"},
     {kIdsNewRole, "&Role"},
+    {kIdsConnected, "Connected"},
+    {kIdsNotConnected, "Not Connected"},
     {kIdNewProject, "Create a new project\nNew Project"},
     {kIdNewConnection, "Create a new database connection\nNew Connection"},
     {ID_FILE_OPEN, "Open an existing project\nOpen"},

@@ -24,6 +24,8 @@ inline constexpr unsigned kIdsNewSynonym = 61560;        // "Synony&m"
 inline constexpr unsigned kIdsNewSnapshot = 61561;       // "&Snapshot"
 inline constexpr unsigned kIdsNewUser = 61562;           // "&User"
 inline constexpr unsigned kIdsNewRole = 61563;           // "&Role"
+inline constexpr unsigned kIdsConnected = 61579;         // "Connected"
+inline constexpr unsigned kIdsNotConnected = 61580;      // "Not Connected"
 
 // Commands of the program's own (the class library's have their names in its headers).
 inline constexpr unsigned kIdNewProject = 32771;

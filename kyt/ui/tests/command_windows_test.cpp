@@ -15,25 +15,27 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
     unsigned nCommand;
     bool ready;
   };
-  layer.SetDataWindow({});  // as before the data-browsing window was built
-  const Case before[] = {{kIdProperties, false}, {104, false},  {111, false}, {kIdNewTable, false},
-                         {kIdNewRoleObject, false}, {106, false}, {116, true},  {118, true},
-                         {57632, true},              {kIdLargeIcons, true}};
-  for (const Case& c : before) EXPECT_EQ(KytCommandReady(layer, c.nCommand, nullptr), c.ready) << c.nCommand;
+  // The windows this build has: the property sheet, the table designer, the data window.
+  const Case built[] = {{kIdProperties, true},     {104, true},  {111, true},   {kIdNewTable, true},
+                        {kIdNewRoleObject, false}, {106, false}, {116, true},   {118, true},
+                        {57632, true},             {kIdLargeIcons, true}};
+  for (const Case& c : built) EXPECT_EQ(KytCommandReady(layer, c.nCommand, nullptr), c.ready) << c.nCommand;
 
-  // The property sheet, the table designer and the data window, as their modules will.
-  layer.RegisterDialog(CKytPshtData::kTemplate, [] { return std::make_unique<CKytPshtData>(); });
-  layer.RegisterDialog(CKytTableDesignData::kTemplate,
-                       [] { return std::make_unique<CKytTableDesignData>(); });
+  layer.SetDataWindow({});  // as before the data-browsing window was built
+  EXPECT_FALSE(KytCommandReady(layer, 104, nullptr));
   int opened = 0;
   layer.SetDataWindow([&](const CKytObjC&) { ++opened; });
-  for (unsigned nID : {kIdProperties, 104u, 111u, kIdNewTable}) EXPECT_TRUE(KytCommandReady(layer, nID, nullptr)) << nID;
-  EXPECT_FALSE(KytCommandReady(layer, kIdNewRoleObject, nullptr));
-  EXPECT_FALSE(KytCommandReady(layer, 106, nullptr));  // New Object opens any creation dialog
+  EXPECT_TRUE(KytCommandReady(layer, 104, nullptr));
+
+  // A creation dialog registered by its module brings its command alive; New Object opens any
+  // creation dialog, the snapshot's among them, so it stays held back.
+  layer.RegisterDialog(CKytCreateRoleData::kTemplate, [] { return std::make_unique<CKytCreateRoleData>(); });
+  EXPECT_TRUE(KytCommandReady(layer, kIdNewRoleObject, nullptr));
+  EXPECT_FALSE(KytCommandReady(layer, 106, nullptr));
 
   std::unique_ptr<CDialog> sheet = layer.MakeDialog(CKytPshtData::kTemplate);
   EXPECT_NE(dynamic_cast<CKytPshtData*>(sheet.get()), nullptr);
-  EXPECT_EQ(layer.MakeDialog(CKytCreateRoleData::kTemplate), nullptr);
+  EXPECT_EQ(layer.MakeDialog(CKytCreateUserData::kTemplate), nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "kyt_help_ids.h"
+#include "kyt_psht.h"
 #include "winsys/env.h"
 #include "winsys/help.h"
 
@@ -49,12 +52,15 @@ TEST_F(HelpBooksTest, TheDatabaseMessagesBookAnswersEveryCode) {
 }
 
 TEST_F(HelpBooksTest, EveryContextOfTheHelpTablesHasItsPage) {
-  const unsigned long contexts[] = {1001, 1002, 1003, 1004, 1005, 1007, 1008, 1009, 1010,
-                                    1011, 1013, 1014, 1015, 1027, 1028, 1029, 1030, 1031,
-                                    1032, 1033, 1035, 1036, 1037, 1038, 1045, 1046, 1049,
-                                    1050, 1051, 1053, 1054, 1055, 1056};
+  std::vector<unsigned long> contexts = {kKytSheetHelpContext};
+  for (const KytHelpTable& table : KytHelpIdTables()) {
+    for (const classlib::HelpId* pair = table.pairs; pair->nControlID; ++pair) {
+      contexts.push_back(pair->nContextID);
+    }
+  }
   for (unsigned long id : contexts) {
     EXPECT_EQ(Page("kyt.hlp", winsys::kHelpContext, id), "kyt/" + std::to_string(id) + ".html");
+    EXPECT_EQ(Page("kyt.hlp", winsys::kHelpWmHelp, id), "kyt/" + std::to_string(id) + ".html");
   }
 }
 

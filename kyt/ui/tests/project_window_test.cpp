@@ -26,6 +26,8 @@
 #include "kyt_doc_p.h"
 #include "kyt_lvw_p.h"
 #include "kyt_oproj.h"
+#include "kyt_pages.h"
+#include "kyt_psht.h"
 #include "kyt_resources.h"
 #include "kyt_ui_layer.h"
 #include "mem_controls.h"
@@ -367,8 +369,10 @@ TEST_F(ProjectWindowTest, NewAddsAMemberAndADoubleClickOpensOrShowsProperties) {
   EXPECT_EQ(layer_.opened, std::vector<std::string>{"TREES"});
   list_.Select({"I_TREES_VARIETY"});
   ui_.QueueDialog([](DialogDriver& d) {
-    EXPECT_EQ(d.As<CKytPshtData>().m_pages, std::vector<KytPage>{KytPage::kIndex});
-    d.Dialog().OnButton(IDCANCEL);
+    auto& sheet = d.As<CKytPsht>();
+    ASSERT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_NE(dynamic_cast<CKytPidx*>(sheet.GetPage(0)), nullptr);
+    d.Press(IDCANCEL);
   });
   view_->OnDoubleClick();
   EXPECT_TRUE(ui_.AllAnswersUsed());

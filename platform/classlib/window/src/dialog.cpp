@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "winsys/help.h"
+
 CL_IMPLEMENT_DYNAMIC(CDialog, CCmdTarget)
 
 namespace classlib {
@@ -18,6 +20,12 @@ const ControlDef* DialogLayout::Find(int nID) const {
   return nullptr;
 }
 
+int SortedInsertIndex(const std::vector<CString>& items, const CString& text) {
+  int index = 0;
+  while (index < static_cast<int>(items.size()) && !(text.str() < items[index].str())) ++index;
+  return index;
+}
+
 CPoint DialogPlacement(CSize screen, CSize dialog) {
   // The product in double precision, cut toward zero before the integer halving.
   int y = static_cast<int>(screen.cy * 0.85 - dialog.cy) / 2;
@@ -26,6 +34,13 @@ CPoint DialogPlacement(CSize screen, CSize dialog) {
 
 CPoint ScreenCentre(CSize screen, CSize dialog) {
   return {(screen.cx - dialog.cx) / 2, (screen.cy - dialog.cy) / 2};
+}
+
+uint32_t FindHelpContext(const HelpId* table, int nControlID) {
+  for (const HelpId* pair = table; pair && (pair->nControlID || pair->nContextID); ++pair) {
+    if (static_cast<int>(pair->nControlID) == nControlID) return pair->nContextID;
+  }
+  return 0;
 }
 
 }  // namespace classlib
@@ -149,6 +164,10 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
+void CDialog::OnEditChange(int) {}
+
+void CDialog::OnSelChange(int) {}
+
 bool CDialog::UpdateData(bool bSaveAndValidate) {
   CDataExchange dx(this, bSaveAndValidate);
   try {
@@ -190,4 +209,10 @@ void CDialog::OnButton(int nID) {
   } else {
     DoCommand(static_cast<unsigned>(nID));
   }
+}
+
+void CDialog::OnHelpRequest(int nControlID, bool bContextMenu) {
+  uint32_t context = classlib::FindHelpContext(m_pHelpTable, nControlID);
+  if (context == 0) return;
+  classlib::Ui().WinHelp(m_helpFile, bContextMenu ? winsys::kHelpContextMenu : winsys::kHelpWmHelp, context);
 }

@@ -1,9 +1,12 @@
 // The scripted seam: queued answers, the record of calls and the headless dialog run.
 #include "classlib/scripted_ui.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "classlib/menu.h"
+#include "classlib/property_sheet.h"
 
 namespace classlib {
 
@@ -16,6 +19,7 @@ HeadlessControls::HeadlessControls(const DialogLayout& layout)
     state.text = spec.text;
     state.enabled = !(spec.flags & kDisabled);
     state.visible = !(spec.flags & kHidden);
+    state.flags = spec.flags;
     m_controls.emplace(spec.nID, state);
   }
 }
@@ -30,6 +34,41 @@ const HeadlessControls::State& HeadlessControls::At(int nID) const {
   return const_cast<HeadlessControls*>(this)->At(nID);
 }
 
+int HeadlessControls::AddString(int nID, const CString& text) {
+  State& list = At(nID);
+  int index = (list.flags & kSorted) ? SortedInsertIndex(list.items, text)
+                                     : static_cast<int>(list.items.size());
+  list.items.insert(list.items.begin() + index, text);
+  list.selected.insert(list.selected.begin() + index, 0);
+  return index;
+}
+
+void HeadlessControls::DeleteString(int nID, int nIndex) {
+  State& list = At(nID);
+  list.items.erase(list.items.begin() + nIndex);
+  list.selected.erase(list.selected.begin() + nIndex);
+}
+
+void HeadlessControls::ResetContent(int nID) {
+  At(nID).items.clear();
+  At(nID).selected.clear();
+}
+
+std::vector<int> HeadlessControls::GetSelectedItems(int nID) const {
+  std::vector<int> indexes;
+  const State& list = At(nID);
+  for (size_t i = 0; i < list.selected.size(); ++i) {
+    if (list.selected[i]) indexes.push_back(static_cast<int>(i));
+  }
+  return indexes;
+}
+
+void HeadlessControls::SetSelected(int nID, int nIndex, bool bSelected) {
+  State& list = At(nID);
+  if (!(list.flags & kMultiSelect) && bSelected) std::fill(list.selected.begin(), list.selected.end(), 0);
+  list.selected.at(nIndex) = bSelected ? 1 : 0;
+}
+
 void HeadlessControls::SetFocus(int nID) {
   At(nID);
   m_nFocus = nID;
@@ -42,6 +81,33 @@ void HeadlessControls::MoveTo(CPoint topLeft) {
 void DialogDriver::Type(int nID, const CString& text) {
   int limit = m_controls.GetLimitText(nID);
   m_controls.SetText(nID, limit > 0 ? text.Left(limit) : text);
+  m_dialog.OnEditChange(nID);
+}
+
+void DialogDriver::Select(int nID, const std::vector<CString>& texts) {
+  if (!m_controls.IsEnabled(nID)) throw std::logic_error("the list is disabled");
+  for (int i = 0; i < m_controls.GetCount(nID); ++i) m_controls.SetSelected(nID, i, false);
+  for (const CString& text : texts) {
+    int found = -1;
+    for (int i = 0; i < m_controls.GetCount(nID) && found < 0; ++i) {
+      if (m_controls.GetItemText(nID, i) == text) found = i;
+    }
+    if (found < 0) throw std::out_of_range("the list has no such item");
+    m_controls.SetSelected(nID, found, true);
+  }
+  m_dialog.OnSelChange(nID);
+}
+
+void DialogDriver::AskHelp(int nID, bool bContextMenu) {
+  m_controls.GetText(nID);  // the control must exist
+  m_dialog.OnHelpRequest(nID, bContextMenu);
+}
+
+DialogDriver DialogDriver::Page(int nPage) {
+  auto& sheet = dynamic_cast<CPropertySheet&>(m_dialog);
+  sheet.SetActivePage(nPage);
+  CPropertyPage& page = *sheet.GetPage(nPage);
+  return DialogDriver(page, dynamic_cast<HeadlessControls&>(page.Controls()));
 }
 
 void DialogDriver::Click(int nID) {
@@ -51,6 +117,7 @@ void DialogDriver::Click(int nID) {
   if (i == controls.size()) throw std::out_of_range("the dialog has no control of this id");
   if (controls[i].kind == ControlKind::Check) {
     m_controls.SetCheck(nID, m_controls.GetCheck(nID) ? 0 : 1);
+    m_dialog.OnButton(nID);
     return;
   }
   if (controls[i].kind != ControlKind::Radio) {
@@ -131,10 +198,20 @@ int ScriptedUi::RunModal(CDialog& dialog) {
   m_calls.push_back(record);
 
   HeadlessControls controls(dialog.GetLayout());
+  auto* sheet = dynamic_cast<CPropertySheet*>(&dialog);
+  std::vector<std::unique_ptr<HeadlessControls>> pageControls;
   struct Detach {
     CDialog& d;
-    ~Detach() { d.AttachControls(nullptr); }
-  } detach{dialog};
+    CPropertySheet* s;
+    ~Detach() {
+      for (int i = 0; s && i < s->GetPageCount(); ++i) s->GetPage(i)->AttachControls(nullptr);
+      d.AttachControls(nullptr);
+    }
+  } detach{dialog, sheet};
+  for (int i = 0; sheet && i < sheet->GetPageCount(); ++i) {
+    pageControls.push_back(std::make_unique<HeadlessControls>(sheet->GetPage(i)->GetLayout()));
+    sheet->GetPage(i)->AttachControls(pageControls.back().get());
+  }
   dialog.AttachControls(&controls);
   dialog.OnInitDialog();
   DialogDriver driver(dialog, controls);

@@ -6,6 +6,8 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/cmndata.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -13,6 +15,9 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/printdlg.h>
+#include <wx/propdlg.h>
+#include <wx/bookctrl.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -21,12 +26,14 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
 
 #include "classlib/dialog.h"
 #include "classlib/menu.h"
+#include "classlib/property_sheet.h"
 #include "classlib/window.h"
 #include "winsys/help.h"
 
@@ -71,8 +78,10 @@ wxBitmap IconBitmap(StandardIcon icon) {
 // The controls of a dialog realised as wx windows.
 class WxDialogControls : public DialogControls {
  public:
-  WxDialogControls(wxDialog& window, const DialogLayout& layout)
-      : m_window(window), m_layout(layout) {}
+  // The controls of `layout`, children of `window`; `dialog` is the modal window they show in
+  // (the window itself, or the sheet that holds the page).
+  WxDialogControls(wxWindow& window, wxDialog& dialog, const DialogLayout& layout)
+      : m_window(window), m_dialog(dialog), m_layout(layout) {}
 
   CString GetText(int nID) const override {
     wxWindow* w = At(nID);
@@ -123,15 +132,54 @@ class WxDialogControls : public DialogControls {
       picture->SetBitmap(IconBitmap(icon));
     }
   }
-  CString GetCaption() const override { return FromWx(m_window.GetTitle()); }
-  void SetCaption(const CString& caption) override { m_window.SetTitle(ToWx(caption)); }
+  int AddString(int nID, const CString& text) override {
+    wxItemContainer& list = List(nID);
+    int index = static_cast<int>(list.GetCount());
+    if (m_layout.Find(nID)->flags & kSorted) {
+      std::vector<CString> items;
+      for (unsigned i = 0; i < list.GetCount(); ++i) items.push_back(FromWx(list.GetString(i)));
+      index = SortedInsertIndex(items, text);
+    }
+    return list.Insert(ToWx(text), index);
+  }
+  void DeleteString(int nID, int nIndex) override { List(nID).Delete(nIndex); }
+  void ResetContent(int nID) override { List(nID).Clear(); }
+  int GetCount(int nID) const override { return static_cast<int>(List(nID).GetCount()); }
+  CString GetItemText(int nID, int nIndex) const override {
+    return FromWx(List(nID).GetString(nIndex));
+  }
+  std::vector<int> GetSelectedItems(int nID) const override {
+    std::vector<int> indexes;
+    if (auto* box = dynamic_cast<wxListBox*>(At(nID))) {
+      wxArrayInt selections;
+      box->GetSelections(selections);
+      for (int index : selections) indexes.push_back(index);
+      std::sort(indexes.begin(), indexes.end());
+    } else if (int index = List(nID).GetSelection(); index != wxNOT_FOUND) {
+      indexes.push_back(index);
+    }
+    return indexes;
+  }
+  void SetSelected(int nID, int nIndex, bool bSelected) override {
+    if (auto* box = dynamic_cast<wxListBox*>(At(nID))) {
+      if (bSelected) {
+        box->SetSelection(nIndex);
+      } else {
+        box->Deselect(nIndex);
+      }
+    } else {
+      List(nID).SetSelection(bSelected ? nIndex : wxNOT_FOUND);
+    }
+  }
+  CString GetCaption() const override { return FromWx(m_dialog.GetTitle()); }
+  void SetCaption(const CString& caption) override { m_dialog.SetTitle(ToWx(caption)); }
   CRect GetWindowRect() const override {
-    wxRect r = m_window.GetScreenRect();
+    wxRect r = m_dialog.GetScreenRect();
     return {r.x, r.y, r.x + r.width, r.y + r.height};
   }
-  void MoveTo(CPoint topLeft) override { m_window.Move(topLeft.x, topLeft.y); }
+  void MoveTo(CPoint topLeft) override { m_dialog.Move(topLeft.x, topLeft.y); }
   void EndDialog(int nResult) override {
-    if (m_window.IsModal()) m_window.EndModal(nResult);
+    if (m_dialog.IsModal()) m_dialog.EndModal(nResult);
   }
   CWnd* GetCustomWindow(int nID) override {
     const ControlDef* spec = m_layout.Find(nID);
@@ -153,12 +201,19 @@ class WxDialogControls : public DialogControls {
     return w;
   }
 
-  wxDialog& m_window;
+  wxItemContainer& List(int nID) const {
+    auto* list = dynamic_cast<wxItemContainer*>(At(nID));
+    if (!list) throw std::out_of_range("the control is no list");
+    return *list;
+  }
+
+  wxWindow& m_window;
+  wxDialog& m_dialog;
   const DialogLayout& m_layout;
   std::map<int, std::unique_ptr<CWnd>> m_custom;  // bound to their places, not owning them
 };
 
-void CreateControl(wxDialog& window, const ControlDef& spec) {
+void CreateControl(wxWindow& window, const ControlDef& spec) {
   wxPoint at(spec.rect.left, spec.rect.top);
   wxSize size(spec.rect.Width(), spec.rect.Height());
   int id = spec.nID == kNoId ? wxID_ANY : spec.nID;
@@ -202,9 +257,125 @@ void CreateControl(wxDialog& window, const ControlDef& spec) {
     case ControlKind::Custom:
       control = new wxPanel(&window, id, at, size);
       break;
+    case ControlKind::List:
+      if (spec.flags & kDropDown) {
+        control = new wxChoice(&window, id, at, size);
+      } else {
+        control = new wxListBox(&window, id, at, size, 0, nullptr,
+                                (spec.flags & kMultiSelect) ? wxLB_EXTENDED : wxLB_SINGLE);
+      }
+      break;
   }
   if (spec.flags & kHidden) control->Hide();
   if (spec.flags & kDisabled) control->Disable();
+}
+
+// F1 on a control and the right button on it ask the dialog for the control's help topic.
+void BindContextHelp(wxWindow& window, CDialog& dialog) {
+  if (!dialog.HasHelpTable()) return;
+  window.Bind(wxEVT_CHAR_HOOK, [&window, &dialog](wxKeyEvent& event) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (event.GetKeyCode() != WXK_F1 || !focus || focus->GetParent() != &window) {
+      event.Skip();
+      return;
+    }
+    dialog.OnHelpRequest(focus->GetId(), false);
+  });
+  window.Bind(wxEVT_CONTEXT_MENU, [&window, &dialog](wxContextMenuEvent& event) {
+    auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!clicked || clicked->GetParent() != &window) {
+      event.Skip();
+      return;
+    }
+    dialog.OnHelpRequest(clicked->GetId(), true);
+  });
+}
+
+// A property sheet: the toolkit's sheet dialog with one notebook page per page, each page's
+// controls built from its layout, initialised when its tab is first chosen.
+int RunSheet(CPropertySheet& sheet, wxWindow* parent) {
+  long style = wxCAPTION | (sheet.HasSystemMenu() ? wxSYSTEM_MENU | wxCLOSE_BOX : 0);
+  wxPropertySheetDialog window(parent, wxID_ANY, ToWx(sheet.GetLayout().caption),
+                               wxDefaultPosition, wxDefaultSize, style);
+  window.CreateButtons(wxOK | wxCANCEL | wxAPPLY | wxHELP);
+  wxBookCtrlBase* book = window.GetBookCtrl();
+  std::vector<std::unique_ptr<WxDialogControls>> pageControls;
+  struct Detach {
+    CPropertySheet& s;
+    ~Detach() {
+      for (int i = 0; i < s.GetPageCount(); ++i) s.GetPage(i)->AttachControls(nullptr);
+      s.AttachControls(nullptr);
+    }
+  } detach{sheet};
+  for (int i = 0; i < sheet.GetPageCount(); ++i) {
+    CPropertyPage& page = *sheet.GetPage(i);
+    const DialogLayout& layout = page.GetLayout();
+    auto* panel = new wxPanel(book, wxID_ANY);
+    panel->SetMinSize(wxSize(layout.clientSize.cx, layout.clientSize.cy));
+    for (const ControlDef& spec : layout.controls) CreateControl(*panel, spec);
+    panel->Bind(wxEVT_BUTTON, [&page, &layout](wxCommandEvent& event) {
+      if (layout.Find(event.GetId())) {
+        page.OnButton(event.GetId());
+      } else {
+        event.Skip();
+      }
+    });
+    panel->Bind(wxEVT_CHECKBOX, [&page](wxCommandEvent& event) { page.OnButton(event.GetId()); });
+    panel->Bind(wxEVT_TEXT, [&page](wxCommandEvent& event) { page.OnEditChange(event.GetId()); });
+    panel->Bind(wxEVT_LISTBOX, [&page](wxCommandEvent& event) { page.OnSelChange(event.GetId()); });
+    panel->Bind(wxEVT_CHOICE, [&page](wxCommandEvent& event) { page.OnSelChange(event.GetId()); });
+    BindContextHelp(*panel, page);
+    book->AddPage(panel, ToWx(layout.caption));
+    pageControls.push_back(std::make_unique<WxDialogControls>(*panel, window, layout));
+    page.AttachControls(pageControls.back().get());
+  }
+  window.LayoutDialog();
+  // The sheet's own buttons carry the toolkit's ids; the sheet knows them by its own.
+  window.Bind(wxEVT_BUTTON, [&sheet, book](wxCommandEvent& event) {
+    // A page that refused its fields on OK or Apply comes to the front.
+    struct ShowActive {
+      CPropertySheet& s;
+      wxBookCtrlBase* b;
+      ~ShowActive() {
+        if (!s.IsEnded() && s.GetActiveIndex() != b->GetSelection()) b->ChangeSelection(s.GetActiveIndex());
+      }
+    } showActive{sheet, book};
+    switch (event.GetId()) {
+      case wxID_OK:
+        sheet.OnButton(IDOK);
+        break;
+      case wxID_CANCEL:
+        sheet.OnButton(IDCANCEL);
+        break;
+      case wxID_APPLY:
+        sheet.OnButton(ID_APPLY_NOW);
+        break;
+      case wxID_HELP:
+        sheet.OnButton(ID_HELP);
+        break;
+      default:
+        event.Skip();
+    }
+  });
+  window.Bind(wxEVT_CLOSE_WINDOW, [&sheet](wxCloseEvent& event) {
+    sheet.OnButton(IDCANCEL);
+    if (!sheet.IsEnded() && event.CanVeto()) event.Veto();
+  });
+  book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [&sheet](wxBookCtrlEvent& event) {
+    if (event.GetSelection() >= 0) sheet.SetActivePage(event.GetSelection());
+    event.Skip();
+  });
+  DialogLayout buttons = sheet.GetLayout();
+  WxDialogControls controls(window, window, buttons);
+  sheet.AttachControls(&controls);
+  sheet.OnInitDialog();
+  if (sheet.GetPageCount() > 0) book->ChangeSelection(sheet.GetActiveIndex());
+  int result = sheet.IsEnded() ? sheet.GetResult() : IDCANCEL;
+  if (!sheet.IsEnded()) {
+    window.ShowModal();
+    result = sheet.GetResult();
+  }
+  return result;
 }
 
 }  // namespace
@@ -289,6 +460,7 @@ int WxUi::RunModal(CDialog& dialog) {
     return IDCANCEL;
   }
   wxWindow* parent = dialog.GetParentWnd() ? dialog.GetParentWnd()->GetWindow() : TopWindow();
+  if (auto* sheet = dynamic_cast<CPropertySheet*>(&dialog)) return RunSheet(*sheet, parent);
   wxDialog window(parent, wxID_ANY, ToWx(layout.caption), wxDefaultPosition, wxDefaultSize,
                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
   window.SetClientSize(layout.clientSize.cx, layout.clientSize.cy);
@@ -302,12 +474,17 @@ int WxUi::RunModal(CDialog& dialog) {
       event.Skip();
     }
   });
+  window.Bind(wxEVT_CHECKBOX, [&dialog](wxCommandEvent& event) { dialog.OnButton(event.GetId()); });
+  window.Bind(wxEVT_TEXT, [&dialog](wxCommandEvent& event) { dialog.OnEditChange(event.GetId()); });
+  window.Bind(wxEVT_LISTBOX, [&dialog](wxCommandEvent& event) { dialog.OnSelChange(event.GetId()); });
+  window.Bind(wxEVT_CHOICE, [&dialog](wxCommandEvent& event) { dialog.OnSelChange(event.GetId()); });
   window.Bind(wxEVT_CLOSE_WINDOW, [&dialog](wxCloseEvent& event) {
     dialog.OnButton(IDCANCEL);
     if (!dialog.IsEnded() && event.CanVeto()) event.Veto();
   });
 
-  WxDialogControls controls(window, layout);
+  BindContextHelp(window, dialog);
+  WxDialogControls controls(window, window, layout);
   struct Detach {
     CDialog& d;
     ~Detach() { d.AttachControls(nullptr); }

@@ -22,6 +22,10 @@ constexpr unsigned kHelpQuit = 2;        // closes nothing here: the viewer is t
 constexpr unsigned kHelpContents = 3;    // the book's contents
 constexpr unsigned kHelpHelpOnHelp = 4;  // the book's contents, which say how to use help
 constexpr unsigned kHelpFinder = 11;     // the book's contents
+// Context help on a control: the caller has looked its context id up in the dialog's table
+// and passes that id, whose topic opens as with kHelpContext.
+constexpr unsigned kHelpContextMenu = 10;
+constexpr unsigned kHelpWmHelp = 12;
 
 // The page a WinHelp call opens: the topic page, or the book's index.html when the book has
 // no page for that context; empty optional when the command opens nothing or is unknown, the

@@ -15,6 +15,7 @@
 #ifndef CLASSLIB_DIALOG_H
 #define CLASSLIB_DIALOG_H
 
+#include <cstdint>
 #include <vector>
 
 #include "classlib/cmd_target.h"
@@ -30,7 +31,9 @@ namespace classlib {
 // Layout of a dialog built in code.
 
 // Custom: a place for a control the dialog makes itself (a tree, a grid) in OnInitDialog.
-enum class ControlKind { Label, Edit, Button, Check, Radio, GroupBox, Icon, Custom };
+// List: a list of texts, sorted when kSorted, one item selectable unless kMultiSelect, shown
+// as a drop-down list when kDropDown.
+enum class ControlKind { Label, Edit, Button, Check, Radio, GroupBox, Icon, Custom, List };
 
 // Style flags of a control.
 constexpr unsigned kDefaultButton = 0x01;  // Button: pressed by Enter
@@ -40,6 +43,9 @@ constexpr unsigned kGroupStart = 0x08;     // Radio: first button of a group
 constexpr unsigned kHidden = 0x10;         // not shown at first
 constexpr unsigned kMultiLine = 0x20;      // Edit, Label: wraps lines
 constexpr unsigned kDisabled = 0x40;
+constexpr unsigned kSorted = 0x80;        // List: items kept in ascending byte order
+constexpr unsigned kMultiSelect = 0x100;  // List: several items selectable
+constexpr unsigned kDropDown = 0x200;     // List: a drop-down list
 
 // The id of labels and boxes that nothing addresses.
 constexpr int kNoId = -1;
@@ -85,6 +91,15 @@ class DialogControls {
   virtual void SetFocus(int nID) = 0;
   virtual int GetFocus() const = 0;  // the id of the focused control, kNoId when none
   virtual void SetIcon(int nID, StandardIcon icon) = 0;
+  // Lists. AddString inserts at the end, or at the text's place in a sorted list, and returns
+  // the index; REQUIRES for the index calls: 0 <= nIndex < GetCount.
+  virtual int AddString(int nID, const CString& text) = 0;
+  virtual void DeleteString(int nID, int nIndex) = 0;
+  virtual void ResetContent(int nID) = 0;
+  virtual int GetCount(int nID) const = 0;
+  virtual CString GetItemText(int nID, int nIndex) const = 0;
+  virtual std::vector<int> GetSelectedItems(int nID) const = 0;  // ascending
+  virtual void SetSelected(int nID, int nIndex, bool bSelected) = 0;
   virtual CString GetCaption() const = 0;
   virtual void SetCaption(const CString& caption) = 0;
   virtual CRect GetWindowRect() const = 0;  // the dialog's frame, in screen coordinates
@@ -95,12 +110,23 @@ class DialogControls {
   virtual CWnd* GetCustomWindow(int nID) = 0;
 };
 
+// Where `text` goes in a sorted list of `items`: after every item that is not greater.
+int SortedInsertIndex(const std::vector<CString>& items, const CString& text);
+
 // The placement of every dialog of the program: centred horizontally, and vertically centred
 // in the top 85% of the screen: y = trunc(cy * 0.85 - height) / 2. Not clamped: a dialog
 // taller than 85% of the screen gets a negative y.
 CPoint DialogPlacement(CSize screen, CSize dialog);
 // Centred on the whole screen.
 CPoint ScreenCentre(CSize screen, CSize dialog);
+
+// Context help of a dialog: pairs of control id and help context id, ended by {0, 0}.
+struct HelpId {
+  uint32_t nControlID;
+  uint32_t nContextID;
+};
+// The context id of `nControlID` in `table` (ended by {0, 0}), or 0.
+uint32_t FindHelpContext(const HelpId* table, int nControlID);
 
 // Thrown by CDataExchange::Fail; UpdateData catches it.
 struct DataExchangeFailure {};
@@ -156,6 +182,11 @@ class CDialog : public CCmdTarget {
   virtual void OnOK();          // UpdateData(true), then EndDialog(IDOK) when it worked
   virtual void OnCancel();      // EndDialog(IDCANCEL)
   virtual void DoDataExchange(CDataExchange* pDX);
+  // The user changed the text of edit `nID` (not when the dialog's code set it). Default:
+  // nothing.
+  virtual void OnEditChange(int nID);
+  // The user changed the selection of list `nID`. Default: nothing.
+  virtual void OnSelChange(int nID);
 
   // Moves the members to the controls (false) or the controls to the members (true, with
   // validation); false when a field was refused.
@@ -172,6 +203,17 @@ class CDialog : public CCmdTarget {
   void PlaceOnScreen();
   void CentreOnScreen();
 
+  // Context help: F1 on a control (bContextMenu false) or the right button on it (true) opens
+  // the topic its table gives in `helpFile`, through the seam's WinHelp (commands
+  // HELP_WM_HELP 12 and HELP_CONTEXTMENU 10, with the context id). A control the table does
+  // not name, or a dialog without a table, opens nothing.
+  void SetHelpTable(const CString& helpFile, const classlib::HelpId* pTable) {
+    m_helpFile = helpFile;
+    m_pHelpTable = pTable;
+  }
+  bool HasHelpTable() const { return m_pHelpTable != nullptr; }
+  void OnHelpRequest(int nControlID, bool bContextMenu);
+
   unsigned GetTemplateID() const { return m_nIDTemplate; }
   CWnd* GetParentWnd() const { return m_pParentWnd; }
   const classlib::DialogLayout& GetLayout() const { return m_layout; }
@@ -179,7 +221,7 @@ class CDialog : public CCmdTarget {
   // Used by the seams that run dialogs.
   // Binds the running dialog's controls (null: the run is over).
   void AttachControls(classlib::DialogControls* pControls);
-  // A button was pressed (or the dialog asked to close: IDCANCEL).
+  // A button was pressed or a check box clicked (or the dialog asked to close: IDCANCEL).
   void OnButton(int nID);
   bool IsEnded() const { return m_bEnded; }
   int GetResult() const { return m_nResult; }
@@ -193,6 +235,8 @@ class CDialog : public CCmdTarget {
   CWnd* m_pParentWnd;
   classlib::DialogLayout m_layout;
   classlib::DialogControls* m_pControls = nullptr;  // while running
+  CString m_helpFile;
+  const classlib::HelpId* m_pHelpTable = nullptr;  // static, not owned
   bool m_bEnded = false;
   int m_nResult = IDCANCEL;
 };

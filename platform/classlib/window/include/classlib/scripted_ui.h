@@ -62,6 +62,13 @@ class HeadlessControls : public DialogControls {
   void SetFocus(int nID) override;
   int GetFocus() const override { return m_nFocus; }
   void SetIcon(int nID, StandardIcon icon) override { At(nID).icon = icon; }
+  int AddString(int nID, const CString& text) override;
+  void DeleteString(int nID, int nIndex) override;
+  void ResetContent(int nID) override;
+  int GetCount(int nID) const override { return static_cast<int>(At(nID).items.size()); }
+  CString GetItemText(int nID, int nIndex) const override { return At(nID).items.at(nIndex); }
+  std::vector<int> GetSelectedItems(int nID) const override;
+  void SetSelected(int nID, int nIndex, bool bSelected) override;
   CString GetCaption() const override { return m_caption; }
   void SetCaption(const CString& caption) override { m_caption = caption; }
   CRect GetWindowRect() const override { return m_frame; }
@@ -84,6 +91,9 @@ class HeadlessControls : public DialogControls {
     bool enabled = true;
     bool visible = true;
     StandardIcon icon = StandardIcon::None;
+    unsigned flags = 0;
+    std::vector<CString> items;  // lists
+    std::vector<int> selected;   // lists: 1 for each selected item
   };
   State& At(int nID);
   const State& At(int nID) const;
@@ -112,9 +122,17 @@ class DialogDriver {
   CString Text(int nID) const { return m_controls.GetText(nID); }
   // Checks a radio button (its group's others go off) or toggles a check box.
   void Click(int nID);
+  // Selects the items of list `nID` that have these texts, and only those, as a user's clicks
+  // would. REQUIRES: the list is enabled and holds them.
+  void Select(int nID, const std::vector<CString>& texts);
   // Presses a button: OK, Cancel or a command of the dialog. REQUIRES: it is enabled.
   void Press(int nID);
   bool Ended() const { return m_dialog.IsEnded(); }
+  // F1 on a control (bContextMenu false) or the right button on it (true).
+  void AskHelp(int nID, bool bContextMenu = false);
+  // Property sheets: chooses the tab of page `nPage` and drives that page. REQUIRES: the
+  // dialog is a CPropertySheet.
+  DialogDriver Page(int nPage);
 
  private:
   CDialog& m_dialog;

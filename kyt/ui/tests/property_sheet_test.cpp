@@ -1,0 +1,525 @@
+// The property sheets through the UI seam, without a display: each object's sheet with its
+// pages as a user drives them, against the real engine with the sample database; what the
+// pages hand back reaches the records, kyt.ini and the database.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/scripted_ui.h"
+#include "kyt_app.h"
+#include "kyt_create_connection_dlg.h"
+#include "kyt_help_ids.h"
+#include "kyt_obj_top.h"
+#include "kyt_objc.h"
+#include "kyt_objd.h"
+#include "kyt_objs.h"
+#include "kyt_oproj.h"
+#include "kyt_pages.h"
+#include "kyt_psht.h"
+#include "kyt_resources.h"
+#include "kyt_ui_layer.h"
+#include "objects_fixture.h"
+#include "test_windir.h"
+#include "winsys/profile.h"
+
+namespace {
+
+using classlib::DialogDriver;
+using classlib::UiCall;
+using kyt_test::ObjectsTest;
+
+class PropertySheetTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    KytRegisterResources();
+    before_ = KytSetWindowLayer(&layer_);
+  }
+  void TearDown() override {
+    KytSetWindowLayer(before_);
+    ObjectsTest::TearDown();
+  }
+
+  // Queues the next sheet: `script` drives it and must end it.
+  void QueueSheet(std::function<void(DialogDriver&)> script) { ui_.QueueDialog(std::move(script)); }
+
+  static CKytPage& PageOf(DialogDriver& page) { return dynamic_cast<CKytPage&>(page.Dialog()); }
+  static std::vector<std::string> Items(DialogDriver& page, int nID) {
+    std::vector<std::string> items;
+    for (int i = 0; i < page.Controls().GetCount(nID); ++i)
+      items.push_back(page.Controls().GetItemText(nID, i).str());
+    return items;
+  }
+  // The statements run since `from`.
+  std::vector<std::string> StatementsFrom(size_t from) const {
+    return {statements_.begin() + std::min(from, statements_.size()), statements_.end()};
+  }
+  std::string RolesOf(const std::string& grantee) const {
+    return s_db->Query("SELECT granted_role FROM sys.dba_role_privs WHERE grantee = '" + grantee +
+                       "' ORDER BY granted_role");
+  }
+  // A record of the sample database logged on as `user`.
+  std::unique_ptr<CKytOSessL> LogOnAs(const char* user, const char* password) {
+    auto record = std::make_unique<CKytOSessL>();
+    Bind(*record, user, password);
+    return record;
+  }
+
+  CKytUiLayer layer_;
+  CKytWindowLayer* before_ = nullptr;
+};
+
+TEST_F(PropertySheetTest, GeneralPagesShowNameTypeAndTheKindsIcon) {
+  struct Case {
+    std::unique_ptr<CKytObj> object;
+    const char* type;
+    const char* owner;  // null: the page has no owner
+    int icon;
+  };
+  std::vector<Case> cases;
+  cases.push_back({std::make_unique<CKytOFTable>("Table", &system_), "Folder", nullptr, 143});
+  cases.push_back({std::make_unique<CKytOFOwner>("ORCHARD", &system_), "Folder", nullptr, 191});
+  cases.push_back({std::make_unique<CKytOCTable>("TREES", "ORCHARD", &system_), "Table", "ORCHARD", 138});
+  cases.push_back({std::make_unique<CKytOCView>("TREE_HEIGHTS", "ORCHARD", &system_), "View", "ORCHARD", 139});
+  cases.push_back({std::make_unique<CKytOCSnapshot>("TREE_COPY", "ORCHARD", &system_), "Snapshot", "ORCHARD", 147});
+  cases.push_back({std::make_unique<CKytORoot>("Tarvex7 Vistrel"), "Root", nullptr, 128});
+  cases.push_back({std::make_unique<CKytOFProj>("Projects"), "Folder", nullptr, 192});
+  cases.push_back({std::make_unique<CKytOFSess>("Database Connections"), "Folder", nullptr, 192});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.object->m_strName.str());
+    QueueSheet([&c](DialogDriver& d) {
+      auto& sheet = d.As<CKytPsht>();
+      EXPECT_FALSE(sheet.HasSystemMenu());
+      ASSERT_EQ(sheet.GetPageCount(), 1);
+      EXPECT_EQ(sheet.GetPage(0)->GetCaption(), CString("General"));
+      DialogDriver page = d.Page(0);
+      EXPECT_EQ(page.Text(kIdcPageName), c.object->m_strName);
+      EXPECT_EQ(page.Text(kIdcPageType), CString(c.type));
+      if (c.owner) {
+        EXPECT_EQ(page.Text(kIdcPageOwner), CString(c.owner));
+      }
+      EXPECT_EQ(PageOf(page).m_nIconID, c.icon);
+      d.Press(IDOK);
+    });
+    c.object->ShowProperties();
+    ASSERT_EQ(ui_.CallsOf(UiCall::kDialog).back().caption, c.object->m_strName);
+  }
+  EXPECT_TRUE(ui_.AllAnswersUsed());
+}
+
+TEST_F(PropertySheetTest, TheSheetsHelpButtonOpensContext1056AndTheFoldersGroupsStartEmpty) {
+  CKytOFProj projects("Projects");
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    for (int nID : {1068, 1069, 1070}) EXPECT_EQ(page.Controls().GetCheck(nID), 0);
+    d.Press(ID_HELP);
+    d.Press(IDCANCEL);
+  });
+  projects.ShowProperties();
+  std::vector<UiCall> help = ui_.CallsOf(UiCall::kHelp);
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_EQ(help[0].text, CString("kyt.hlp"));
+  EXPECT_EQ(help[0].type, 1u);
+  EXPECT_EQ(help[0].data, 1056u);
+}
+
+TEST_F(PropertySheetTest, ASynonymShowsItsTableAndTheDatabaseItStandsOn) {
+  s_db->RunAsSystem("CREATE SYNONYM orchard.far_trees FOR orchard.trees@orchard_home;\n"
+                    "CREATE SYNONYM orchard.\"PICKER'S\" FOR orchard.harvests;\n");
+  struct Case {
+    const char* name;
+    const char* table;
+    std::string database;
+  };
+  const Case cases[] = {
+      {"PICKS", "ORCHARD.HARVESTS", s_db->Directory()},  // the connection's connect string
+      {"FAR_TREES", "ORCHARD.TREES", "ORCHARD_HOME"},
+      {"PICKER'S", "ORCHARD.HARVESTS", s_db->Directory()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKytOCSynonym synonym(c.name, "ORCHARD", &system_);
+    size_t from = statements_.size();
+    QueueSheet([&c](DialogDriver& d) {
+      DialogDriver page = d.Page(0);
+      EXPECT_EQ(page.Text(1038), CString(c.table));
+      EXPECT_EQ(page.Text(1002), CString(c.database));
+      EXPECT_EQ(page.Text(kIdcPageOwner), CString("ORCHARD"));
+      d.Press(IDOK);
+    });
+    synonym.ShowProperties();
+    std::string quoted = c.name;
+    if (quoted == "PICKER'S") quoted = "PICKER''S";
+    EXPECT_EQ(StatementsFrom(from),
+              std::vector<std::string>{"SELECT table_owner, table_name, db_link from all_synonyms "
+                                       "where owner = 'ORCHARD' and synonym_name = '" +
+                                       quoted + "'"});
+  }
+}
+
+TEST_F(PropertySheetTest, AnIndexOnTwoOfFiveColumnsShowsTheirOrderAndBlanksElsewhere) {
+  s_db->RunAsSystem("CREATE TABLE orchard.crates (crate_id NUMBER, label VARCHAR2(20), "
+                    "filled DATE, weight NUMBER, row_no NUMBER);\n"
+                    "CREATE INDEX orchard.i_crates ON orchard.crates (weight, label);\n");
+  CKytOCIndex index("I_CRATES", "ORCHARD", &system_);
+  size_t from = statements_.size();
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    EXPECT_EQ(page.Text(1038), CString("ORCHARD.CRATES"));
+    EXPECT_EQ(page.Text(kIdcPageType), CString("Index"));
+    auto& sheet = dynamic_cast<CKytPidx&>(page.Dialog());
+    EXPECT_EQ(sheet.m_nIconID, 145);
+    std::vector<std::pair<std::string, int>> rows;
+    for (const CKytPidx::Row& row : sheet.m_rows) rows.emplace_back(row.column.str(), row.order);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
+                        {"CRATE_ID", -1}, {"LABEL", 2}, {"FILLED", -1}, {"WEIGHT", 1}, {"ROW_NO", -1}}));
+    EXPECT_EQ(sheet.m_nIndexed, 2);
+    d.Press(IDOK);
+  });
+  index.ShowProperties();
+  std::vector<std::string> run = StatementsFrom(from);
+  ASSERT_EQ(run.size(), 3u);
+  EXPECT_EQ(run[0], "SELECT table_owner, table_name from all_indexes where owner = 'ORCHARD' and "
+                    "index_name = 'I_CRATES'");
+  EXPECT_EQ(run[2], "SELECT column_name, column_position from all_ind_columns where index_owner = "
+                    "'ORCHARD' AND index_name = 'I_CRATES' AND table_owner = 'ORCHARD' AND "
+                    "table_name = 'CRATES'");
+}
+
+TEST_F(PropertySheetTest, ALinkNameIsSplitAtItsDomain) {
+  s_db->RunAsSystem("CREATE DATABASE LINK sales.world CONNECT TO orchard IDENTIFIED BY x USING 'far';\n");
+  struct Case {
+    const char* link;
+    const char* name;
+    const char* domain;
+  };
+  const Case cases[] = {{"SALES.WORLD", "SALES", "WORLD"}};
+  for (const Case& c : cases) {
+    CKytOCDBLink link(c.link, "SYSTEM", &system_);
+    QueueSheet([&c](DialogDriver& d) {
+      DialogDriver page = d.Page(0);
+      EXPECT_EQ(page.Text(kIdcPageName), CString(c.name));
+      EXPECT_EQ(page.Text(1058), CString(c.domain));
+      EXPECT_EQ(page.Text(1000), CString("ORCHARD"));
+      EXPECT_EQ(page.Text(1002), CString("far"));
+      EXPECT_EQ(page.Text(kIdcPageType), CString("Database Link"));
+      d.Press(IDOK);
+    });
+    link.ShowProperties();
+  }
+  // The sample's link has no domain: its name shows whole.
+  CKytOCDBLink home("ORCHARD_HOME", "ORCHARD", &system_);
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    EXPECT_EQ(page.Text(kIdcPageName), CString("ORCHARD_HOME"));
+    EXPECT_EQ(page.Text(1058), CString(""));
+    d.Press(IDOK);
+  });
+  home.ShowProperties();
+}
+
+TEST_F(PropertySheetTest, ThreeRolesGrantedAtOnceAndOneRevokedRunTheirStatements) {
+  s_db->RunAsSystem("CREATE USER sorter IDENTIFIED BY sorterpw;\nGRANT CONNECT TO sorter;\n");
+  CKytOSUser user("SORTER", &system_);
+  size_t from = 0;
+  QueueSheet([this, &from](DialogDriver& d) {
+    ASSERT_EQ(d.As<CKytPsht>().GetPageCount(), 2);
+    DialogDriver roles = d.Page(1);
+    EXPECT_EQ(d.As<CKytPsht>().GetPage(1)->GetCaption(), CString("Privilege"));
+    EXPECT_EQ(Items(roles, 207), std::vector<std::string>{"CONNECT"});
+    roles.Select(208, {"RESOURCE", "ORCHARD_READER", "ORCHARD_KEEPER"});
+    roles.Press(209);
+    EXPECT_EQ(Items(roles, 207), (std::vector<std::string>{"CONNECT", "ORCHARD_KEEPER",
+                                                           "ORCHARD_READER", "RESOURCE"}));
+    std::vector<std::string> remaining = Items(roles, 208);
+    EXPECT_EQ(std::count(remaining.begin(), remaining.end(), "RESOURCE"), 0);
+    EXPECT_EQ(std::count(remaining.begin(), remaining.end(), "DBA"), 1);
+    roles.Select(207, {"CONNECT"});
+    roles.Press(210);
+    EXPECT_EQ(Items(roles, 207),
+              (std::vector<std::string>{"ORCHARD_KEEPER", "ORCHARD_READER", "RESOURCE"}));
+    from = statements_.size();
+    d.Press(IDOK);
+  });
+  user.ShowProperties();
+  EXPECT_EQ(StatementsFrom(from),
+            (std::vector<std::string>{"GRANT ORCHARD_KEEPER TO SORTER", "GRANT ORCHARD_READER TO SORTER",
+                                      "GRANT \"RESOURCE\" TO SORTER", "REVOKE \"CONNECT\" FROM SORTER"}));
+  EXPECT_EQ(RolesOf("SORTER"), "ORCHARD_KEEPER,ORCHARD_READER,RESOURCE");
+}
+
+TEST_F(PropertySheetTest, AUserSeesTheOwnRolesReadOnly) {
+  std::unique_ptr<CKytOSessL> picker = LogOnAs("PICKER", kyt_test::kSamplePassword);
+  CKytOSUser self("PICKER", picker.get());
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver general = d.Page(0);
+    EXPECT_TRUE(general.Controls().IsVisible(1015));
+    EXPECT_FALSE(general.Controls().IsVisible(1065));
+    DialogDriver roles = d.Page(1);
+    EXPECT_EQ(Items(roles, 207), (std::vector<std::string>{"CONNECT", "ORCHARD_READER"}));
+    EXPECT_EQ(Items(roles, 208), std::vector<std::string>{});
+    for (int nID : {208, 209, 210}) EXPECT_FALSE(roles.Controls().IsEnabled(nID));
+    d.Press(IDCANCEL);
+  });
+  self.ShowProperties();
+}
+
+TEST_F(PropertySheetTest, AUserWithoutTheRightSeesText1065) {
+  std::unique_ptr<CKytOSessL> picker = LogOnAs("PICKER", kyt_test::kSamplePassword);
+  CKytOSUser other("GLEANER", picker.get());
+  QueueSheet([](DialogDriver& d) {
+    ASSERT_EQ(d.As<CKytPsht>().GetPageCount(), 1);
+    DialogDriver page = d.Page(0);
+    EXPECT_TRUE(page.Controls().IsVisible(1065));
+    EXPECT_EQ(page.Text(1065), CString("You don't have enough privileges to change the password."));
+    for (int nID : {1015, 1017, 1066, 1067}) EXPECT_FALSE(page.Controls().IsVisible(nID));
+    d.Press(IDOK);
+  });
+  other.ShowProperties();
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(PropertySheetTest, APasswordChangedOnTheUserPageLogsOnAndTheOldOneIsRefused) {
+  s_db->RunAsSystem("CREATE USER grader IDENTIFIED BY oldpw;\nGRANT CONNECT TO grader;\n");
+  CKytOSUser user("GRADER", &system_);
+  const std::string typed(35, 'n');  // the edits take 30
+  QueueSheet([&typed](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    page.Type(1015, typed.c_str());
+    page.Type(1017, typed.c_str());
+    EXPECT_EQ(page.Text(1015).GetLength(), 30);
+    d.Press(IDOK);
+  });
+  user.ShowProperties();
+  EXPECT_TRUE(MessageTexts().empty());
+  std::unique_ptr<CKytOSessL> fresh = LogOnAs("GRADER", std::string(30, 'n').c_str());
+  EXPECT_EQ(fresh->Connect(), 0);
+  std::unique_ptr<CKytOSessL> stale = LogOnAs("GRADER", "oldpw");
+  EXPECT_EQ(stale->Connect(), -1);
+
+  // Two passwords that differ change nothing.
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    page.Type(1015, "alpha");
+    page.Type(1017, "beta");
+    d.Press(IDOK);
+  });
+  user.ShowProperties();
+  EXPECT_EQ(MessageTexts().back(), "Password and confirmed password must be the same.");
+  EXPECT_EQ(fresh->Connect(), 0);
+}
+
+TEST_F(PropertySheetTest, AProtectedRolesPageFocusesItsPasswordAndClearingTheBoxDropsIt) {
+  s_db->RunAsSystem("CREATE ROLE sorting IDENTIFIED BY sortpw;\n");
+  CKytOSRole role("SORTING", &system_);
+  size_t from = 0;
+  QueueSheet([this, &from](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    EXPECT_EQ(page.Controls().GetCheck(1063), 1);
+    EXPECT_EQ(page.Controls().GetFocus(), 1001);
+    EXPECT_TRUE(page.Controls().IsEnabled(1001));
+    page.Type(1001, "typed");
+    page.Click(1063);
+    EXPECT_FALSE(page.Controls().IsEnabled(1001));
+    EXPECT_EQ(page.Text(1001), CString(""));
+    from = statements_.size();
+    d.Press(IDOK);
+  });
+  role.ShowProperties();
+  EXPECT_EQ(StatementsFrom(from), std::vector<std::string>{"ALTER ROLE SORTING NOT IDENTIFIED"});
+  EXPECT_EQ(s_db->Query("SELECT password_required FROM sys.dba_roles WHERE role = 'SORTING'"), "NO");
+
+  // Protected again without a password: message 61491, nothing runs.
+  QueueSheet([this, &from](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    EXPECT_EQ(page.Controls().GetCheck(1063), 0);
+    page.Click(1063);
+    EXPECT_EQ(page.Controls().GetFocus(), 1001);
+    from = statements_.size();
+    d.Press(IDOK);
+  });
+  role.ShowProperties();
+  EXPECT_EQ(StatementsFrom(from), std::vector<std::string>{});
+  EXPECT_EQ(MessageTexts().back(), "Password can't be empty.");
+}
+
+TEST_F(PropertySheetTest, F1AndTheRightButtonOnAControlOpenItsTopic) {
+  // Of the dialogs in the help table, Create Connection is the one built so far.
+  for (bool bContextMenu : {false, true}) {
+    ui_.QueueDialog([bContextMenu](DialogDriver& d) {
+      for (int nID : {1003, 1000, 1001, 1002}) d.AskHelp(nID, bContextMenu);
+      d.Press(IDCANCEL);
+    });
+    CKytCreateConnectionDlg dialog;
+    dialog.DoModal();
+  }
+  std::vector<std::pair<unsigned, unsigned long>> calls;
+  for (const UiCall& call : ui_.CallsOf(UiCall::kHelp)) {
+    EXPECT_EQ(call.text, CString("kyt.hlp"));
+    calls.emplace_back(call.type, call.data);
+  }
+  using Call = std::pair<unsigned, unsigned long>;
+  EXPECT_EQ(calls, (std::vector<Call>{{12, 1049}, {12, 1050}, {12, 1050}, {12, 1051},
+                                      {10, 1049}, {10, 1050}, {10, 1050}, {10, 1051}}));
+}
+
+TEST_F(PropertySheetTest, TheTablespacePageShowsTheChosenTablespacesSpaceInK) {
+  QueueSheet([this](DialogDriver& d) {
+    ASSERT_EQ(d.As<CKytPsht>().GetPageCount(), 2);
+    EXPECT_EQ(d.As<CKytPsht>().GetPage(1)->GetCaption(), CString("Tablespace"));
+    DialogDriver page = d.Page(1);
+    EXPECT_EQ(Items(page, 1020), (std::vector<std::string>{"ROLLBACK_DATA", "SYSTEM",
+                                                           "TEMPORARY_DATA", "USER_DATA"}));
+    for (int nID : {1021, 1024, 1025, 1026}) EXPECT_FALSE(page.Controls().IsVisible(nID));
+    EXPECT_EQ(page.Text(1026), CString("?K"));
+    EXPECT_FALSE(page.Controls().IsEnabled(1022));
+    size_t from = statements_.size();
+    page.Select(1020, {"USER_DATA"});
+    EXPECT_EQ(StatementsFrom(from),
+              (std::vector<std::string>{
+                  "SELECT to_char(SUM(bytes)) FROM sys.dba_free_space WHERE tablespace_name = 'USER_DATA'",
+                  "SELECT to_char(SUM(bytes)) FROM sys.dba_extents WHERE tablespace_name = 'USER_DATA'"}));
+    for (int nID : {1021, 1024, 1025, 1026}) EXPECT_TRUE(page.Controls().IsVisible(nID));
+    const long long free = std::stoll(s_db->Query(
+        "SELECT to_char(SUM(bytes)) FROM sys.dba_free_space WHERE tablespace_name = 'USER_DATA'"));
+    const long long used = std::stoll(s_db->Query(
+        "SELECT to_char(SUM(bytes)) FROM sys.dba_extents WHERE tablespace_name = 'USER_DATA'"));
+    EXPECT_EQ(page.Text(1024), CString(std::to_string(free / 1024) + "K"));
+    EXPECT_EQ(page.Text(1026), CString(std::to_string(used / 1024) + "K"));
+    EXPECT_EQ(page.Text(1025), CString(std::to_string((free + used) / 1024) + "K"));
+    EXPECT_EQ(free + used, 10 * 1024 * 1024);  // the tablespace's one 10 MB file
+    page.Select(1020, {"TEMPORARY_DATA"});  // no extents
+    EXPECT_EQ(page.Text(1026), CString("0K"));
+    auto& tablespace = dynamic_cast<CKytPtsp&>(page.Dialog());
+    EXPECT_EQ(tablespace.m_pie.GetValue(CKytPieChart::kUsed), 0);
+    d.Press(IDCANCEL);
+  });
+  system_.ShowProperties();
+}
+
+TEST_F(PropertySheetTest, WithoutTheRightToReadTablespacesTheListStaysEmpty) {
+  std::unique_ptr<CKytOSessL> picker = LogOnAs("PICKER", kyt_test::kSamplePassword);
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(1);
+    EXPECT_EQ(page.Controls().GetCount(1020), 0);
+    d.Press(IDCANCEL);
+  });
+  picker->ShowProperties();
+  // The runner reported the failure in its error report.
+  EXPECT_EQ(ui_.CallsOf(UiCall::kDialog).size(), 2u);
+}
+
+// The sheets that hand their edits to the application's records, with kyt.ini behind them.
+class RecordSheetTest : public PropertySheetTest {
+ protected:
+  std::unique_ptr<CKytApp> Start() {
+    auto app = std::make_unique<CKytApp>();
+    EXPECT_TRUE(app->InitApplication());
+    app->ReadRecords();
+    KytSetWindowLayer(&layer_);
+    return app;
+  }
+  std::optional<std::string> Ini(const char* section, const char* key) {
+    return winsys::profile_get(windir_.IniPath(), section, key);
+  }
+  kyt_ui_test::ScopedWindowsDirectory windir_;
+};
+
+TEST_F(RecordSheetTest, AProjectsDescriptionReachesEveryLaterSheetAndKytIniAtShutDown) {
+  kyt_ui_test::WriteFile(windir_.IniPath(),
+                         "[Main]\nProjCnt=1\nProj1=/work/harvest.zpj\nProjDesc1=Apples\n");
+  auto app = Start();
+  CKytOProj copy;
+  copy.m_strName = "harvest";
+  copy.m_strPath = "/work/harvest.zpj";
+  copy.m_strDescription = "Apples";
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    EXPECT_EQ(page.Text(1073), CString("Apples"));
+    EXPECT_EQ(PageOf(page).m_nIconID, 129);
+    EXPECT_EQ(page.Text(1071), CString(""));
+    page.Type(1073, "Apples and pears");
+    d.Press(IDOK);
+  });
+  copy.ShowProperties();
+  QueueSheet([](DialogDriver& d) {
+    EXPECT_EQ(d.Page(0).Text(1073), CString("Apples and pears"));
+    d.Page(0).Type(1073, "Cancelled");
+    d.Press(IDCANCEL);
+  });
+  copy.ShowProperties();
+  auto* record = static_cast<CKytOProj*>(app->m_projectList.GetHead());
+  EXPECT_EQ(record->m_strDescription, CString("Apples and pears"));
+  app->ExitInstance();
+  EXPECT_EQ(Ini("Main", "ProjDesc1"), "Apples and pears");
+}
+
+TEST_F(RecordSheetTest, ARemoteConnectionsEditsReachItsRecordOnOkOnly) {
+  kyt_ui_test::WriteFile(windir_.IniPath(),
+                         "[Main]\nSessCnt=1\nSess1=Prod\nSessDesc1=Production\n"
+                         "[Session]\nSess1=picker/secret7@prod\n");
+  auto app = Start();
+  CKytOSessR copy(*static_cast<CKytOSessR*>(app->m_connectionList.GetHead()));
+  copy.m_bViewByOwner = 1;
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    EXPECT_EQ(page.Text(1000), CString("picker"));
+    EXPECT_EQ(page.Text(1001), CString(""));  // the stored password is not shown
+    EXPECT_EQ(page.Text(1002), CString("prod"));
+    EXPECT_EQ(page.Text(1073), CString("Production"));
+    EXPECT_EQ(page.Text(1074), CString("Not Connected"));
+    EXPECT_EQ(page.Controls().GetCheck(1070), 1);
+    page.Type(1000, "Gleaner");
+    d.Press(IDCANCEL);
+  });
+  copy.ShowProperties();
+  auto* record = static_cast<CKytOSessR*>(app->m_connectionList.GetHead());
+  EXPECT_EQ(record->m_strUser, CString("picker"));
+
+  const std::string longName(40, 'g');
+  QueueSheet([&longName](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    page.Type(1000, longName.c_str());
+    EXPECT_EQ(page.Text(1000).GetLength(), 30);
+    page.Click(1076);
+    page.Click(1069);
+    d.Press(IDOK);
+  });
+  copy.ShowProperties();
+  EXPECT_EQ(record->m_strUser, CString(std::string(30, 'g')));
+  EXPECT_EQ(record->m_strPassword, CString("secret7"));  // left empty: unchanged
+  EXPECT_EQ(record->m_bShowSys, 1);
+  EXPECT_EQ(record->m_bViewByOwner, 0);
+
+  QueueSheet([](DialogDriver& d) {
+    d.Page(0).Type(1001, "newer7");
+    d.Press(IDOK);
+  });
+  copy.ShowProperties();
+  EXPECT_EQ(record->m_strPassword, CString("newer7"));
+  app->ExitInstance();
+  EXPECT_EQ(Ini("Session", "Sess1")->substr(0, 31), std::string(30, 'g') + "/");
+  EXPECT_EQ(kyt_ui_test::ReadFile(windir_.IniPath())->find("newer7"), std::string::npos);
+}
+
+TEST_F(RecordSheetTest, TheLocalDatabasesViewSettingsReachTheLocalRecord) {
+  auto app = Start();
+  CKytOSessL copy(*app->m_pLocalConnection);
+  QueueSheet([](DialogDriver& d) {
+    DialogDriver page = d.Page(0);
+    EXPECT_EQ(page.Controls().GetCheck(1069), 1);
+    page.Click(1070);
+    page.Click(1077);
+    d.Press(IDOK);
+  });
+  copy.ShowProperties();
+  EXPECT_EQ(app->m_pLocalConnection->m_bViewByOwner, 1);
+  EXPECT_EQ(app->m_pLocalConnection->m_bShowSystem, 1);
+  EXPECT_EQ(app->m_pLocalConnection->m_bShowSys, 0);
+  app->ExitInstance();
+}
+
+}  // namespace
