@@ -281,10 +281,9 @@ TEST_F(MainWindowGuiTest, ConnectionMenusOfferTheirCommandsAndRightClickLeavesTh
   EXPECT_EQ(LastMenu(), (std::vector<std::string>{"&Explore", "-", "&Delete", "-", "Prope&rties..."}));
   EXPECT_EQ(tree_->GetSelection(), selected);
   EXPECT_FALSE(connection->IsConnected());
-  // Until the property sheet is built, Properties is disabled; the others are not.
   EXPECT_TRUE(frame_->UpdateFromTop(116).m_bEnabled);
   EXPECT_TRUE(frame_->UpdateFromTop(57632).m_bEnabled);
-  EXPECT_FALSE(frame_->UpdateFromTop(kIdProperties).m_bEnabled);
+  EXPECT_TRUE(frame_->UpdateFromTop(kIdProperties).m_bEnabled);
 
   // Explore from the menu logs on and lists the folders; the menu then offers Disconnect.
   ui_.QueueMenuChoice(116);
