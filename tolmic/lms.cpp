@@ -93,6 +93,16 @@ void give_back(lmscache* c, uint32_t* list, uint32_t* free_list, std::size_t nex
   while (*list != 0) push(c, free_list, pop(c, list, next_at), next_at);
 }
 
+// A text found, held until it is converted into the handle: no allocation per lookup.
+struct Text {
+  char bytes[LMS_TEXTMAX];
+  std::size_t length = 0;
+  void assign(const char* from, std::size_t n) {
+    length = std::min(n, kTextCut);
+    std::memcpy(bytes, from, length);
+  }
+};
+
 // ---- Blocks ----
 
 // A message block from a file is usable when its count fits, its numbers ascend and its
@@ -242,7 +252,7 @@ void fill_message_slot(lmscache* c, uint32_t s, const unsigned char* block, uint
   set_link(c, s, static_cast<uint16_t>(number), static_cast<uint16_t>(number), 1, ordinal);
 }
 
-bool lookup_v2(lmshdl* hdl, uint32_t number, uint16_t* attribute, std::string* text) {
+bool lookup_v2(lmshdl* hdl, uint32_t number, uint16_t* attribute, Text* text) {
   if (number > 0xFFFF) return false;
   lmscache* c = hdl->cache;
   const auto found = [&](const unsigned char* block) {
@@ -252,6 +262,18 @@ bool lookup_v2(lmshdl* hdl, uint32_t number, uint16_t* attribute, std::string* t
     text->assign(reinterpret_cast<const char*>(t), length);
     return true;
   };
+  if (hdl->state == LMS_V2CACHED) {
+    // Every block sits in its slot in file order: a binary search over the slots.
+    std::size_t lo = 0, hi = hdl->count2;
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      const uint32_t s = c->msgbase + static_cast<uint32_t>(mid * LMSCACHE_BLOCKSLOT);
+      if (slot_hi(c, s) < number) lo = mid + 1;
+      else if (slot_lo(c, s) > number) hi = mid;
+      else return found(slot_data(c, s));
+    }
+    return false;
+  }
   if (c != nullptr) {
     uint32_t pred = 0;
     for (uint32_t s = hdl->msglist; s != 0; pred = s, s = slot_next(c, s)) {
@@ -262,7 +284,6 @@ bool lookup_v2(lmshdl* hdl, uint32_t number, uint16_t* attribute, std::string* t
       }
     }
   }
-  if (hdl->state == LMS_V2CACHED) return false;
 
   const long k = locate_block(hdl, number);
   if (k < 0 || static_cast<uint32_t>(k) >= hdl->count2) return false;
@@ -342,6 +363,7 @@ bool bind_v2(lmshdl* hdl, lmscache* c, bool preload) {
   for (std::size_t n = slots; n > 0; --n) push(c, &c->msgfree, static_cast<uint32_t>(pos + (n - 1) * slot));
   if (!preload || (c->flags & kFlagWholeBlocks) == 0) return true;
 
+  c->msgbase = static_cast<uint32_t>(pos);
   uint32_t loaded = 0;
   for (; loaded < M && c->msgfree != 0; ++loaded) {
     unsigned char block[msb::kBlockSize];
@@ -362,7 +384,7 @@ bool bind_v2(lmshdl* hdl, lmscache* c, bool preload) {
 constexpr std::size_t kRecord = msb::kV1RecordSize;
 
 bool find_record(const unsigned char* records, std::size_t count, uint32_t number,
-                 uint16_t* attribute, std::string* text) {
+                 uint16_t* attribute, Text* text) {
   std::size_t lo = 0, hi = count;
   while (lo < hi) {
     const std::size_t mid = (lo + hi) / 2;
@@ -407,7 +429,7 @@ std::size_t unit_span(const lmscache* c) {
   return records * kRecord;
 }
 
-bool lookup_v1(lmshdl* hdl, uint32_t number, uint16_t* attribute, std::string* text) {
+bool lookup_v1(lmshdl* hdl, uint32_t number, uint16_t* attribute, Text* text) {
   lmscache* c = hdl->cache;
   if (c != nullptr) {
     uint32_t pred = 0;
@@ -576,12 +598,13 @@ std::string not_found_text(const lmshdl* hdl, uint32_t number) {
   return out;
 }
 
-void deliver(lmshdl* hdl, const std::string& text, const lnlcset* from, char* buf, size_t size) {
-  const std::size_t n = std::min(text.size(), kTextCut);
+void deliver(lmshdl* hdl, const char* text, std::size_t length, const lnlcset* from, char* buf,
+             size_t size) {
+  const std::size_t n = std::min(length, kTextCut);
   if (from != nullptr && hdl->usercs != nullptr)
-    lnlcsconv(hdl->text, text.data(), n, hdl->usercs, from);
+    lnlcsconv(hdl->text, text, n, hdl->usercs, from);
   else
-    std::memcpy(hdl->text, text.data(), n);
+    std::memcpy(hdl->text, text, n);
   hdl->text[n] = '\0';
   if (buf != nullptr) std::memcpy(buf, hdl->text, std::min<std::size_t>(size, LMS_TEXTMAX));
 }
@@ -646,7 +669,7 @@ lmshdl* lmsopnfile(lmshdl* hdl, const char* product, const char* facility,
 
 const char* lmsget(lmshdl* hdl, uint32_t number, char* buf, size_t size) {
   uint16_t attribute = 0;
-  std::string text;
+  Text text;
   bool found = false;
   switch (hdl->state) {
     case LMS_BUILTIN: {
@@ -656,7 +679,7 @@ const char* lmsget(lmshdl* hdl, uint32_t number, char* buf, size_t size) {
           first, last, number, [](const lmsbmsg& a, uint32_t n) { return a.number < n; });
       if (m != last && m->number == number) {
         hdl->attribute = static_cast<int32_t>(m->attribute);
-        deliver(hdl, std::string(m->text, strnlen(m->text, kTextCut)), hdl->filecs, buf, size);
+        deliver(hdl, m->text, strnlen(m->text, kTextCut), hdl->filecs, buf, size);
         return hdl->text;
       }
       break;
@@ -669,12 +692,13 @@ const char* lmsget(lmshdl* hdl, uint32_t number, char* buf, size_t size) {
   }
   if (found) {
     hdl->attribute = attribute;
-    deliver(hdl, text, hdl->filecs, buf, size);
+    deliver(hdl, text.bytes, text.length, hdl->filecs, buf, size);
     return hdl->text;
   }
   hdl->builtin = 2;
   hdl->attribute = 0;
-  deliver(hdl, not_found_text(hdl, number), hdl->asciics, buf, size);
+  const std::string missing = not_found_text(hdl, number);
+  deliver(hdl, missing.data(), missing.size(), hdl->asciics, buf, size);
   return hdl->text;
 }
 

@@ -70,7 +70,7 @@ typedef struct lmscache {
   uint32_t idxpred;     /* last-found predecessor in an index list */
   uint32_t idxfree;     /* free index slots */
   uint32_t size;        /* the cache's size in bytes */
-  uint32_t reserved;
+  uint32_t msgbase;     /* the first message slot, whose successors follow in file order */
 } lmscache;
 
 /* The message handle (caller-owned, cleared by every open). */
