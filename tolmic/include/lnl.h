@@ -67,7 +67,9 @@ char* lnlitem(const lnlhdl* hdl, int item, char* out, size_t size);
 unsigned lnlitemnum(const lnlhdl* hdl, int item);
 
 /* n bytes from the set `source` into the set `target` through the common set; a copy when
- * both are the same record. out and in may overlap. */
+ * both are the same record. out and in may overlap. Tables exist so far for US7ASCII and
+ * the ISO 8859 sets only; with any other set on either side the bytes are copied as they
+ * are. */
 void lnlcsconv(void* out, const void* in, size_t n, const lnlcset* target,
                const lnlcset* source);
 
