@@ -9,6 +9,8 @@
 
 #include <time.h>
 
+/* Exported from libtolmic, whose other symbols are hidden. */
+#pragma GCC visibility push(default)
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -24,5 +26,7 @@ char* gdate_at(time_t t, char* buffer);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

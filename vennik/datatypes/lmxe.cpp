@@ -9,7 +9,7 @@
 namespace {
 
 // Tables of FIPS 46; every entry is a 1-based bit position of the input.
-const unsigned char kInverseInitial[64] = {
+constexpr unsigned char kInverseInitial[64] = {
     40, 8, 48, 16, 56, 24, 64, 32, 39, 7, 47, 15, 55, 23, 63, 31,
     38, 6, 46, 14, 54, 22, 62, 30, 37, 5, 45, 13, 53, 21, 61, 29,
     36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,

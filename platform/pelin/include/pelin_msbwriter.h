@@ -1,5 +1,5 @@
-// Writer of version-2 .MSB message files, used at build time to compile the message text
-// files of the libraries (and by tests to make fixtures for the reader).
+// Writer of version-2 .MSB message files, with which tests make fixtures for the readers
+// (the build compiles the libraries' message text files with TOLMIC's tolmsgc).
 //
 // A message text file holds one message per line: number, attribute and the text in double
 // quotes, separated by commas («7, 0, "table %s.%s has no columns"»); a backslash before a

@@ -1,5 +1,6 @@
-// The .MSB message-file format, version 2 (written and read) and version 1 (read only).
-// This is a file format: the offsets and sizes below cannot change without breaking the
+// The .MSB message-file format, version 2 (written and read) and version 1 (read only),
+// shared by PELIN's reader and writer and by TOLMIC's reader and compiler, which cannot link
+// one another: header-only, constants and the byte helpers. This is a file format: the offsets and sizes below cannot change without breaking the
 // files already written. All integers are little-endian.
 //
 // Version 2 is a sequence of 512-byte blocks numbered from 1: the header, the master index,
@@ -34,6 +35,7 @@ inline constexpr std::size_t kTextBytesOffset = 84;
 inline constexpr std::size_t kProductOffset = 88;
 inline constexpr std::size_t kFacilityOffset = 138;
 inline constexpr std::size_t kLanguageOffset = 188;
+inline constexpr std::size_t kHeaderUsed = 240;  // bytes 240 to 511 of block 1 are zero
 
 inline constexpr uint32_t kVersion1 = 1;
 inline constexpr uint32_t kVersion2 = 2;
@@ -92,6 +94,17 @@ inline bool code_name(std::string_view name, unsigned char* out) {
     out[i] = static_cast<unsigned char>(pos + 1);
   }
   return true;
+}
+
+// Decodes a 50-byte name field into `out` (at least 50 bytes): codes 1 to 38 become their
+// characters, other bytes stay as they are, the first zero ends the name (NUL-ended).
+inline void decode_name(const unsigned char* field, char* out) {
+  std::size_t i = 0;
+  for (; i < kNameMax && field[i] != 0; ++i) {
+    const unsigned char c = field[i];
+    out[i] = (c >= 1 && c <= kNameAlphabet.size()) ? kNameAlphabet[c - 1] : static_cast<char>(c);
+  }
+  out[i] = '\0';
 }
 
 }  // namespace pelin::msb
