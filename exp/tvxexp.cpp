@@ -61,7 +61,7 @@ constexpr int kBanner = 206, kConnected = 207, kTablesLine = 201, kOwnerLine = 2
 constexpr int kHelpFirst = 400, kHelpLast = 421;
 constexpr int kAskBuffer = 300, kAskUser = 301, kAskPassword = 302, kAskTable = 303;
 constexpr int kAskCompress = 305, kAskModeUser = 306, kAskModeDba = 307, kAskYesNo = 308;
-constexpr int kAskFile = 309, kAskGrants = 310, kAskRows = 311;
+constexpr int kAskFile = 309, kAskRows = 311;
 constexpr int kNoGrants = 223, kNoIndexes = 224, kNoConstraints = 225, kNoRows = 226;
 
 exups params;
