@@ -51,6 +51,7 @@ void DialogDriver::Click(int nID) {
   if (i == controls.size()) throw std::out_of_range("the dialog has no control of this id");
   if (controls[i].kind == ControlKind::Check) {
     m_controls.SetCheck(nID, m_controls.GetCheck(nID) ? 0 : 1);
+    m_dialog.DoCommand(static_cast<unsigned>(nID));
     return;
   }
   if (controls[i].kind != ControlKind::Radio) {
@@ -65,6 +66,7 @@ void DialogDriver::Click(int nID) {
     if (k > first && (controls[k].flags & kGroupStart)) break;
     m_controls.SetCheck(controls[k].nID, k == i ? 1 : 0);
   }
+  m_dialog.DoCommand(static_cast<unsigned>(nID));
 }
 
 void DialogDriver::Press(int nID) {

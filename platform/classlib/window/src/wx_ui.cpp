@@ -302,6 +302,13 @@ int WxUi::RunModal(CDialog& dialog) {
       event.Skip();
     }
   });
+  // A click on a check box or radio button reaches the dialog's command handler of its id.
+  auto clicked = [&dialog, &layout](wxCommandEvent& event) {
+    if (layout.Find(event.GetId())) dialog.DoCommand(static_cast<unsigned>(event.GetId()));
+    event.Skip();
+  };
+  window.Bind(wxEVT_CHECKBOX, clicked);
+  window.Bind(wxEVT_RADIOBUTTON, clicked);
   window.Bind(wxEVT_CLOSE_WINDOW, [&dialog](wxCloseEvent& event) {
     dialog.OnButton(IDCANCEL);
     if (!dialog.IsEnded() && event.CanVeto()) event.Veto();

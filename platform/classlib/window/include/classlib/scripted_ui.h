@@ -110,7 +110,8 @@ class DialogDriver {
   // Replaces an edit's text as typing would: cut to the edit's limit.
   void Type(int nID, const CString& text);
   CString Text(int nID) const { return m_controls.GetText(nID); }
-  // Checks a radio button (its group's others go off) or toggles a check box.
+  // Checks a radio button (its group's others go off) or toggles a check box, then sends its
+  // id to the dialog's command handlers, as a click does.
   void Click(int nID);
   // Presses a button: OK, Cancel or a command of the dialog. REQUIRES: it is enabled.
   void Press(int nID);
