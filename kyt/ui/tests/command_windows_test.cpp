@@ -16,8 +16,9 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
     bool ready;
   };
   layer.SetDataWindow({});  // as before the data-browsing window was built
-  const Case before[] = {{kIdProperties, false}, {104, false},  {111, false}, {kIdNewTable, false},
-                         {kIdNewRoleObject, false}, {106, false}, {116, true},  {118, true},
+  // The table designer is built: Design and New Table are ready from the start.
+  const Case before[] = {{kIdProperties, false}, {104, false},  {111, true}, {kIdNewTable, true},
+                         {kIdNewViewObject, false}, {106, false}, {116, true},  {118, true},
                          {57632, true},              {kIdLargeIcons, true}};
   for (const Case& c : before) EXPECT_EQ(KytCommandReady(layer, c.nCommand, nullptr), c.ready) << c.nCommand;
 
@@ -28,12 +29,12 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
   int opened = 0;
   layer.SetDataWindow([&](const CKytObjC&) { ++opened; });
   for (unsigned nID : {kIdProperties, 104u, 111u, kIdNewTable}) EXPECT_TRUE(KytCommandReady(layer, nID, nullptr)) << nID;
-  EXPECT_FALSE(KytCommandReady(layer, kIdNewRoleObject, nullptr));
+  EXPECT_FALSE(KytCommandReady(layer, kIdNewViewObject, nullptr));
   EXPECT_FALSE(KytCommandReady(layer, 106, nullptr));  // New Object opens any creation dialog
 
   std::unique_ptr<CDialog> sheet = layer.MakeDialog(CKytPshtData::kTemplate);
   EXPECT_NE(dynamic_cast<CKytPshtData*>(sheet.get()), nullptr);
-  EXPECT_EQ(layer.MakeDialog(CKytCreateRoleData::kTemplate), nullptr);
+  EXPECT_EQ(layer.MakeDialog(CKytCreateViewData::kTemplate), nullptr);
 }
 
 }  // namespace

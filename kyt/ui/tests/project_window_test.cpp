@@ -75,9 +75,8 @@ class RecordingLayer : public CKytUiLayer {
  public:
   void OpenDataWindow(const CKytObjC& object) override { opened.push_back(object.m_strName.str()); }
   // Create User runs as its data class: these tests have no database to create users in.
-  std::unique_ptr<CDialog> MakeDialog(unsigned nIDTemplate) override {
-    if (nIDTemplate == CKytCreateUserData::kTemplate) return nullptr;
-    return CKytUiLayer::MakeDialog(nIDTemplate);
+  RecordingLayer() {
+    RegisterDialog(CKytCreateUserData::kTemplate, [] { return std::make_unique<CKytCreateUserData>(); });
   }
   std::vector<std::string> opened;
 };
