@@ -60,6 +60,17 @@ const classlib::StringResource kStrings[] = {
     {kIdsDeleteOwnerObjects, "Are you sure that you want to delete the selected objects?"},
     {kIdsRefreshPasswordPrompt,
      "To refresh the snapshot, %1's password needs to be provided."},
+    {kIdsNameEmpty, "Name can't be empty."},
+    {kIdsLinkNameEmpty, "Link name can't be empty!"},
+    {kIdsDatabaseNameEmpty, "Database name can't be empty!"},
+    {kIdsSynonymNameEmpty, "Synonym name can't be empty!"},
+    {kIdsNotMasterSchema, "%1 is not a master site replication schema object."},
+    {kIdsNotMasterObject, "%1 is not a master site replication object."},
+    {kIdsSnapshotOwnerMismatch, "The connected user %1 must be the same as the object's owner."},
+    {kIdsSnapshotNewUserPrompt,
+     "To create a snapshot, a new user %1 needs to be created. Please type in this user's "
+     "password."},
+    {kIdsSnapshotPasswordPrompt, "To create a shapshot,  %1's password needs to be provided."},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "classlib/frame.h"
 #include "classlib/menu.h"
 #include "kyt_command_windows.h"
+#include "kyt_creation_dlgs.h"
 #include "kyt_delete_object_dlg.h"
 #include "kyt_frm_g.h"
 #include "kyt_obj_strings.h"
@@ -17,6 +18,7 @@ CKytUiLayer::CKytUiLayer() {
   RegisterDialog(CKytDeleteObjectData::kTemplate, [] { return std::make_unique<CKytDeleteObjectDlg>(); });
   RegisterDialog(CKytTableDesignData::kTemplate, [] { return std::make_unique<CKytTableDesignDlg>(); });
   RegisterDialog(CKytPshtData::kTemplate, [] { return std::make_unique<CKytPshtDlg>(); });
+  KytRegisterCreationDialogs(*this);
   // A new data-browsing window in the main frame; nothing when its fill failed.
   SetDataWindow([](const CKytObjC& object) {
     CWinApp* app = GetApp();

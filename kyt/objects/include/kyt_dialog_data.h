@@ -125,6 +125,17 @@ class CKytPasteTableData : public CDialog {
   CString m_strTable;
 };
 
+// Create Snapshot: the options of a snapshot made by dropping a table on the Snapshots folder.
+class CKytCreateSnapshotData : public CDialog {
+ public:
+  static constexpr unsigned kTemplate = 160;
+  CKytCreateSnapshotData() : CDialog(kTemplate) {}
+
+  int32_t m_nSnapshotType = 0;  // 0 updatable, 1 read-only, -1 none chosen
+  int32_t m_nHours = 0;         // the next refresh after this many hours (0 to 24)
+  int32_t m_nMinutes = 0;       // and minutes (0 to 60)
+};
+
 // Delete Object, which the project asks before it deletes members.
 class CKytDeleteObjectData : public CDialog {
  public:

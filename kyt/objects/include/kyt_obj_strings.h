@@ -61,6 +61,17 @@ inline constexpr unsigned kIdsRefreshPasswordPrompt = 61583;  // "To refresh the
 inline constexpr unsigned kIdsDumpExtension = 61512;          // "dmp"
 inline constexpr unsigned kIdsLogExtension = 61513;           // "log"
 
+// Messages of the creation dialogs and of snapshot creation by drop.
+inline constexpr unsigned kIdsNameEmpty = 61493;               // "Name can't be empty."
+inline constexpr unsigned kIdsLinkNameEmpty = 61575;           // "Link name can't be empty!"
+inline constexpr unsigned kIdsDatabaseNameEmpty = 61577;       // "Database name can't be empty!"
+inline constexpr unsigned kIdsSynonymNameEmpty = 61578;        // "Synonym name can't be empty!"
+inline constexpr unsigned kIdsNotMasterSchema = 61538;         // "%1 is not a master site ..."
+inline constexpr unsigned kIdsNotMasterObject = 61539;         // "%1 is not a master site ..."
+inline constexpr unsigned kIdsSnapshotOwnerMismatch = 61553;   // "The connected user %1 must ..."
+inline constexpr unsigned kIdsSnapshotNewUserPrompt = 61581;   // "To create a snapshot, a new ..."
+inline constexpr unsigned kIdsSnapshotPasswordPrompt = 61582;  // "To create a shapshot,  %1's ..."
+
 // The entries above with their texts.
 std::span<const classlib::StringResource> KytObjectStrings();
 

@@ -214,9 +214,16 @@ class CKytOFSnapshot : public CKytObjDFC {
   int GetImage() const override;
   CString GetTypeName() const override;
 
-  // Snapshots are made by dropping a table here; until that is built, a drop is refused.
   void GetAcceptedFormats(CWordArray& formats) const override;
   void GetChildren(CObList& children) override;
+  // One remote table becomes a snapshot of the same owner and name in this local database:
+  // asks the snapshot's kind and refresh interval, checks that an updatable one has a master
+  // on the remote side, makes sure the local user of the owner's name exists (its password
+  // asked and, for an existing user, proved by a log-on before anything is granted), grants
+  // what it needs, makes the public and private links named after the remote global name,
+  // creates the snapshot as that user and registers an updatable one. 1 with the table bound
+  // to this folder's record; 0 with the list emptied. Owners SYS and SYSTEM are refused.
+  int AcceptObjects(CObList& objects) override;
 
  protected:
   unsigned GetDeleteQuestion() const override;

@@ -397,7 +397,6 @@ TEST_F(FoldersTest, APastedProjectMemberIsReplacedByAPlainTable) {
 
 TEST_F(FoldersTest, FoldersWithoutAPasteRefuseAndDeleteWhatIsDropped) {
   std::vector<std::unique_ptr<CKytObj>> folders;
-  folders.push_back(std::make_unique<CKytOFSnapshot>("Snapshot", &system_));
   folders.push_back(std::make_unique<CKytOFOwner>("ORCHARD", &system_));
   folders.push_back(std::make_unique<CKytOFView>("View", &system_));
   for (auto& folder : folders) {

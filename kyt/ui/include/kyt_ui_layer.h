@@ -16,7 +16,8 @@ class CKytUiLayer : public CKytWindowLayer {
   using DialogFactory = std::function<std::unique_ptr<CDialog>()>;
   using DataWindowOpener = std::function<void(const CKytObjC&)>;
 
-  // With the full dialogs built so far (Delete Object) and the data-browsing window.
+  // With the full dialogs built so far (Delete Object, the table designer,
+  // kyt_creation_dlgs.h) and the data-browsing window.
   CKytUiLayer();
   void FillMenu(CMenu* pMenu, const KytMenu& items) override;
   // The data-browsing window given to SetDataWindow; nothing when none is (Open of what it

@@ -15,9 +15,10 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
     unsigned nCommand;
     bool ready;
   };
-  // The windows this build has: the property sheet, the table designer, the data window.
+  // The windows this build has: the property sheet, the table designer, the data window, the
+  // security dialogs.
   const Case built[] = {{kIdProperties, true},     {104, true},  {111, true},   {kIdNewTable, true},
-                        {kIdNewRoleObject, false}, {106, false}, {116, true},   {118, true},
+                        {kIdNewViewObject, false}, {106, false}, {116, true},   {118, true},
                         {57632, true},             {kIdLargeIcons, true}};
   for (const Case& c : built) EXPECT_EQ(KytCommandReady(layer, c.nCommand, nullptr), c.ready) << c.nCommand;
 
@@ -29,13 +30,14 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
 
   // A creation dialog registered by its module brings its command alive; New Object opens any
   // creation dialog, the snapshot's among them, so it stays held back.
-  layer.RegisterDialog(CKytCreateRoleData::kTemplate, [] { return std::make_unique<CKytCreateRoleData>(); });
   EXPECT_TRUE(KytCommandReady(layer, kIdNewRoleObject, nullptr));
+  layer.RegisterDialog(CKytCreateViewData::kTemplate, [] { return std::make_unique<CKytCreateViewData>(); });
+  EXPECT_TRUE(KytCommandReady(layer, kIdNewViewObject, nullptr));
   EXPECT_FALSE(KytCommandReady(layer, 106, nullptr));
 
   std::unique_ptr<CDialog> sheet = layer.MakeDialog(CKytPshtData::kTemplate);
   EXPECT_NE(dynamic_cast<CKytPshtData*>(sheet.get()), nullptr);
-  EXPECT_EQ(layer.MakeDialog(CKytCreateUserData::kTemplate), nullptr);
+  EXPECT_EQ(layer.MakeDialog(CKytCreateIndexData::kTemplate), nullptr);
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ class FakeRecords : public CKytAppRecords {
 class RecordingLayer : public CKytUiLayer {
  public:
   void OpenDataWindow(const CKytObjC& object) override { opened.push_back(object.m_strName.str()); }
+  // Create User runs as its data class: these tests have no database to create users in.
+  RecordingLayer() {
+    RegisterDialog(CKytCreateUserData::kTemplate, [] { return std::make_unique<CKytCreateUserData>(); });
+  }
   std::vector<std::string> opened;
 };
 

@@ -132,6 +132,7 @@ void DialogDriver::Click(int nID) {
     if (k > first && (controls[k].flags & kGroupStart)) break;
     m_controls.SetCheck(controls[k].nID, k == i ? 1 : 0);
   }
+  m_dialog.DoCommand(static_cast<unsigned>(nID));
 }
 
 void DialogDriver::Press(int nID) {

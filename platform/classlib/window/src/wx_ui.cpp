@@ -474,7 +474,9 @@ int WxUi::RunModal(CDialog& dialog) {
       event.Skip();
     }
   });
+  // A click on a check box or radio button reaches the dialog's command handler of its id.
   window.Bind(wxEVT_CHECKBOX, [&dialog](wxCommandEvent& event) { dialog.OnButton(event.GetId()); });
+  window.Bind(wxEVT_RADIOBUTTON, [&dialog](wxCommandEvent& event) { dialog.OnButton(event.GetId()); });
   window.Bind(wxEVT_TEXT, [&dialog](wxCommandEvent& event) { dialog.OnEditChange(event.GetId()); });
   window.Bind(wxEVT_LISTBOX, [&dialog](wxCommandEvent& event) { dialog.OnSelChange(event.GetId()); });
   window.Bind(wxEVT_CHOICE, [&dialog](wxCommandEvent& event) { dialog.OnSelChange(event.GetId()); });

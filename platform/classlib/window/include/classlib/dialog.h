@@ -10,7 +10,7 @@
 // The run: OnInitDialog (the base fills the controls from the members), then buttons: IDOK
 // runs OnOK (the base reads and validates the controls into the members and ends the dialog
 // when that worked), IDCANCEL runs OnCancel (ends it), any other id goes to the dialog's
-// command handlers (MapCommand). Wrong input is reported in a message box with the
+// command handlers (MapCommand), as does a click on a check box or radio button. Wrong input is reported in a message box with the
 // exclamation icon, the focus goes to the field at fault and the dialog stays open.
 #ifndef CLASSLIB_DIALOG_H
 #define CLASSLIB_DIALOG_H

@@ -120,7 +120,8 @@ class DialogDriver {
   // Replaces an edit's text as typing would: cut to the edit's limit.
   void Type(int nID, const CString& text);
   CString Text(int nID) const { return m_controls.GetText(nID); }
-  // Checks a radio button (its group's others go off) or toggles a check box.
+  // Checks a radio button (its group's others go off) or toggles a check box, then sends its
+  // id to the dialog's command handlers, as a click does.
   void Click(int nID);
   // Selects the items of list `nID` that have these texts, and only those, as a user's clicks
   // would. REQUIRES: the list is enabled and holds them.
