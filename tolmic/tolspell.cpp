@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kPowers[] = {"hundred ",    "thousand ",    "million ",
                                    "billion ",    "trillion ",    "quadrillion ",
                                    "quintillion ", "sextillion "};
-constexpr int kLargestPower = 7;
 constexpr const char* kOrdinals[] = {
     "zeroeth ",    "first ",      "second ",      "third ",        "fourth ",
     "fifth ",      "sixth ",      "seventh ",     "eighth ",       "ninth ",
