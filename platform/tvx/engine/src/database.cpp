@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "winsys/env.h"
 
 #include "catalog.h"
 #include "errors.h"
@@ -138,15 +141,15 @@ std::string DbName(const std::string& directory) {
 }
 
 std::string HomeDir() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
+  const std::optional<std::string> home = winsys::env_get("HOME");
+  if (home && !home->empty()) return *home;
   struct passwd* pw = getpwuid(geteuid());
   return pw && pw->pw_dir ? pw->pw_dir : ".";
 }
 
 std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : fallback;
+  const std::optional<std::string> v = winsys::env_get(name);
+  return v && !v->empty() ? *v : fallback;
 }
 
 std::string Trim(const std::string& s) {
@@ -333,15 +336,11 @@ void CreateDatabase(const std::string& directory_in, const CreateOptions& option
 }
 
 std::string LocalDatabaseDirectory() {
-  const char* local = std::getenv("TVX_LOCAL");
-  if (local && *local) return local;
-  return EnvOr("XDG_DATA_HOME", HomeDir() + "/.local/share") + "/tvx/local";
+  return EnvOr("TVX_LOCAL", EnvOr("XDG_DATA_HOME", HomeDir() + "/.local/share") + "/tvx/local");
 }
 
 std::string AliasFilePath() {
-  const char* file = std::getenv("TVX_ALIASES");
-  if (file && *file) return file;
-  return EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config") + "/tvx/aliases";
+  return EnvOr("TVX_ALIASES", EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config") + "/tvx/aliases");
 }
 
 bool IsAliasNamed(const Alias& alias, std::string_view name) {
