@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ascii.h"
+#include "winsys/ascii.h"
 
 extern char** environ;
 
@@ -34,7 +34,7 @@ std::vector<std::string> spellings_locked(std::string_view name) {
     std::string_view text(*entry);
     size_t eq = text.find('=');
     if (eq == std::string_view::npos) continue;
-    if (detail::iequals(text.substr(0, eq), name)) found.emplace_back(text.substr(0, eq));
+    if (ascii_iequals(text.substr(0, eq), name)) found.emplace_back(text.substr(0, eq));
   }
   return found;
 }
@@ -49,7 +49,7 @@ std::optional<std::string> env_get(std::string_view name) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string_view text(*entry);
     size_t eq = text.find('=');
-    if (eq != std::string_view::npos && detail::iequals(text.substr(0, eq), name)) {
+    if (eq != std::string_view::npos && ascii_iequals(text.substr(0, eq), name)) {
       return std::string(text.substr(eq + 1));
     }
   }

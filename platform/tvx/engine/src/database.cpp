@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "winsys/ascii.h"
 #include "winsys/env.h"
 
 #include "catalog.h"
@@ -119,11 +120,6 @@ constexpr TablespaceDef kTablespaces[] = {
     {"TEMPORARY_DATA", 5 * 1024 * 1024, "TEMPORARY"},
 };
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The database name: the directory's name in upper case, letters, digits and "_", at most 8.
 std::string DbName(const std::string& directory) {
   std::string base = std::filesystem::path(directory).filename().string();
@@ -131,9 +127,7 @@ std::string DbName(const std::string& directory) {
   std::string out;
   for (char c : base) {
     if (out.size() == 8) break;
-    out += std::isalnum(static_cast<unsigned char>(c))
-               ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-               : '_';
+    out += std::isalnum(static_cast<unsigned char>(c)) ? winsys::ascii_upper(c) : '_';
   }
   if (out.empty() || !std::isalpha(static_cast<unsigned char>(out[0])))
     out = "TVX" + out.substr(0, 5);
@@ -162,9 +156,9 @@ std::string Trim(const std::string& s) {
 void Populate(Db& db, const std::string& directory, const CreateOptions& o, VerifierCost cost) {
   catalog::CreateSchema(db);
   std::string db_name = DbName(directory);
-  std::string domain = Upper(o.domain);
+  std::string domain = winsys::ascii_upper(o.domain);
   std::string global = o.global_name.empty() ? (domain.empty() ? db_name : db_name + "." + domain)
-                                             : Upper(o.global_name);
+                                             : winsys::ascii_upper(o.global_name);
   catalog::SetMeta(db, "catalog_version", kCatalogVersion);
   catalog::SetMeta(db, "db_name", db_name);
   catalog::SetMeta(db, "db_domain", domain);
@@ -221,7 +215,7 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
   };
   add_user("SYS", &o.sys_password);
   add_user("SYSTEM", &o.system_password);
-  std::string os_account = Upper(o.os_user);
+  std::string os_account = winsys::ascii_upper(o.os_user);
   if (!os_account.empty() && os_account != "SYS" && os_account != "SYSTEM")
     add_user(os_account, nullptr);
   struct Param {
@@ -344,12 +338,7 @@ std::string AliasFilePath() {
 }
 
 bool IsAliasNamed(const Alias& alias, std::string_view name) {
-  if (alias.name.size() != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(alias.name[i])) !=
-        std::toupper(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
+  return winsys::ascii_iequals(alias.name, name);
 }
 
 std::vector<Alias> ReadAliases() {

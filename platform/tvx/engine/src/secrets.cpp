@@ -6,18 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <vector>
 
 #include "errors.h"
+#include "winsys/ascii.h"
 
 namespace tvx::engine {
 namespace {
 
 std::string Folded(const std::string& password) {
-  std::string s = password;
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return winsys::ascii_upper(password);
 }
 
 void InitSodium() {
