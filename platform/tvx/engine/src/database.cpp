@@ -153,7 +153,7 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-void Populate(Db& db, const std::string& directory, const CreateOptions& o, VerifierCost cost) {
+void Populate(Db& db, const std::string& directory, const CreateOptions& o) {
   catalog::CreateSchema(db);
   std::string db_name = DbName(directory);
   std::string domain = winsys::ascii_upper(o.domain);
@@ -164,7 +164,7 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
   catalog::SetMeta(db, "db_domain", domain);
   catalog::SetMeta(db, "global_name", global);
   catalog::SetMeta(db, "os_user", o.os_user);
-  catalog::SetMeta(db, "hash_cost", cost == VerifierCost::kMinimum ? "minimum" : "interactive");
+  catalog::SetMeta(db, "hash_cost", HashCostText(o.hash_cost));
   int64_t n = 1;
   for (const std::string& p : SystemPrivileges())
     db.Prepare("INSERT INTO tvx_privilege_map(privilege, name) VALUES(?1, ?2)")
@@ -200,7 +200,7 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
         "VALUES(?1, ?2, ?3, 'SYSTEM', 'SYSTEM', tvx_sysdate())");
     s.Bind(1, name);
     if (password) {
-      s.Bind(2, MakeVerifier(*password, cost));
+      s.Bind(2, MakeVerifier(*password, o.hash_cost));
     } else {
       s.BindNull(2);
     }
@@ -257,8 +257,6 @@ std::string WithoutTrailingSlash(std::string path) {
 // `directory`, and closes it so that it is one file.
 void Build(const std::string& building, const std::string& directory,
            const CreateOptions& options) {
-  VerifierCost cost = options.hash_cost == PasswordHashCost::kMinimum ? VerifierCost::kMinimum
-                                                                      : VerifierCost::kInteractive;
   std::string path = building + "/" + kDatabaseFile;
   {
     Db db(path, true);
@@ -269,7 +267,7 @@ void Build(const std::string& building, const std::string& directory,
     Rights none;
     RegisterFunctions(db.raw(), &none);
     db.Exec("BEGIN");
-    Populate(db, directory, options, cost);
+    Populate(db, directory, options);
     db.Exec("COMMIT");
   }
   if (options.fill) options.fill(building);
