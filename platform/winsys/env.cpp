@@ -12,15 +12,13 @@
 
 extern char** environ;
 
-// The lock has C linkage and default visibility so that every copy of this static library in
-// one process (the program's and libvennik's) binds to a single definition.
-extern "C" {
-std::mutex winsys_env_lock;
-}
-
 namespace winsys {
 
 namespace {
+
+// One lock for the whole process: winsys is a shared library, so the program and libvennik
+// use this same definition.
+std::mutex winsys_env_lock;
 
 bool valid_name(std::string_view name) {
   return !name.empty() && name.find('=') == std::string_view::npos &&
