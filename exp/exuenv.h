@@ -1,6 +1,7 @@
 // The state of the running export: one process-wide record, `exuenv`, so one export runs at
-// a time. Start-up rewrites the whole record at every export; nothing carries from one export
-// to the next. Fields keep their declared order.
+// a time. Start-up rewrites the whole record at every export except the PELIN handles
+// (handle, gloptr, dhl, cbk), which carry from one export to the next. Fields keep their
+// declared order.
 #ifndef EXP_EXUENV_H
 #define EXP_EXUENV_H
 

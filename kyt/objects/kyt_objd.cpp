@@ -42,9 +42,8 @@ void CKytObjD::Serialize(CArchive& ar) {
       ar.WriteObject(nullptr);
       return;
     }
-    // A fresh plain record each time, kept alive so that its address stays its own.
-    m_writtenRecords.push_back(std::make_unique<CKytOSess>(*m_pConnection));
-    ar.WriteObject(m_writtenRecords.back().get());
+    // A fresh plain record each time, which the archive keeps while it is written.
+    ar.WriteAndKeepObject(std::make_unique<CKytOSess>(*m_pConnection));
   } else {
     bool bReference = false;
     auto* pRecord =

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "winsys/env.h"
 
 namespace {
 
@@ -55,9 +58,9 @@ class Tracker {
   explicit Tracker(std::string log_path) : log_path_(std::move(log_path)) {}
 
   static Tracker* Create() {
-    const char* setting = std::getenv("MORVO_TRACK");
-    if (setting == nullptr || *setting == '\0') return nullptr;
-    std::string path = std::strchr(setting, '/') ? setting : "";
+    const std::optional<std::string> setting = winsys::env_get("MORVO_TRACK");
+    if (!setting || setting->empty()) return nullptr;
+    std::string path = setting->find('/') != std::string::npos ? *setting : "";
     // Never freed: the report at exit runs after static destructors may have run.
     auto* tracker = new Tracker(path);
     std::atexit([] { Instance()->ReportHeld(); });

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "winsys/ascii.h"
+
 namespace tvx::client {
 namespace {
 
@@ -38,9 +40,7 @@ std::vector<Placeholder> FindPlaceholders(std::string_view sql) {
       Placeholder placeholder;
       placeholder.offset = i;
       placeholder.length = j - i;
-      for (char n : sql.substr(i + 1, j - i - 1)) {
-        placeholder.name += static_cast<char>(std::toupper(static_cast<unsigned char>(n)));
-      }
+      placeholder.name = winsys::ascii_upper(std::string(sql.substr(i + 1, j - i - 1)));
       size_t k = j;
       while (k < sql.size() && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
       placeholder.output = k + 1 < sql.size() && sql[k] == ':' && sql[k + 1] == '=';

@@ -17,6 +17,22 @@
 #include "cursor.h"
 #include "tvx_engine.h"
 
+// The library hands the engine's codes on as they are: what tvx72.h publishes must match.
+static_assert(TVX72_NO_MORE_ROWS == tvx::engine::kNoMoreRows);
+static_assert(TVX72_NULL_FETCHED == tvx::engine::kNullFetched);
+static_assert(TVX72_NO_SUCH_ITEM == tvx::engine::kNoSuchItem);
+static_assert(TVX72_LOGON_DENIED == tvx::engine::kLogonDenied);
+static_assert(TVX72_NO_SUCH_TABLE == tvx::engine::kNoSuchTable);
+static_assert(TVX72_NO_LOCAL_DATABASE == tvx::engine::kNoLocalDatabase);
+static_assert(TVX72_TYPE_VARCHAR2 == tvx::engine::kVarchar2);
+static_assert(TVX72_TYPE_NUMBER == tvx::engine::kNumber);
+static_assert(TVX72_TYPE_LONG == tvx::engine::kLong);
+static_assert(TVX72_TYPE_ROWID == tvx::engine::kRowid);
+static_assert(TVX72_TYPE_DATE == tvx::engine::kDate);
+static_assert(TVX72_TYPE_RAW == tvx::engine::kRaw);
+static_assert(TVX72_TYPE_LONG_RAW == tvx::engine::kLongRaw);
+static_assert(TVX72_TYPE_CHAR == tvx::engine::kChar);
+
 namespace tvx::client {
 namespace {
 

@@ -4,7 +4,6 @@
 // values as literals.
 #include "tvx72_upi.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -22,6 +21,7 @@
 #include "client_messages.h"
 #include "cursor.h"
 #include "tvx_engine.h"
+#include "winsys/ascii.h"
 
 upi_status upi_last_status;
 
@@ -67,12 +67,7 @@ DefaultSession& TheSession() {
 
 // The user name "internal", in any case.
 bool IsInternal(std::string_view name) {
-  constexpr std::string_view kInternal = "INTERNAL";
-  if (name.size() != kInternal.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(name[i])) != kInternal[i]) return false;
-  }
-  return true;
+  return winsys::ascii_iequals(name, "INTERNAL");
 }
 
 // Runs `body` under the lock, turns failures into codes, keeps the text of a failure and
@@ -336,10 +331,7 @@ int upibra(int session, int cursor, const char* name, int name_len, void* buffer
            int buffer_len, int external_type, short* indicator) {
   return tvx::client::Call(session, cursor, [&](DefaultSession& state) {
     UpiCursor& upi = Find(state, cursor);
-    std::string wanted;
-    for (char c : tvx::client::CText(name, name_len)) {
-      wanted += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    std::string wanted = winsys::ascii_upper(std::string(tvx::client::CText(name, name_len)));
     if (!wanted.empty() && wanted.front() == ':') wanted.erase(0, 1);
     bool bound = false;
     for (size_t i = 0; i < upi.placeholders.size(); ++i) {

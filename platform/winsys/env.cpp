@@ -8,19 +8,17 @@
 #include <mutex>
 #include <vector>
 
-#include "ascii.h"
+#include "winsys/ascii.h"
 
 extern char** environ;
-
-// The lock has C linkage and default visibility so that every copy of this static library in
-// one process (the program's and libvennik's) binds to a single definition.
-extern "C" {
-std::mutex winsys_env_lock;
-}
 
 namespace winsys {
 
 namespace {
+
+// One lock for the whole process: winsys is a shared library, so the program and libvennik
+// use this same definition.
+std::mutex winsys_env_lock;
 
 bool valid_name(std::string_view name) {
   return !name.empty() && name.find('=') == std::string_view::npos &&
@@ -34,7 +32,7 @@ std::vector<std::string> spellings_locked(std::string_view name) {
     std::string_view text(*entry);
     size_t eq = text.find('=');
     if (eq == std::string_view::npos) continue;
-    if (detail::iequals(text.substr(0, eq), name)) found.emplace_back(text.substr(0, eq));
+    if (ascii_iequals(text.substr(0, eq), name)) found.emplace_back(text.substr(0, eq));
   }
   return found;
 }
@@ -49,7 +47,7 @@ std::optional<std::string> env_get(std::string_view name) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string_view text(*entry);
     size_t eq = text.find('=');
-    if (eq != std::string_view::npos && detail::iequals(text.substr(0, eq), name)) {
+    if (eq != std::string_view::npos && ascii_iequals(text.substr(0, eq), name)) {
       return std::string(text.substr(eq + 1));
     }
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ascii.h"
+#include "winsys/ascii.h"
 
 namespace winsys::detail {
 
@@ -58,7 +59,7 @@ IniText IniText::parse(std::string_view bytes) {
 
 size_t IniText::find_section(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Kind::kSection && iequals(lines_[i].name, trim(section))) return i;
+    if (lines_[i].kind == Kind::kSection && ascii_iequals(lines_[i].name, trim(section))) return i;
   }
   return lines_.size();
 }
@@ -68,7 +69,7 @@ std::optional<std::string> IniText::get(std::string_view section, std::string_vi
   for (size_t i = find_section(section) + 1; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     if (line.kind == Kind::kSection) break;
-    if (line.kind == Kind::kEntry && iequals(line.name, key)) {
+    if (line.kind == Kind::kEntry && ascii_iequals(line.name, key)) {
       return strip_quotes(std::string_view(line.raw).substr(line.raw.find('=') + 1));
     }
   }
@@ -91,7 +92,7 @@ bool IniText::set(std::string_view section, std::string_view key,
   for (size_t i = head + 1; i < lines_.size(); ++i) {
     Line& line = lines_[i];
     if (line.kind == Kind::kSection) break;
-    if (line.kind == Kind::kEntry && iequals(line.name, key)) {
+    if (line.kind == Kind::kEntry && ascii_iequals(line.name, key)) {
       if (!value) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
@@ -113,7 +114,7 @@ std::vector<std::string> IniText::sections() const {
   for (const Line& line : lines_) {
     if (line.kind != Kind::kSection) continue;
     bool seen = false;
-    for (const std::string& name : names) seen = seen || iequals(name, line.name);
+    for (const std::string& name : names) seen = seen || ascii_iequals(name, line.name);
     if (!seen) names.push_back(line.name);
   }
   return names;

@@ -2,6 +2,7 @@
 #include "winsys/registry.h"
 
 #include "ascii.h"
+#include "winsys/ascii.h"
 #include "inifile.h"
 #include "winsys/env.h"
 #include "winsys/windir.h"
@@ -26,7 +27,7 @@ namespace {
 
 // True when `key` lies at or below `parent`; *rest receives the path below it.
 bool below(std::string_view key, std::string_view parent, std::string_view* rest) {
-  if (key.size() < parent.size() || !detail::iequals(key.substr(0, parent.size()), parent)) {
+  if (key.size() < parent.size() || !ascii_iequals(key.substr(0, parent.size()), parent)) {
     return false;
   }
   if (key.size() == parent.size()) {
@@ -61,7 +62,7 @@ std::vector<std::string> Registry::subkeys(std::string_view key_path) const {
     if (!below(key, detail::trim(key_path), &rest) || rest.empty()) continue;
     std::string_view name = rest.substr(0, rest.find('\\'));
     bool seen = false;
-    for (const std::string& known : names) seen = seen || detail::iequals(known, name);
+    for (const std::string& known : names) seen = seen || ascii_iequals(known, name);
     if (!seen) names.emplace_back(name);
   }
   return names;

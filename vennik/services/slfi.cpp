@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "lfiint.h"
 #include "slctb.h"
+#include "winsys/env.h"
 
 namespace {
 
@@ -388,8 +390,8 @@ lfifullname* slfitn(lfictx* ctx, const char* near, int* fd) {
     const char* slash = std::strrchr(near, '/');
     dir = slash != nullptr ? std::string(near, static_cast<size_t>(slash - near) + 1) : "./";
   } else {
-    const char* tmp = std::getenv("TMPDIR");
-    dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    const std::optional<std::string> tmp = winsys::env_get("TMPDIR");
+    dir = tmp && !tmp->empty() ? *tmp : "/tmp";
     if (dir.back() != '/') dir += '/';
   }
   std::string pattern = dir + "lfiXXXXXX";

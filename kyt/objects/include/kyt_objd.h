@@ -43,10 +43,6 @@ class CKytObjD : public CKytObj {
 
  private:
   bool m_bOwnsConnection = false;
-  // The copies this object wrote to archives. An archive refers back to any object it saw
-  // at the same address, so each copy lives as long as the object: no later record written
-  // to the same archive can take its place and be written as a reference.
-  std::vector<std::unique_ptr<CKytOSess>> m_writtenRecords;
 };
 
 // Base of every folder under a connection. A folder lists its children from the data

@@ -96,6 +96,29 @@ TEST(ArchiveObjects, ObjectWrittenTwiceIsReferredToByItsIndexTheSecondTime) {
   EXPECT_EQ(static_cast<CTestItem*>(first.get())->m_name, "A");
 }
 
+// An item that counts the living instances of its class.
+struct CountedItem : CTestItem {
+  explicit CountedItem(const char* name) : CTestItem(name) { ++living; }
+  ~CountedItem() override { --living; }
+  static inline int living = 0;
+};
+
+// Copies made just to be written live exactly as long as the archive: freed earlier, the next
+// could take an address the archive has seen and be written as a reference to it.
+TEST(ArchiveObjects, KeptObjectsAreEachWrittenWholeAndEndWithTheArchive) {
+  Bytes expected = Concat({NewClassTag("CTestItem"), ItemPayload("A"), {0x01, 0x80},
+                           ItemPayload("A"), {0x01, 0x80}, ItemPayload("A")});
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    for (int i = 0; i < 3; ++i) ar.WriteAndKeepObject(std::make_unique<CountedItem>("A"));
+    EXPECT_EQ(CountedItem::living, 3);
+    ar.Close();
+  }
+  EXPECT_EQ(CountedItem::living, 0);
+  EXPECT_EQ(file.GetData(), expected);
+}
+
 TEST(ArchiveObjects, NullObjectIsTagZero) {
   Bytes expected{0x00, 0x00};
   EXPECT_EQ(Store([](CArchive& ar) { ar.WriteObject(nullptr); }), expected);

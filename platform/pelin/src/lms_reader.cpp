@@ -14,7 +14,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "winsys/env.h"
 
 #ifndef PELIN_MSGDIR
 #define PELIN_MSGDIR "msg"
@@ -61,8 +64,8 @@ bool valid_name(const char* name, std::size_t max) {
 }
 
 std::string message_directory() {
-  const char* dir = std::getenv("KYT_MSGDIR");
-  return (dir != nullptr && dir[0] != '\0') ? dir : PELIN_MSGDIR;
+  const std::optional<std::string> dir = winsys::env_get("KYT_MSGDIR");
+  return (dir && !dir->empty()) ? *dir : PELIN_MSGDIR;
 }
 
 bool read_at(const lmshdl* hdl, uint64_t offset, unsigned char* buf, std::size_t count) {

@@ -259,6 +259,11 @@ void CArchive::WriteObject(const CObject* pOb) {
   const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
+void CArchive::WriteAndKeepObject(std::unique_ptr<CObject> pOb) {
+  m_kept.push_back(std::move(pOb));
+  WriteObject(m_kept.back().get());
+}
+
 const CRuntimeClass* CArchive::ReadNewClass() {
   uint16_t schema = ReadLE<uint16_t>();
   uint16_t nameLength = ReadLE<uint16_t>();

@@ -15,6 +15,7 @@
 
 #include "sample_schema.h"
 #include "tvx_engine.h"
+#include "winsys/env.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ void Usage() {
 
 // The value of `env`, else a password typed at the terminal (asked twice when `confirm`).
 std::string Password(const char* env, const char* what, bool confirm) {
-  const char* v = std::getenv(env);
-  if (v && *v) return v;
+  const std::optional<std::string> v = winsys::env_get(env);
+  if (v && !v->empty()) return *v;
   FILE* tty = std::fopen("/dev/tty", "r+");
   if (!tty) {
     std::fprintf(stderr, "tvxadm: no terminal to ask for the %s password; set %s\n", what, env);

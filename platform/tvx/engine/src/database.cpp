@@ -10,7 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "winsys/ascii.h"
+#include "winsys/env.h"
 
 #include "catalog.h"
 #include "errors.h"
@@ -116,11 +120,6 @@ constexpr TablespaceDef kTablespaces[] = {
     {"TEMPORARY_DATA", 5 * 1024 * 1024, "TEMPORARY"},
 };
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The database name: the directory's name in upper case, letters, digits and "_", at most 8.
 std::string DbName(const std::string& directory) {
   std::string base = std::filesystem::path(directory).filename().string();
@@ -128,9 +127,7 @@ std::string DbName(const std::string& directory) {
   std::string out;
   for (char c : base) {
     if (out.size() == 8) break;
-    out += std::isalnum(static_cast<unsigned char>(c))
-               ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-               : '_';
+    out += std::isalnum(static_cast<unsigned char>(c)) ? winsys::ascii_upper(c) : '_';
   }
   if (out.empty() || !std::isalpha(static_cast<unsigned char>(out[0])))
     out = "TVX" + out.substr(0, 5);
@@ -138,15 +135,15 @@ std::string DbName(const std::string& directory) {
 }
 
 std::string HomeDir() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
+  const std::optional<std::string> home = winsys::env_get("HOME");
+  if (home && !home->empty()) return *home;
   struct passwd* pw = getpwuid(geteuid());
   return pw && pw->pw_dir ? pw->pw_dir : ".";
 }
 
 std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : fallback;
+  const std::optional<std::string> v = winsys::env_get(name);
+  return v && !v->empty() ? *v : fallback;
 }
 
 std::string Trim(const std::string& s) {
@@ -156,18 +153,18 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-void Populate(Db& db, const std::string& directory, const CreateOptions& o, VerifierCost cost) {
+void Populate(Db& db, const std::string& directory, const CreateOptions& o) {
   catalog::CreateSchema(db);
   std::string db_name = DbName(directory);
-  std::string domain = Upper(o.domain);
+  std::string domain = winsys::ascii_upper(o.domain);
   std::string global = o.global_name.empty() ? (domain.empty() ? db_name : db_name + "." + domain)
-                                             : Upper(o.global_name);
+                                             : winsys::ascii_upper(o.global_name);
   catalog::SetMeta(db, "catalog_version", kCatalogVersion);
   catalog::SetMeta(db, "db_name", db_name);
   catalog::SetMeta(db, "db_domain", domain);
   catalog::SetMeta(db, "global_name", global);
   catalog::SetMeta(db, "os_user", o.os_user);
-  catalog::SetMeta(db, "hash_cost", cost == VerifierCost::kMinimum ? "minimum" : "interactive");
+  catalog::SetMeta(db, "hash_cost", HashCostText(o.hash_cost));
   int64_t n = 1;
   for (const std::string& p : SystemPrivileges())
     db.Prepare("INSERT INTO tvx_privilege_map(privilege, name) VALUES(?1, ?2)")
@@ -203,7 +200,7 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
         "VALUES(?1, ?2, ?3, 'SYSTEM', 'SYSTEM', tvx_sysdate())");
     s.Bind(1, name);
     if (password) {
-      s.Bind(2, MakeVerifier(*password, cost));
+      s.Bind(2, MakeVerifier(*password, o.hash_cost));
     } else {
       s.BindNull(2);
     }
@@ -218,7 +215,7 @@ void Populate(Db& db, const std::string& directory, const CreateOptions& o, Veri
   };
   add_user("SYS", &o.sys_password);
   add_user("SYSTEM", &o.system_password);
-  std::string os_account = Upper(o.os_user);
+  std::string os_account = winsys::ascii_upper(o.os_user);
   if (!os_account.empty() && os_account != "SYS" && os_account != "SYSTEM")
     add_user(os_account, nullptr);
   struct Param {
@@ -260,8 +257,6 @@ std::string WithoutTrailingSlash(std::string path) {
 // `directory`, and closes it so that it is one file.
 void Build(const std::string& building, const std::string& directory,
            const CreateOptions& options) {
-  VerifierCost cost = options.hash_cost == PasswordHashCost::kMinimum ? VerifierCost::kMinimum
-                                                                      : VerifierCost::kInteractive;
   std::string path = building + "/" + kDatabaseFile;
   {
     Db db(path, true);
@@ -272,7 +267,7 @@ void Build(const std::string& building, const std::string& directory,
     Rights none;
     RegisterFunctions(db.raw(), &none);
     db.Exec("BEGIN");
-    Populate(db, directory, options, cost);
+    Populate(db, directory, options);
     db.Exec("COMMIT");
   }
   if (options.fill) options.fill(building);
@@ -333,24 +328,15 @@ void CreateDatabase(const std::string& directory_in, const CreateOptions& option
 }
 
 std::string LocalDatabaseDirectory() {
-  const char* local = std::getenv("TVX_LOCAL");
-  if (local && *local) return local;
-  return EnvOr("XDG_DATA_HOME", HomeDir() + "/.local/share") + "/tvx/local";
+  return EnvOr("TVX_LOCAL", EnvOr("XDG_DATA_HOME", HomeDir() + "/.local/share") + "/tvx/local");
 }
 
 std::string AliasFilePath() {
-  const char* file = std::getenv("TVX_ALIASES");
-  if (file && *file) return file;
-  return EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config") + "/tvx/aliases";
+  return EnvOr("TVX_ALIASES", EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config") + "/tvx/aliases");
 }
 
 bool IsAliasNamed(const Alias& alias, std::string_view name) {
-  if (alias.name.size() != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(alias.name[i])) !=
-        std::toupper(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
+  return winsys::ascii_iequals(alias.name, name);
 }
 
 std::vector<Alias> ReadAliases() {

@@ -7,6 +7,7 @@
 #include "functions.h"
 #include "parser.h"
 #include "session_context.h"
+#include "winsys/ascii.h"
 
 namespace tvx::engine {
 namespace {
@@ -202,7 +203,7 @@ std::vector<std::string> NameParts(const std::string& text) {
     } else if (quoted) {
       parts.back() += c;
     } else if (!std::isspace(static_cast<unsigned char>(c))) {
-      parts.back() += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      parts.back() += winsys::ascii_upper(c);
     }
   }
   return parts;
@@ -233,11 +234,6 @@ void Refresh(SessionContext& ctx, const std::string& list) {
 void RequireReplicationRights(SessionContext& ctx) {
   if (!ctx.rights.Has("EXECUTE ANY PROCEDURE") && !ctx.rights.HoldsRole("DBA"))
     Fail(kInsufficientPrivileges);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 void RegisterSchema(SessionContext& ctx, const std::string& sname, const char* master,
@@ -307,16 +303,16 @@ void RunBlock(SessionContext& ctx, const BlockStmt& b) {
       Refresh(ctx, args[0]);
     } else if (proc == "DBMS_REPCAT.CREATE_SNAPSHOT_REPSCHEMA") {
       need(2);
-      RegisterSchema(ctx, Upper(args[0]), "N", Upper(args[1]));
+      RegisterSchema(ctx, winsys::ascii_upper(args[0]), "N", winsys::ascii_upper(args[1]));
     } else if (proc == "DBMS_REPCAT.CREATE_SNAPSHOT_REPOBJECT") {
       need(3);
-      RegisterObject(ctx, Upper(args[0]), Upper(args[1]), Upper(args[2]));
+      RegisterObject(ctx, winsys::ascii_upper(args[0]), winsys::ascii_upper(args[1]), winsys::ascii_upper(args[2]));
     } else if (proc == "DBMS_REPCAT.CREATE_MASTER_REPSCHEMA") {
       need(1);
-      RegisterSchema(ctx, Upper(args[0]), "Y", "");
+      RegisterSchema(ctx, winsys::ascii_upper(args[0]), "Y", "");
     } else if (proc == "DBMS_REPCAT.CREATE_MASTER_REPOBJECT") {
       need(3);
-      RegisterObject(ctx, Upper(args[0]), Upper(args[1]), Upper(args[2]));
+      RegisterObject(ctx, winsys::ascii_upper(args[0]), winsys::ascii_upper(args[1]), winsys::ascii_upper(args[2]));
     } else {
       Fail(kBlockError, "identifier '" + proc + "' must be declared", call.pos);
     }

@@ -12,6 +12,7 @@
 
 #include "errors.h"
 #include "rights.h"
+#include "winsys/ascii.h"
 
 namespace tvx::engine {
 namespace {
@@ -87,8 +88,7 @@ std::string CaseLike(const std::string& word, std::string_view pattern) {
   bool upper1 = pattern.size() > 1 && std::isupper(static_cast<unsigned char>(pattern[1]));
   for (size_t i = 0; i < out.size(); ++i) {
     bool up = i == 0 ? upper0 : upper1;
-    out[i] = static_cast<char>(up ? std::toupper(static_cast<unsigned char>(out[i]))
-                                  : std::tolower(static_cast<unsigned char>(out[i])));
+    out[i] = up ? winsys::ascii_upper(out[i]) : winsys::ascii_lower(out[i]);
   }
   return out;
 }
@@ -96,7 +96,7 @@ std::string CaseLike(const std::string& word, std::string_view pattern) {
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view word) {
   if (s.size() - at < word.size()) return false;
   for (size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
+    if (winsys::ascii_upper(s[at + i]) != word[i]) return false;
   return true;
 }
 
@@ -134,7 +134,7 @@ bool ParseDate(const std::string& text, const std::string& fmt_in, DateValue& ou
     } else if (StartsWithNoCase(fmt, f, "YY") || StartsWithNoCase(fmt, f, "RR")) {
       int y;
       if (!number(2, y)) return false;
-      bool rr = std::toupper(static_cast<unsigned char>(fmt[f])) == 'R';
+      bool rr = winsys::ascii_upper(fmt[f]) == 'R';
       d.year = rr ? (y < 50 ? 2000 + y : 1900 + y) : (lt.tm_year + 1900) / 100 * 100 + y;
       f += 2;
     } else if (StartsWithNoCase(fmt, f, "MONTH") || StartsWithNoCase(fmt, f, "MON")) {
@@ -391,8 +391,7 @@ void FnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // A date cut to the unit `format` names (trunc's second argument); false for a format that
 // names no unit.
 bool TruncateDate(DateValue& d, const std::string& format) {
-  std::string f;
-  for (char c : format) f += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string f = winsys::ascii_upper(format);
   auto is = [&](std::initializer_list<const char*> names) {
     for (const char* n : names)
       if (f == n) return true;

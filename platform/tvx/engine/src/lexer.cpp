@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "errors.h"
+#include "winsys/ascii.h"
 
 namespace tvx::engine {
 namespace {
@@ -44,7 +45,7 @@ std::vector<Token> Lex(std::string_view sql) {
       while (j < n && IsIdentPart(static_cast<unsigned char>(sql[j]))) ++j;
       t.kind = Tok::kIdent;
       for (size_t k = i; k < j; ++k)
-        t.text += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[k])));
+        t.text += winsys::ascii_upper(sql[k]);
       i = j;
     } else if (c == '"') {
       size_t j = i + 1;

@@ -6,18 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <vector>
 
 #include "errors.h"
+#include "winsys/ascii.h"
 
 namespace tvx::engine {
 namespace {
 
 std::string Folded(const std::string& password) {
-  std::string s = password;
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return winsys::ascii_upper(password);
 }
 
 void InitSodium() {
@@ -51,13 +49,22 @@ std::vector<unsigned char> LoadKey(const std::string& directory, bool create) {
 
 }  // namespace
 
-std::string MakeVerifier(const std::string& password, VerifierCost cost) {
+const char* HashCostText(PasswordHashCost cost) {
+  return cost == PasswordHashCost::kMinimum ? "minimum" : "interactive";
+}
+
+PasswordHashCost HashCostOfText(std::string_view text) {
+  return text == HashCostText(PasswordHashCost::kMinimum) ? PasswordHashCost::kMinimum
+                                                          : PasswordHashCost::kInteractive;
+}
+
+std::string MakeVerifier(const std::string& password, PasswordHashCost cost) {
   InitSodium();
   std::string p = Folded(password);
   char out[crypto_pwhash_STRBYTES];
-  unsigned long long ops = cost == VerifierCost::kMinimum ? crypto_pwhash_OPSLIMIT_MIN
+  unsigned long long ops = cost == PasswordHashCost::kMinimum ? crypto_pwhash_OPSLIMIT_MIN
                                                           : crypto_pwhash_OPSLIMIT_INTERACTIVE;
-  size_t mem = cost == VerifierCost::kMinimum ? crypto_pwhash_MEMLIMIT_MIN
+  size_t mem = cost == PasswordHashCost::kMinimum ? crypto_pwhash_MEMLIMIT_MIN
                                               : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   if (crypto_pwhash_str(out, p.data(), p.size(), ops, mem) != 0)
     Fail(kEngineFailure, "out of memory for the password hash");
@@ -74,12 +81,12 @@ bool CheckVerifier(const std::string& verifier, const std::string& password) {
   return ok;
 }
 
-const std::string& DummyVerifier(VerifierCost cost) {
-  if (cost == VerifierCost::kMinimum) {
-    static const std::string minimum = MakeVerifier("no account", VerifierCost::kMinimum);
+const std::string& DummyVerifier(PasswordHashCost cost) {
+  if (cost == PasswordHashCost::kMinimum) {
+    static const std::string minimum = MakeVerifier("no account", PasswordHashCost::kMinimum);
     return minimum;
   }
-  static const std::string interactive = MakeVerifier("no account", VerifierCost::kInteractive);
+  static const std::string interactive = MakeVerifier("no account", PasswordHashCost::kInteractive);
   return interactive;
 }
 

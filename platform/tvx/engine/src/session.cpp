@@ -3,7 +3,6 @@
 // to the Tarvex7 values of tvx_engine.h.
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -13,6 +12,7 @@
 #include "functions.h"
 #include "parser.h"
 #include "session_context.h"
+#include "winsys/ascii.h"
 
 namespace tvx::engine {
 
@@ -295,16 +295,11 @@ bool HasDatabase(const std::string& dir) {
          S_ISREG(st.st_mode);
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // A log-on name: "quoted" keeps its case, anything else folds to upper case.
 std::string LogonName(std::string_view user) {
   if (user.size() >= 2 && user.front() == '"' && user.back() == '"')
     return std::string(user.substr(1, user.size() - 2));
-  return Upper(std::string(user));
+  return winsys::ascii_upper(std::string(user));
 }
 
 }  // namespace
@@ -335,15 +330,14 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
                           "tvx_meta") ||
       catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
     Fail(kForeignFile, file);
-  ctx->cost = catalog::Meta(*ctx->db, "hash_cost") == "minimum" ? VerifierCost::kMinimum
-                                                                : VerifierCost::kInteractive;
+  ctx->cost = HashCostOfText(catalog::Meta(*ctx->db, "hash_cost"));
   std::string os_user = catalog::Meta(*ctx->db, "os_user");
   bool os_match = local && !os_user.empty() && CurrentOsUser() == os_user;
   std::string name = LogonName(user);
   if (name.empty()) {
     // The operating-system user who created the local database, through its own account.
     if (!os_match || !password.empty()) Fail(kLogonDenied);
-    ctx->user = Upper(os_user);
+    ctx->user = winsys::ascii_upper(os_user);
     if (!catalog::UserExists(*ctx->db, ctx->user)) Fail(kLogonDenied);
   } else if (name == "INTERNAL" && local) {
     if (!os_match) Fail(kLogonDenied);

@@ -30,7 +30,7 @@ struct SessionContext {
   std::string user;      // as in the catalog
   std::string password;  // as given at log-on: the account of links without their own
   bool internal = false;
-  VerifierCost cost = VerifierCost::kInteractive;
+  PasswordHashCost cost = PasswordHashCost::kInteractive;
   int temp_count = 0;
   std::vector<std::string> temp_tables;  // remote rows of the running statement
   std::vector<std::pair<std::string, Value>> block_outputs;  // of the block just run

@@ -12,6 +12,7 @@
 #include "resolve.h"
 #include "rights.h"
 #include "sqlite_db.h"
+#include "winsys/ascii.h"
 
 namespace tvx::engine {
 namespace {
@@ -97,7 +98,7 @@ std::string ItemName(const std::string& text) {
       continue;
     }
     if (std::isspace(static_cast<unsigned char>(c))) continue;
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    out += winsys::ascii_upper(c);
   }
   return out.substr(0, 30);
 }

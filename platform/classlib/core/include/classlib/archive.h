@@ -23,6 +23,7 @@
 #define CLASSLIB_ARCHIVE_H
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -73,6 +74,9 @@ class CArchive {
 
   // Objects. WriteObject writes a null, a back-reference or a new object (class and fields).
   void WriteObject(const CObject* pOb);
+  // Writes `pOb`, made for this archive alone, and keeps it until the archive is destroyed:
+  // no later object can take its address meanwhile and be written as a reference to it.
+  void WriteAndKeepObject(std::unique_ptr<CObject> pOb);
   // Reads an object that is null or of a class derived from pClassRefRequested (null: any
   // archivable class). A new object belongs to the caller. A back-reference returns the
   // object read earlier, which keeps its first holder: *pbReference (when given) tells.
@@ -196,6 +200,7 @@ class CArchive {
   int m_nUncaught;          // exceptions in flight when made: the destructor flushes
                             // only when it does not run for a newer one
   bool m_bAttached = true;  // false after Close() or Abort()
+  std::vector<std::unique_ptr<CObject>> m_kept;  // storing: see WriteAndKeepObject
 };
 
 #endif
