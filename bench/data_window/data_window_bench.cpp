@@ -22,6 +22,7 @@
 #include "kyt_osess.h"
 #include "kyt_resources.h"
 #include "kyt_result_set.h"
+#include "ratio_reporter.h"
 #include "tvx_engine.h"
 
 namespace {
@@ -141,30 +142,6 @@ void BM_RawRowFetch(benchmark::State& state) {
 BENCHMARK(BM_OpenDataWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRowFetch)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto window = times_.find("BM_OpenDataWindow");
-    auto raw = times_.find("BM_RawRowFetch");
-    if (window == times_.end() || raw == times_.end() || raw->second <= 0) {
-      std::printf("ratio: not measured\n");
-      return;
-    }
-    std::printf("ratio data window open / raw row fetch: %.2f\n", window->second / raw->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 class BenchApp : public wxApp {
  public:
   bool OnInit() override { return true; }
@@ -203,9 +180,10 @@ int main(int argc, char** argv) {
       g_main->LoadFrame(kIdrMainFrame);
       g_main->ShowWindow(true);
       Pump();
-      RatioReporter reporter;
+      bench::RatioReporter reporter;
       benchmark::RunSpecifiedBenchmarks(&reporter);
-      reporter.PrintRatio();
+      reporter.PrintFunctionRatio("data window open / raw row fetch", "BM_OpenDataWindow",
+                                  "BM_RawRowFetch");
       Record().Disconnect();
       g_main->DestroyWindow();
       delete g_main;

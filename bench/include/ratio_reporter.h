@@ -18,11 +18,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // repetitions: other work on the machine only ever adds to a time.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+      if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
       benchmark::BenchmarkName name = r.run_name;
       name.repetitions.clear();
-      const auto [it, fresh] = times_.emplace(name.str(), r.GetAdjustedRealTime());
-      if (!fresh && r.GetAdjustedRealTime() < it->second) it->second = r.GetAdjustedRealTime();
+      KeepBest(times_, name.str(), r.GetAdjustedRealTime());
+      KeepBest(by_function_, r.run_name.function_name, r.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -42,8 +42,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (ratio >= 0) std::printf("  %s: %.2f\n", label.c_str(), ratio);
   }
 
+  // Prints "ratio <label>: <time of function mine / time of function reference><note>", the
+  // functions named without their arguments, or "ratio: not measured" unless both have run.
+  void PrintFunctionRatio(const char* label, const std::string& mine,
+                          const std::string& reference, const char* note = "") const {
+    const auto m = by_function_.find(mine);
+    const auto r = by_function_.find(reference);
+    if (m == by_function_.end() || r == by_function_.end() || r->second <= 0) {
+      std::printf("ratio: not measured\n");
+      return;
+    }
+    std::printf("ratio %s: %.2f%s\n", label, m->second / r->second, note);
+  }
+
  private:
+  static void KeepBest(std::map<std::string, double>& times, const std::string& name,
+                       double time) {
+    const auto [it, fresh] = times.emplace(name, time);
+    if (!fresh && time < it->second) it->second = time;
+  }
+
   std::map<std::string, double> times_;
+  std::map<std::string, double> by_function_;
 };
 
 }  // namespace bench

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
+
 extern char** environ;
 
 namespace {
@@ -83,39 +85,15 @@ void BM_MinimalWxFrame(benchmark::State& state) { Start(state, WX_PROBE); }
 BENCHMARK(BM_KytStartToExpandedLocalDatabase)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_MinimalWxFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto kyt = times_.find("BM_KytStartToExpandedLocalDatabase");
-    auto wx = times_.find("BM_MinimalWxFrame");
-    if (kyt == times_.end() || wx == times_.end() || wx->second <= 0) {
-      std::printf("ratio: not measured\n");
-      return;
-    }
-    std::printf("ratio kyt start / minimal wx frame: %.2f (goal: at most 1.5)\n",
-                kyt->second / wx->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintFunctionRatio("kyt start / minimal wx frame", "BM_KytStartToExpandedLocalDatabase",
+                              "BM_MinimalWxFrame", " (goal: at most 1.5)");
   benchmark::Shutdown();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dumvek_export.h"
+#include "ratio_reporter.h"
 #include "tvx_engine.h"
 
 namespace {
@@ -125,31 +126,6 @@ void BM_SqliteDump(benchmark::State& state) {
 BENCHMARK(BM_ExportTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteDump)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto exported = times_.find("BM_ExportTable");
-    auto dumped = times_.find("BM_SqliteDump");
-    if (exported == times_.end() || dumped == times_.end() || dumped->second <= 0) {
-      std::printf("ratio: not measured\n");
-      return;
-    }
-    std::printf("ratio Export / sqlite3 .dump: %.2f (goal: at most 0.50)\n",
-                exported->second / dumped->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,9 +139,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot build the database: %s\n", error.what());
     return 1;
   }
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintFunctionRatio("Export / sqlite3 .dump", "BM_ExportTable", "BM_SqliteDump",
+                              " (goal: at most 0.50)");
   benchmark::Shutdown();
   return 0;
 }

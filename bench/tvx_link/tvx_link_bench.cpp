@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "ratio_reporter.h"
 #include "tvx72.h"
 #include "tvx_engine.h"
 
@@ -85,28 +86,6 @@ BENCHMARK(BM_ThroughLink)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Local)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto link = times_.find("BM_ThroughLink");
-    auto local = times_.find("BM_Local");
-    if (link == times_.end() || local == times_.end() || local->second <= 0) {
-      std::printf("ratio: not measured\n");
-      return;
-    }
-    std::printf("ratio through the link / local: %.2f\n", link->second / local->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,9 +97,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot build the database: %s\n", error.what());
     return 1;
   }
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintFunctionRatio("through the link / local", "BM_ThroughLink", "BM_Local");
   benchmark::Shutdown();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "ratio_reporter.h"
 #include "tvx72.h"
 #include "tvx_engine.h"
 
@@ -167,30 +168,6 @@ void BM_RawSqliteCatalog(benchmark::State& state) {
 BENCHMARK(BM_ClientAllTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqliteCatalog)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto client = times_.find("BM_ClientAllTables");
-    auto raw = times_.find("BM_RawSqliteCatalog");
-    if (client == times_.end() || raw == times_.end() || raw->second <= 0) {
-      std::printf("ratio: not measured\n");
-      return;
-    }
-    std::printf("ratio client library / raw SQLite: %.2f\n", client->second / raw->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,9 +181,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot build the database: %s\n", error.what());
     return 1;
   }
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintFunctionRatio("client library / raw SQLite", "BM_ClientAllTables",
+                              "BM_RawSqliteCatalog");
   benchmark::Shutdown();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "ratio_reporter.h"
 #include "tvx72.h"
 #include "tvx_engine.h"
 
@@ -62,28 +63,6 @@ BENCHMARK(BM_UnknownUser)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrongPassword)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto unknown = times_.find("BM_UnknownUser");
-    auto wrong = times_.find("BM_WrongPassword");
-    if (unknown == times_.end() || wrong == times_.end() || wrong->second <= 0) {
-      std::printf("ratio: not measured\n");
-      return;
-    }
-    std::printf("ratio unknown user / wrong password: %.2f\n", unknown->second / wrong->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +74,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot build the database: %s\n", error.what());
     return 1;
   }
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintFunctionRatio("unknown user / wrong password", "BM_UnknownUser",
+                              "BM_WrongPassword");
   benchmark::Shutdown();
   return 0;
 }
