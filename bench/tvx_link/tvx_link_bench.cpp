@@ -85,7 +85,6 @@ void BM_Local(benchmark::State& state) { Selects(state, "SELECT * FROM fields");
 BENCHMARK(BM_ThroughLink)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Local)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time so that the ratio can be printed after the run.
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -62,7 +62,6 @@ void BM_WrongPassword(benchmark::State& state) { RefusedLogOn(state, "system"); 
 BENCHMARK(BM_UnknownUser)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrongPassword)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time so that the ratio can be printed after the run.
 }  // namespace
 
 int main(int argc, char** argv) {
