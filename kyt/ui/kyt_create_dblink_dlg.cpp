@@ -2,6 +2,7 @@
 #include "kyt_create_dblink_dlg.h"
 
 #include "classlib/ui_seam.h"
+#include "kyt_help_ids.h"
 #include "kyt_obj_strings.h"
 #include "kyt_osess.h"
 #include "kyt_result_set.h"
@@ -9,6 +10,7 @@
 using classlib::ControlKind;
 
 CKytCreateDBLinkDlg::CKytCreateDBLinkDlg() {
+  SetHelpTable(kKytHelpFile, KytHelpIdTable(kTemplate));
   classlib::DialogLayout& layout = Layout();
   layout.caption = "Create Database Link ";
   layout.clientSize = {320, 244};

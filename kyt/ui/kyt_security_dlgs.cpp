@@ -2,6 +2,7 @@
 #include "kyt_security_dlgs.h"
 
 #include "classlib/ui_seam.h"
+#include "kyt_help_ids.h"
 #include "kyt_obj_strings.h"
 #include "kyt_osess.h"
 #include "kyt_result_set.h"
@@ -23,6 +24,7 @@ void Refuse(CDialog& dialog, unsigned id, int nFocusID) {
 // Create User
 
 CKytCreateUserDlg::CKytCreateUserDlg() {
+  SetHelpTable(kKytHelpFile, KytHelpIdTable(kTemplate));
   classlib::DialogLayout& layout = Layout();
   layout.caption = "Create User";
   layout.clientSize = {320, 144};
@@ -83,6 +85,7 @@ void CKytCreateUserDlg::OnOK() {
 // Create Role
 
 CKytCreateRoleDlg::CKytCreateRoleDlg() {
+  SetHelpTable(kKytHelpFile, KytHelpIdTable(kTemplate));
   classlib::DialogLayout& layout = Layout();
   layout.caption = "Create Role";
   layout.clientSize = {320, 144};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "kyt_pages.h"
 #include "kyt_psht.h"
 #include "kyt_resources.h"
+#include "kyt_security_dlgs.h"
 #include "kyt_ui_layer.h"
 #include "objects_fixture.h"
 #include "test_windir.h"
@@ -347,23 +349,39 @@ TEST_F(PropertySheetTest, AProtectedRolesPageFocusesItsPasswordAndClearingTheBox
 }
 
 TEST_F(PropertySheetTest, F1AndTheRightButtonOnAControlOpenItsTopic) {
-  // Of the dialogs in the help table, Create Connection is the one built so far.
-  for (bool bContextMenu : {false, true}) {
-    ui_.QueueDialog([bContextMenu](DialogDriver& d) {
-      for (int nID : {1003, 1000, 1001, 1002}) d.AskHelp(nID, bContextMenu);
-      d.Press(IDCANCEL);
-    });
-    CKytCreateConnectionDlg dialog;
-    dialog.DoModal();
-  }
-  std::vector<std::pair<unsigned, unsigned long>> calls;
-  for (const UiCall& call : ui_.CallsOf(UiCall::kHelp)) {
-    EXPECT_EQ(call.text, CString("kyt.hlp"));
-    calls.emplace_back(call.type, call.data);
-  }
+  // Each built dialog of the help table: its controls and the topics they open.
+  struct Case {
+    std::function<std::unique_ptr<CDialog>()> make;
+    std::vector<int> controls;
+    std::vector<unsigned long> topics;
+  };
+  const Case cases[] = {
+      {[] { return std::make_unique<CKytCreateConnectionDlg>(); }, {1003, 1000, 1001, 1002},
+       {1049, 1050, 1050, 1051}},
+      {[] { return std::make_unique<CKytCreateUserDlg>(); }, {1017, 1015, 1000}, {1053, 1054, 1055}},
+      {[] { return std::make_unique<CKytCreateRoleDlg>(); }, {1016, 1001, 1063}, {1045, 1046, 1050}},
+  };
   using Call = std::pair<unsigned, unsigned long>;
-  EXPECT_EQ(calls, (std::vector<Call>{{12, 1049}, {12, 1050}, {12, 1050}, {12, 1051},
-                                      {10, 1049}, {10, 1050}, {10, 1050}, {10, 1051}}));
+  for (const Case& c : cases) {
+    const size_t from = ui_.CallsOf(UiCall::kHelp).size();
+    for (bool bContextMenu : {false, true}) {
+      ui_.QueueDialog([&c, bContextMenu](DialogDriver& d) {
+        for (int nID : c.controls) d.AskHelp(nID, bContextMenu);
+        d.Press(IDCANCEL);
+      });
+      c.make()->DoModal();
+    }
+    std::vector<Call> calls, expected;
+    const std::vector<UiCall> all = ui_.CallsOf(UiCall::kHelp);
+    for (size_t i = from; i < all.size(); ++i) {
+      EXPECT_EQ(all[i].text, CString("kyt.hlp"));
+      calls.emplace_back(all[i].type, all[i].data);
+    }
+    for (unsigned type : {12u, 10u}) {
+      for (unsigned long topic : c.topics) expected.emplace_back(type, topic);
+    }
+    EXPECT_EQ(calls, expected) << c.controls.front();
+  }
 }
 
 TEST_F(PropertySheetTest, TheTablespacePageShowsTheChosenTablespacesSpaceInK) {
