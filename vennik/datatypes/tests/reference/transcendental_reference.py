@@ -5,7 +5,7 @@ draws with the same generator. Run once; the table is kept in the tree.
 
 Arguments: a "lin" argument is (lo + r % span) / 10^scale; a "log" argument is a 12-digit
 mantissa (10^11 + r % (9 * 10^11)) times 10^(e - 11) with e = emin + r' % (emax - emin + 1),
-negated when a third draw is odd and the spec asks for a sign. r comes from splitmix64,
+negated when a third draw is odd and the function's row asks for a sign. r comes from splitmix64,
 seeded per function.
 """
 import decimal
