@@ -14,8 +14,8 @@ namespace classlib {
 
 const ControlDef* DialogLayout::Find(int nID) const {
   if (nID == kNoId) return nullptr;
-  for (const ControlDef& spec : controls) {
-    if (spec.nID == nID) return &spec;
+  for (const ControlDef& controlDef : controls) {
+    if (controlDef.nID == nID) return &controlDef;
   }
   return nullptr;
 }
@@ -89,13 +89,13 @@ void CDataExchange::Radio(int nFirstID, int& value) {
   int index = 0;
   int checked = -1;
   for (size_t k = i; k < controls.size(); ++k, ++index) {
-    const classlib::ControlDef& spec = controls[k];
-    if (spec.kind != classlib::ControlKind::Radio) break;
-    if (k > i && (spec.flags & classlib::kGroupStart)) break;
+    const classlib::ControlDef& controlDef = controls[k];
+    if (controlDef.kind != classlib::ControlKind::Radio) break;
+    if (k > i && (controlDef.flags & classlib::kGroupStart)) break;
     if (m_bSaveAndValidate) {
-      if (checked < 0 && m_pDlgWnd->Controls().GetCheck(spec.nID)) checked = index;
+      if (checked < 0 && m_pDlgWnd->Controls().GetCheck(controlDef.nID)) checked = index;
     } else {
-      m_pDlgWnd->Controls().SetCheck(spec.nID, index == value ? 1 : 0);
+      m_pDlgWnd->Controls().SetCheck(controlDef.nID, index == value ? 1 : 0);
     }
   }
   if (m_bSaveAndValidate) value = checked;

@@ -12,15 +12,15 @@ namespace classlib {
 
 HeadlessControls::HeadlessControls(const DialogLayout& layout)
     : m_caption(layout.caption), m_frame{0, 0, layout.clientSize.cx, layout.clientSize.cy} {
-  for (const ControlDef& spec : layout.controls) {
-    if (spec.nID == kNoId) continue;
+  for (const ControlDef& controlDef : layout.controls) {
+    if (controlDef.nID == kNoId) continue;
     State state;
-    state.kind = spec.kind;
-    state.text = spec.text;
-    state.enabled = !(spec.flags & kDisabled);
-    state.visible = !(spec.flags & kHidden);
-    state.flags = spec.flags;
-    m_controls.emplace(spec.nID, state);
+    state.kind = controlDef.kind;
+    state.text = controlDef.text;
+    state.enabled = !(controlDef.flags & kDisabled);
+    state.visible = !(controlDef.flags & kHidden);
+    state.flags = controlDef.flags;
+    m_controls.emplace(controlDef.nID, state);
   }
 }
 

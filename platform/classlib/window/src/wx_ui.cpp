@@ -182,8 +182,8 @@ class WxDialogControls : public DialogControls {
     if (m_dialog.IsModal()) m_dialog.EndModal(nResult);
   }
   CWnd* GetCustomWindow(int nID) override {
-    const ControlDef* spec = m_layout.Find(nID);
-    if (!spec || spec->kind != ControlKind::Custom) {
+    const ControlDef* controlDef = m_layout.Find(nID);
+    if (!controlDef || controlDef->kind != ControlKind::Custom) {
       throw std::out_of_range("no custom control of this id");
     }
     std::unique_ptr<CWnd>& wnd = m_custom[nID];
@@ -213,28 +213,28 @@ class WxDialogControls : public DialogControls {
   std::map<int, std::unique_ptr<CWnd>> m_custom;  // bound to their places, not owning them
 };
 
-void CreateControl(wxWindow& window, const ControlDef& spec) {
-  wxPoint at(spec.rect.left, spec.rect.top);
-  wxSize size(spec.rect.Width(), spec.rect.Height());
-  int id = spec.nID == kNoId ? wxID_ANY : spec.nID;
-  wxString text = ToWx(spec.text);
+void CreateControl(wxWindow& window, const ControlDef& controlDef) {
+  wxPoint at(controlDef.rect.left, controlDef.rect.top);
+  wxSize size(controlDef.rect.Width(), controlDef.rect.Height());
+  int id = controlDef.nID == kNoId ? wxID_ANY : controlDef.nID;
+  wxString text = ToWx(controlDef.text);
   wxWindow* control = nullptr;
-  switch (spec.kind) {
+  switch (controlDef.kind) {
     case ControlKind::Label: {
-      long style = wxST_NO_AUTORESIZE | ((spec.flags & kRightAlign) ? wxALIGN_RIGHT : 0);
+      long style = wxST_NO_AUTORESIZE | ((controlDef.flags & kRightAlign) ? wxALIGN_RIGHT : 0);
       control = new wxStaticText(&window, id, text, at, size, style);
       break;
     }
     case ControlKind::Edit: {
-      long style = ((spec.flags & kPassword) ? wxTE_PASSWORD : 0) |
-                   ((spec.flags & kRightAlign) ? wxTE_RIGHT : 0) |
-                   ((spec.flags & kMultiLine) ? wxTE_MULTILINE : 0);
+      long style = ((controlDef.flags & kPassword) ? wxTE_PASSWORD : 0) |
+                   ((controlDef.flags & kRightAlign) ? wxTE_RIGHT : 0) |
+                   ((controlDef.flags & kMultiLine) ? wxTE_MULTILINE : 0);
       control = new wxTextCtrl(&window, id, text, at, size, style);
       break;
     }
     case ControlKind::Button: {
       auto* button = new wxButton(&window, id, text, at, size);
-      if (spec.flags & kDefaultButton) button->SetDefault();
+      if (controlDef.flags & kDefaultButton) button->SetDefault();
       control = button;
       break;
     }
@@ -244,7 +244,7 @@ void CreateControl(wxWindow& window, const ControlDef& spec) {
     case ControlKind::Radio: {
       wxWindowList& children = window.GetChildren();
       bool afterRadio = !children.empty() && dynamic_cast<wxRadioButton*>(children.back());
-      long style = ((spec.flags & kGroupStart) || !afterRadio) ? wxRB_GROUP : 0;
+      long style = ((controlDef.flags & kGroupStart) || !afterRadio) ? wxRB_GROUP : 0;
       control = new wxRadioButton(&window, id, text, at, size, style);
       break;
     }
@@ -258,16 +258,16 @@ void CreateControl(wxWindow& window, const ControlDef& spec) {
       control = new wxPanel(&window, id, at, size);
       break;
     case ControlKind::List:
-      if (spec.flags & kDropDown) {
+      if (controlDef.flags & kDropDown) {
         control = new wxChoice(&window, id, at, size);
       } else {
         control = new wxListBox(&window, id, at, size, 0, nullptr,
-                                (spec.flags & kMultiSelect) ? wxLB_EXTENDED : wxLB_SINGLE);
+                                (controlDef.flags & kMultiSelect) ? wxLB_EXTENDED : wxLB_SINGLE);
       }
       break;
   }
-  if (spec.flags & kHidden) control->Hide();
-  if (spec.flags & kDisabled) control->Disable();
+  if (controlDef.flags & kHidden) control->Hide();
+  if (controlDef.flags & kDisabled) control->Disable();
 }
 
 // F1 on a control and the right button on it ask the dialog for the control's help topic.
@@ -312,7 +312,7 @@ int RunSheet(CPropertySheet& sheet, wxWindow* parent) {
     const DialogLayout& layout = page.GetLayout();
     auto* panel = new wxPanel(book, wxID_ANY);
     panel->SetMinSize(wxSize(layout.clientSize.cx, layout.clientSize.cy));
-    for (const ControlDef& spec : layout.controls) CreateControl(*panel, spec);
+    for (const ControlDef& controlDef : layout.controls) CreateControl(*panel, controlDef);
     panel->Bind(wxEVT_BUTTON, [&page, &layout](wxCommandEvent& event) {
       if (layout.Find(event.GetId())) {
         page.OnButton(event.GetId());
@@ -464,7 +464,7 @@ int WxUi::RunModal(CDialog& dialog) {
   wxDialog window(parent, wxID_ANY, ToWx(layout.caption), wxDefaultPosition, wxDefaultSize,
                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
   window.SetClientSize(layout.clientSize.cx, layout.clientSize.cy);
-  for (const ControlDef& spec : layout.controls) CreateControl(window, spec);
+  for (const ControlDef& controlDef : layout.controls) CreateControl(window, controlDef);
   window.SetAffirmativeId(IDOK);
   window.SetEscapeId(IDCANCEL);
   window.Bind(wxEVT_BUTTON, [&dialog, &layout](wxCommandEvent& event) {

@@ -29,11 +29,11 @@ class SplitMix:
         return z ^ (z >> 31)
 
 
-def draw(rng, spec):
-    if spec[0] == "lin":
-        _, lo, span, scale = spec
+def draw(rng, row):
+    if row[0] == "lin":
+        _, lo, span, scale = row
         return D(lo + rng.next() % span).scaleb(-scale)
-    _, emin, emax, signed = spec
+    _, emin, emax, signed = row
     m = 10**11 + rng.next() % (9 * 10**11)
     e = emin + rng.next() % (emax - emin + 1)
     x = D(m).scaleb(e - 11)
