@@ -1,6 +1,7 @@
 // Toolbar and status bar on the frame's wx bars.
 #include "classlib/bars.h"
 
+#include <gtk/gtk.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <cstring>
 
 #include "classlib/frame.h"
 #include "classlib/menu.h"
@@ -22,27 +22,14 @@ namespace {
 
 constexpr int kArrowWidth = 12;
 
-// wx gives no tool rectangles on GTK, but the toolkit's toolbar items know theirs: these are
-// GTK's own calls (libgtk-3, which wx runs on), declared as GTK documents them. The toolbar's
-// n-th item is slot n, since every slot is one item.
-extern "C" {
-struct ToolkitAllocation {
-  int x, y, width, height;
-};
-void* gtk_toolbar_get_nth_item(void* toolbar, int n);
-void gtk_widget_get_allocation(void* widget, ToolkitAllocation* allocation);
-int gtk_widget_get_has_window(void* widget);
-const char* gtk_widget_get_name(void* widget);
-void* gtk_bin_get_child(void* bin);
-}
-
-// The toolkit's toolbar inside wx's window: wx may wrap it in a box of its own.
-void* ToolkitToolbar(wxToolBar* bar) {
-  void* widget = bar->GetHandle();
+// wx gives no tool rectangles on GTK, but the toolkit's toolbar items know theirs. The
+// toolbar's n-th item is slot n, since every slot is one item.
+GtkToolbar* ToolkitToolbar(wxToolBar* bar) {
+  // wx may wrap the toolkit's toolbar in a box of its own.
+  auto* widget = static_cast<GtkWidget*>(bar->GetHandle());
   for (int depth = 0; widget && depth < 3; ++depth) {
-    const char* name = gtk_widget_get_name(widget);
-    if (name && std::strcmp(name, "GtkToolbar") == 0) return widget;
-    widget = gtk_bin_get_child(widget);
+    if (GTK_IS_TOOLBAR(widget)) return GTK_TOOLBAR(widget);
+    widget = GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
   }
   return nullptr;
 }
@@ -142,16 +129,16 @@ void CToolBar::GetItemRect(int nIndex, CRect* lpRect) const {
   m_slots.at(size_t(nIndex));
   *lpRect = CRect{};
   auto* bar = dynamic_cast<wxToolBar*>(GetWindow());
-  void* toolbar = bar ? ToolkitToolbar(bar) : nullptr;
-  void* item = toolbar ? gtk_toolbar_get_nth_item(toolbar, nIndex) : nullptr;
+  GtkToolbar* toolbar = bar ? ToolkitToolbar(bar) : nullptr;
+  GtkToolItem* item = toolbar ? gtk_toolbar_get_nth_item(toolbar, nIndex) : nullptr;
   if (!item) return;
-  ToolkitAllocation at{-1, -1, 0, 0};
-  gtk_widget_get_allocation(item, &at);
+  GtkAllocation at{-1, -1, 0, 0};
+  gtk_widget_get_allocation(GTK_WIDGET(item), &at);
   if (at.x < 0 || at.width <= 1) return;  // not laid out yet
   // A toolbar without a window of its own places its items in its parent's coordinates.
-  if (!gtk_widget_get_has_window(toolbar)) {
-    ToolkitAllocation origin{0, 0, 0, 0};
-    gtk_widget_get_allocation(toolbar, &origin);
+  if (!gtk_widget_get_has_window(GTK_WIDGET(toolbar))) {
+    GtkAllocation origin{0, 0, 0, 0};
+    gtk_widget_get_allocation(GTK_WIDGET(toolbar), &origin);
     at.x -= origin.x;
     at.y -= origin.y;
   }

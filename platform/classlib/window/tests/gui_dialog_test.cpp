@@ -150,7 +150,7 @@ class TreeDlg : public CDialog {
     if (CWnd* place = Controls().GetCustomWindow(2000)) {
       m_bHadPlace = true;
       m_tree.Create(TVS_HASBUTTONS, {0, 0, 280, 160}, place, 2001);
-      m_tree.InsertItem("SCOTT", 18, 18);
+      m_tree.InsertItem("GRAFTER", 18, 18);
     }
     return true;
   }
@@ -174,7 +174,7 @@ TEST(GuiDialog, CustomPlaceHoldsAControlTheDialogMakes) {
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_TRUE(dlg.m_bHadPlace);
-  EXPECT_EQ(first, "SCOTT");
+  EXPECT_EQ(first, "GRAFTER");
   CPoint centre = classlib::ScreenCentre(ui.ScreenSize(), {placed.width, placed.height});
   EXPECT_EQ(placed.GetPosition(), wxPoint(centre.x, centre.y));
   EXPECT_EQ(dlg.m_tree.GetWindow(), nullptr);  // went with the dialog

@@ -189,7 +189,7 @@ TEST_F(ExplorerTest, ListColumnsRowsSortAndDisplayModes) {
   const char* names[] = {"beta", "Alpha", "gamma"};
   for (int i = 0; i < 3; ++i) {
     int row = list.InsertItem(list.GetItemCount(), names[i], i == 1 ? 1 : 0);
-    list.SetItemText(row, 2, "SCOTT");
+    list.SetItemText(row, 2, "GRAFTER");
     list.SetItemData(row, reinterpret_cast<uintptr_t>(names[i]));
   }
   list.SortItems([](uintptr_t a, uintptr_t b) {
@@ -199,7 +199,7 @@ TEST_F(ExplorerTest, ListColumnsRowsSortAndDisplayModes) {
   for (int i = 0; i < list.GetItemCount(); ++i) order.push_back(list.GetItemText(i, 0));
   EXPECT_EQ(order, (std::vector<CString>{"Alpha", "beta", "gamma"}));
   EXPECT_EQ(list.GetItemImage(0), 1);  // pictures and sub-items travel with their rows
-  EXPECT_EQ(list.GetItemText(0, 2), "SCOTT");
+  EXPECT_EQ(list.GetItemText(0, 2), "GRAFTER");
 
   list.SetItemSelected(1, true);
   EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
@@ -219,9 +219,9 @@ TEST_F(ExplorerTest, ScreenshotShowsBothPanesWithTheirContents) {
   CListCtrl& list = list_->m_list;
   list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
   list.InsertColumn(1, "Owner", LVCFMT_LEFT, 120);
-  for (const char* name : {"DEPT", "EMP", "SALGRADE"}) {
+  for (const char* name : {"PLOTS", "SAPLINGS", "GRADES"}) {
     int row = list.InsertItem(list.GetItemCount(), name, 0);
-    list.SetItemText(row, 1, "SCOTT");
+    list.SetItemText(row, 1, "GRAFTER");
   }
   wxImage shot = classlib_test::CaptureWindow(frame_->GetWindow());
   ASSERT_TRUE(shot.IsOk());
@@ -246,8 +246,8 @@ TEST_F(ExplorerTest, ScreenshotShowsBothPanesWithTheirContents) {
   // Update-UI asks only about commands: the controls of the panes stay enabled.
   EXPECT_TRUE(tree_->m_tree.GetWindow()->IsEnabled());
   EXPECT_TRUE(list.GetWindow()->IsEnabled());
-  EXPECT_EQ(list.GetItemText(2, 0), "SALGRADE");
-  EXPECT_EQ(list.GetItemText(2, 1), "SCOTT");
+  EXPECT_EQ(list.GetItemText(2, 0), "GRADES");
+  EXPECT_EQ(list.GetItemText(2, 1), "GRAFTER");
 }
 
 }  // namespace

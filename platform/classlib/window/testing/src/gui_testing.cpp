@@ -1,8 +1,8 @@
 // The wx application of a gui test program and the screenshot helpers.
 #include "classlib/gui_testing.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -74,53 +74,30 @@ void PumpEvents() {
 
 wxImage CaptureWindow(wxWindow* window) {
   // The toolkit draws the window's widgets into an image of our own, so windows of other
-  // tests on the same display cannot cover it. The few toolkit calls are found at run time
-  // in the libraries wx has loaded.
-  using SurfaceCreate = void* (*)(int format, int width, int height);
-  using Create = void* (*)(void* surface);
-  using Release = void (*)(void*);
-  using Draw = void (*)(void* widget, void* cr);
-  using GetData = unsigned char* (*)(void* surface);
-  using GetInt = int (*)(void* surface);
-  auto surfaceCreate =
-      reinterpret_cast<SurfaceCreate>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
-  auto create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_create"));
-  auto destroy = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
-  auto flush = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_flush"));
-  auto surfaceDestroy = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
-  auto getData = reinterpret_cast<GetData>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_data"));
-  auto getStride = reinterpret_cast<GetInt>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_stride"));
-  auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
-  if (!surfaceCreate || !create || !destroy || !flush || !surfaceDestroy || !getData ||
-      !getStride || !draw) {
-    return wxImage();
-  }
+  // tests on the same display cannot cover it.
   PumpEvents();
+  auto* widget = static_cast<GtkWidget*>(window->GetHandle());
   // A layout still pending (a child added since the last frame of the toolkit's clock) makes
   // the drawing refuse; the top-level window lays itself out now instead.
-  using Widget = void* (*)(void* widget);
-  using CheckResize = void (*)(void* container);
-  auto toplevel = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
-  auto checkResize =
-      reinterpret_cast<CheckResize>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
-  if (toplevel && checkResize) checkResize(toplevel(window->GetHandle()));
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  if (GTK_IS_CONTAINER(toplevel)) gtk_container_check_resize(GTK_CONTAINER(toplevel));
   wxSize size = window->GetSize();
-  constexpr int kRgb24 = 1;  // one 32-bit word per pixel: 0x00RRGGBB
-  void* surface = surfaceCreate(kRgb24, size.x, size.y);
-  void* cr = create(surface);
-  draw(window->GetHandle(), cr);
-  destroy(cr);
-  flush(surface);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+  cairo_t* cr = cairo_create(surface);
+  gtk_widget_draw(widget, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
   wxImage image(size.x, size.y);
-  const unsigned char* data = getData(surface);
-  int stride = getStride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < size.y; ++y) {
+    // one 32-bit word per pixel: 0x00RRGGBB
     const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
     for (int x = 0; x < size.x; ++x) {
       image.SetRGB(x, y, (row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF);
     }
   }
-  surfaceDestroy(surface);
+  cairo_surface_destroy(surface);
   return image;
 }
 
