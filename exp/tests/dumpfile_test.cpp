@@ -52,7 +52,7 @@ class DumpFile : public ::testing::Test {
     exuenv.gloptr = glo_;
     exuenv.mode = 1;
     exuenv.raw = 1;
-    std::strcpy(exuenv.uname, "SCOTT");
+    std::strcpy(exuenv.uname, "GRAFTER");
   }
   void TearDown() override {
     if (exuenv.efile > 0) close(exuenv.efile);
@@ -188,10 +188,10 @@ TEST_F(DumpFile, HeaderLayout) {
     const char* user;
     const char* text;
   } cases[] = {
-      {0, 1, 0, "SCOTT", "EXPORT:V07.02.02\nUSCOTT\nRUSERS\n2048\n0\n"},
+      {0, 1, 0, "GRAFTER", "EXPORT:V07.02.02\nUGRAFTER\nRUSERS\n2048\n0\n"},
       {1, 1, 0, "SYSTEM", "EXPORT:V07.02.02\nDSYSTEM\nRUSERS\n2048\n0\n"},
-      {0, 0, 0, "SCOTT", "EXPORT:V07.02.02\nUSCOTT\nRENTIRE\n2048\n0\n"},
-      {0, 2, 1, "SCOTT", "EXPORT:V07.02.02\nUSCOTT\nRTABLES\n2048\n1MLS:V00.00.00\n"},
+      {0, 0, 0, "GRAFTER", "EXPORT:V07.02.02\nUGRAFTER\nRENTIRE\n2048\n0\n"},
+      {0, 2, 1, "GRAFTER", "EXPORT:V07.02.02\nUGRAFTER\nRTABLES\n2048\n1MLS:V00.00.00\n"},
       {0, 1, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123",
        "EXPORT:V07.02.02\nUABCDEFGHIJKLMNOPQRSTUVWXYZ0123\nRUSERS\n2048\n0\n"},
   };
@@ -241,12 +241,12 @@ TEST_F(DumpFile, EmptyExportIsOneRecord) {
   EXPECT_EQ(got[0], 0x03);
   EXPECT_EQ(got[1], 0x00);  // US7ASCII, id 1: a value dump files carry
   EXPECT_EQ(got[2], 0x01);
-  const std::string text = "EXPORT:V07.02.02\nUSCOTT\nRUSERS\n2048\n0\n";
+  const std::string text = "EXPORT:V07.02.02\nUGRAFTER\nRUSERS\n2048\n0\n";
   EXPECT_EQ(Bytes(got.begin() + 3, got.begin() + 3 + text.size()), bytes_of(text));
   EXPECT_EQ(got[3 + text.size()], 0);
   const std::string date(got.begin() + 104, got.begin() + 128);
   EXPECT_TRUE(date == before || date == after) << date;
-  const std::string body = "\nBEGINSYS\nCONNECT SYSTEM\nENDSYS\nCONNECT SCOTT\nEXIT\n";
+  const std::string body = "\nBEGINSYS\nCONNECT SYSTEM\nENDSYS\nCONNECT GRAFTER\nEXIT\n";
   EXPECT_EQ(Bytes(got.begin() + 128, got.begin() + 128 + body.size()), bytes_of(body));
   for (size_t i = 128 + body.size(); i < got.size(); ++i) ASSERT_EQ(got[i], 0) << i;
 }
@@ -264,12 +264,12 @@ TEST_F(DumpFile, HeaderNeedsACharacterSet) {
 }
 
 TEST_F(DumpFile, InsertRecordLayout) {
-  const exuinscol cols[] = {{"EMPNO", 2, 22}, {"ENAME", 1, 10}, {"ROW_ID", 69, 6},
+  const exuinscol cols[] = {{"SAPLING_ID", 2, 22}, {"VARIETY", 1, 10}, {"ROW_ID", 69, 6},
                             {"LBL", 105, 255}, {"NOTE", 8, 0}};
   create();
-  exuwin("EMP", cols, 5);
+  exuwin("SAPLINGS", cols, 5);
   const std::string text =
-      "\nINSERT INTO \"EMP\" (\"EMPNO\", \"ENAME\", \"ROW_ID\", \"LBL\", \"NOTE\") VALUES "
+      "\nINSERT INTO \"SAPLINGS\" (\"SAPLING_ID\", \"VARIETY\", \"ROW_ID\", \"LBL\", \"NOTE\") VALUES "
       "(:1, :2, :3, :4, :5)\n";
   Bytes expected = bytes_of(text);
   const Bytes tail = {5, 0,  2, 0, 22, 0,  1, 0, 10, 0,  69, 0, 20, 0,

@@ -16,15 +16,15 @@ TEST(ParseObject, SplitsAtTheFirstPointOrTakesTheConnectUser) {
   const struct {
     std::string entry, owner, name;
   } cases[] = {
-      {"SCOTT.EMP", "SCOTT", "EMP"},
-      {"EMP", "BLAKE", "EMP"},            // no point: the current CONNECT user
-      {"SCOTT.EMP.X", "SCOTT", "EMP.X"},  // only the first point splits
+      {"GRAFTER.SAPLINGS", "GRAFTER", "SAPLINGS"},
+      {"SAPLINGS", "ROWAN", "SAPLINGS"},            // no point: the current CONNECT user
+      {"GRAFTER.SAPLINGS.X", "GRAFTER", "SAPLINGS.X"},  // only the first point splits
       {thirty_a + "X." + forty_b, thirty_a, std::string(30, 'B')},  // parts cut to 30
-      {forty_b, "BLAKE", std::string(30, 'B')},
-      {"SCOTT.", "SCOTT", ""},
+      {forty_b, "ROWAN", std::string(30, 'B')},
+      {"GRAFTER.", "GRAFTER", ""},
   };
   exuenv = exuenvd{};
-  std::strcpy(exuenv.ename, "BLAKE");
+  std::strcpy(exuenv.ename, "ROWAN");
   for (const auto& c : cases) {
     char owner[EXU_NAMESZ];
     char name[EXU_NAMESZ];
@@ -36,17 +36,17 @@ TEST(ParseObject, SplitsAtTheFirstPointOrTakesTheConnectUser) {
 }
 
 TEST(InObjectList, MatchesWholeEntriesWithCase) {
-  object_list dept{"SCOTT.DEPT", nullptr};
-  object_list emp{"SCOTT.EMP", &dept};
+  object_list plots{"GRAFTER.PLOTS", nullptr};
+  object_list saplings{"GRAFTER.SAPLINGS", &plots};
   const struct {
     const char* text;
     bool found;
   } cases[] = {
-      {"SCOTT.EMP", true},  {"SCOTT.DEPT", true},   {"scott.dept", false},
-      {"SCOTT.DEP", false}, {"SCOTT.DEPTX", false}, {"", false},
+      {"GRAFTER.SAPLINGS", true},  {"GRAFTER.PLOTS", true},   {"grafter.plots", false},
+      {"GRAFTER.PLOT", false}, {"GRAFTER.PLOTSX", false}, {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(InObjectList(&emp, c.text), c.found) << c.text;
-  EXPECT_FALSE(InObjectList(nullptr, "SCOTT.EMP"));
+  for (const auto& c : cases) EXPECT_EQ(InObjectList(&saplings, c.text), c.found) << c.text;
+  EXPECT_FALSE(InObjectList(nullptr, "GRAFTER.SAPLINGS"));
 
   // A node filled to the last byte without its terminator is read no further.
   object_list full{};

@@ -91,8 +91,8 @@ TEST_F(Report, NumberAndTextWithTheReportsArgumentsReachTheLog) {
   } cases[] = {
       {[] { exuerr(28, EXU_NONFATAL, "/data/exp dat.dmp"); }, 28,
        "\nEXP-00028: failed to create the file /data/exp dat.dmp"},
-      {[] { exuerr(11, EXU_NONFATAL, "SCOTT", "BONUS"); }, 11,
-       "\nEXP-00011: SCOTT.BONUS does not exist"},
+      {[] { exuerr(11, EXU_NONFATAL, "GRAFTER", "YIELDS"); }, 11,
+       "\nEXP-00011: GRAFTER.YIELDS does not exist"},
       {[] { exuerr(20, EXU_NONFATAL, 65526ul); }, 20,
        "\nEXP-00020: failed to allocate memory of size 65526"},
       {[] { exuerr(0, EXU_NONFATAL); }, 0, "\nEXP-00000: Export terminated unsuccessfully\n"},
@@ -109,12 +109,12 @@ TEST_F(Report, NumberAndTextWithTheReportsArgumentsReachTheLog) {
 TEST_F(Report, FatalReportIsWrittenThenUnwinds) {
   open_log();
   try {
-    exuerr(7, EXU_FATAL, "SCOTT", "EMPTY");
+    exuerr(7, EXU_FATAL, "GRAFTER", "EMPTY");
     FAIL() << "a fatal report returned";
   } catch (const exuunwind& u) {
     EXPECT_EQ(u.mno, 7);
   }
-  EXPECT_EQ(log(), "\nEXP-00007: table \"SCOTT\".\"EMPTY\" has no columns");
+  EXPECT_EQ(log(), "\nEXP-00007: table \"GRAFTER\".\"EMPTY\" has no columns");
   EXPECT_EQ(exuenv.error, 7);
 }
 
@@ -153,8 +153,8 @@ TEST_F(Report, WithoutALogReportsCountButNothingIsWrittenAnywhere) {
   dup2(fd, STDERR_FILENO);
   close(fd);
 
-  exuerr(9, EXU_NONFATAL, "SCOTT");
-  exu_summary(214, "EMP");
+  exuerr(9, EXU_NONFATAL, "GRAFTER");
+  exu_summary(214, "SAPLINGS");
   EXPECT_EQ(WOutput(EXU_CONSOLE, "%s", "text"), 0);
   errno = EIO;
   exuerr(2, EXU_NONFATAL);
@@ -168,13 +168,13 @@ TEST_F(Report, WithoutALogReportsCountButNothingIsWrittenAnywhere) {
 
 TEST_F(Report, SummaryLinesHaveNoNumber) {
   open_log();
-  exu_summary(203, "SCOTT");
-  exu_summary(214, "EMP");
+  exu_summary(203, "GRAFTER");
+  exu_summary(214, "SAPLINGS");
   exu_summary(205, 14u);
   exu_summary(200);
   EXPECT_EQ(log(),
-            "\n. exporting the tables of user SCOTT"
-            "\n. . exporting table                              EMP"
+            "\n. exporting the tables of user GRAFTER"
+            "\n. . exporting table                         SAPLINGS"
             "         14 rows exported"
             "\nExport terminated successfully without warnings.\n");
   EXPECT_EQ(exuenv.error, 0) << "summary lines are no reports";
@@ -249,8 +249,8 @@ TEST_F(Report, AFatalReportInOneTableAbandonsOnlyThatTable) {
   const int export_result = exu_recover([&] {
     for (const char* table : {"ONE", "TWO", "THREE", "FOUR"}) {
       exu_recover([&] {
-        exuerr(11, EXU_NONFATAL, "SCOTT", table);  // a report of a table that completes
-        if (std::strcmp(table, "THREE") == 0) exuerr(7, EXU_FATAL, "SCOTT", table);
+        exuerr(11, EXU_NONFATAL, "GRAFTER", table);  // a report of a table that completes
+        if (std::strcmp(table, "THREE") == 0) exuerr(7, EXU_FATAL, "GRAFTER", table);
         done += table;
         done += ' ';
       });
@@ -267,7 +267,7 @@ TEST_F(Report, CompletedTablesLeaveTheLastMessageAsItWas) {
   EXPECT_EQ(exu_recover([] {
               EXPECT_EQ(exu_recover([] { exuerr(36, EXU_NONFATAL, 77u); }), 0);
               EXPECT_EQ(exuenv.error, 0);
-              exuerr(9, EXU_NONFATAL, "SCOTT");
+              exuerr(9, EXU_NONFATAL, "GRAFTER");
             }),
             0);
   EXPECT_EQ(exuenv.error, 9) << "level 0 keeps what its own reports set";

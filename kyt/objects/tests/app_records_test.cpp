@@ -89,8 +89,8 @@ TEST(AppRecordsTest, UpdateConnectionCopiesTheEditableFieldsIntoEveryRecordOfThe
 
   CKytOSessR edited;
   edited.m_strName = "Sales";
-  edited.m_strUser = "scott";
-  edited.m_strPassword = "tiger";
+  edited.m_strUser = "grafter";
+  edited.m_strPassword = "blossom";
   edited.m_strDatabase = "hq";
   edited.m_strDescription = "Head office";
   edited.m_bViewByOwner = 1;
@@ -100,8 +100,8 @@ TEST(AppRecordsTest, UpdateConnectionCopiesTheEditableFieldsIntoEveryRecordOfThe
   app.UpdateConnection(edited);
 
   for (CKytOSessR* record : {first, second}) {
-    EXPECT_EQ(record->m_strUser, "scott");
-    EXPECT_EQ(record->m_strPassword, "tiger");
+    EXPECT_EQ(record->m_strUser, "grafter");
+    EXPECT_EQ(record->m_strPassword, "blossom");
     EXPECT_EQ(record->m_strDatabase, "hq");
     EXPECT_EQ(record->m_strDescription, "Head office");
     EXPECT_EQ(record->m_bViewByOwner, 1);

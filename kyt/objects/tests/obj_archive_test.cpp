@@ -85,7 +85,7 @@ class ObjArchiveTest : public ::testing::Test {
 
   void SetUp() override {
     record_.m_strName = "Sales";
-    record_.m_strUser = "scott";
+    record_.m_strUser = "grafter";
     record_.m_strDatabase = "sales_db";
   }
 
@@ -98,64 +98,64 @@ std::string* ObjArchiveTest::s_windir = nullptr;
 TEST_F(ObjArchiveTest, AProjectTableIsWrittenWithAPlainCopyOfItsRecord) {
   record_.m_strDescription = "never archived";
   CKytOPTable member;
-  member.m_strName = "EMP";
-  member.m_strOwner = "SCOTT";
+  member.m_strName = "SAPLINGS";
+  member.m_strOwner = "GRAFTER";
   member.SetConnection(&record_);
   CObList list;
   list.AddTail(&member);
 
-  const Bytes expected = Cat({Word(1), NewClass("CKytOPTable"), Str("EMP"), NewClass("CKytOSess"),
-                              Str("Sales"), Str("scott"), Str(""), Str("sales_db"), Str("SCOTT")});
+  const Bytes expected = Cat({Word(1), NewClass("CKytOPTable"), Str("SAPLINGS"), NewClass("CKytOSess"),
+                              Str("Sales"), Str("grafter"), Str(""), Str("sales_db"), Str("GRAFTER")});
   EXPECT_EQ(StoreList(list), expected);
 }
 
 TEST_F(ObjArchiveTest, TwoMembersSharingARecordEachWriteItWhole) {
-  CKytOPTable emp, dept;
-  emp.m_strName = "EMP";
-  dept.m_strName = "DEPT";
-  emp.m_strOwner = dept.m_strOwner = "SCOTT";
-  emp.SetConnection(&record_);
-  dept.SetConnection(&record_);
+  CKytOPTable saplings, plots;
+  saplings.m_strName = "SAPLINGS";
+  plots.m_strName = "PLOTS";
+  saplings.m_strOwner = plots.m_strOwner = "GRAFTER";
+  saplings.SetConnection(&record_);
+  plots.SetConnection(&record_);
   CObList list;
-  list.AddTail(&emp);
-  list.AddTail(&dept);
+  list.AddTail(&saplings);
+  list.AddTail(&plots);
 
-  // Indexes: 1 class CKytOPTable, 2 EMP, 3 class CKytOSess, 4 EMP's record, 5 DEPT, 6 DEPT's
+  // Indexes: 1 class CKytOPTable, 2 SAPLINGS, 3 class CKytOSess, 4 SAPLINGS's record, 5 PLOTS, 6 PLOTS's
   // record: the second record is a new object of class 3, not a reference to object 4.
-  const Bytes record = Cat({Str("Sales"), Str("scott"), Str(""), Str("sales_db")});
+  const Bytes record = Cat({Str("Sales"), Str("grafter"), Str(""), Str("sales_db")});
   const Bytes expected =
-      Cat({Word(2), NewClass("CKytOPTable"), Str("EMP"), NewClass("CKytOSess"), record,
-           Str("SCOTT"), Word(0x8001), Str("DEPT"), Word(0x8003), record, Str("SCOTT")});
+      Cat({Word(2), NewClass("CKytOPTable"), Str("SAPLINGS"), NewClass("CKytOSess"), record,
+           Str("GRAFTER"), Word(0x8001), Str("PLOTS"), Word(0x8003), record, Str("GRAFTER")});
   EXPECT_EQ(StoreList(list), expected);
 
   // The same object written again into one archive still writes its record whole.
   CMemFile file;
   {
     CArchive ar(&file, CArchive::store);
-    emp.Serialize(ar);
-    emp.Serialize(ar);
+    saplings.Serialize(ar);
+    saplings.Serialize(ar);
     ar.Close();
   }
-  const Bytes once = Cat({Str("EMP"), NewClass("CKytOSess"), record, Str("SCOTT")});
-  EXPECT_EQ(file.GetData(), Cat({once, Str("EMP"), Word(0x8001), record, Str("SCOTT")}));
+  const Bytes once = Cat({Str("SAPLINGS"), NewClass("CKytOSess"), record, Str("GRAFTER")});
+  EXPECT_EQ(file.GetData(), Cat({once, Str("SAPLINGS"), Word(0x8001), record, Str("GRAFTER")}));
 }
 
 TEST_F(ObjArchiveTest, ObjectsReadBackEachOwnTheirRecord) {
-  CKytOPTable emp, dept;
-  emp.m_strName = "EMP";
-  dept.m_strName = "DEPT";
-  emp.SetConnection(&record_);
-  dept.SetConnection(&record_);
+  CKytOPTable saplings, plots;
+  saplings.m_strName = "SAPLINGS";
+  plots.m_strName = "PLOTS";
+  saplings.SetConnection(&record_);
+  plots.SetConnection(&record_);
   CObList list;
-  list.AddTail(&emp);
-  list.AddTail(&dept);
+  list.AddTail(&saplings);
+  list.AddTail(&plots);
   const Bytes written = StoreList(list);
 
-  // The same archive with DEPT's record made a reference to EMP's (object 4), as an
+  // The same archive with PLOTS's record made a reference to SAPLINGS's (object 4), as an
   // archive written elsewhere may hold it.
-  const Bytes record = Cat({Str("Sales"), Str("scott"), Str(""), Str("sales_db")});
-  const Bytes referring = Cat({Word(2), NewClass("CKytOPTable"), Str("EMP"), NewClass("CKytOSess"),
-                               record, Str(""), Word(0x8001), Str("DEPT"), Word(4), Str("")});
+  const Bytes record = Cat({Str("Sales"), Str("grafter"), Str(""), Str("sales_db")});
+  const Bytes referring = Cat({Word(2), NewClass("CKytOPTable"), Str("SAPLINGS"), NewClass("CKytOSess"),
+                               record, Str(""), Word(0x8001), Str("PLOTS"), Word(4), Str("")});
 
   for (const Bytes& bytes : {written, referring}) {
     OwnedList read;
@@ -171,7 +171,7 @@ TEST_F(ObjArchiveTest, ObjectsReadBackEachOwnTheirRecord) {
     for (const CKytOSess* r : {first->GetConnection(), second->GetConnection()}) {
       EXPECT_EQ(r->GetRuntimeClass(), CL_RUNTIME_CLASS(CKytOSess));
       EXPECT_EQ(r->m_strName, "Sales");
-      EXPECT_EQ(r->m_strUser, "scott");
+      EXPECT_EQ(r->m_strUser, "grafter");
       EXPECT_EQ(r->m_strDatabase, "sales_db");
       EXPECT_EQ(r->m_bShowSys + r->m_bShowSystem + r->m_bViewByOwner + r->m_bDba, 0);
       EXPECT_EQ(r->m_pContext, nullptr);
@@ -181,8 +181,8 @@ TEST_F(ObjArchiveTest, ObjectsReadBackEachOwnTheirRecord) {
 
 TEST_F(ObjArchiveTest, ARecordOfAnotherClassIsAnArchiveError) {
   // A table where the record should be: the reader refuses it and frees what it made.
-  const Bytes bytes = Cat({Word(1), NewClass("CKytOPTable"), Str("EMP"), NewClass("CKytOCTable"),
-                           Str("X"), Word(0), Str("O"), Str("SCOTT")});
+  const Bytes bytes = Cat({Word(1), NewClass("CKytOPTable"), Str("SAPLINGS"), NewClass("CKytOCTable"),
+                           Str("X"), Word(0), Str("O"), Str("GRAFTER")});
   OwnedList read;
   try {
     LoadList(bytes, read);
@@ -205,7 +205,7 @@ TEST_F(ObjArchiveTest, EveryClassRoundTrips) {
       "CKytOSUser",    "CKytOSRole",   "CKytOPTable",    "CKytOPView",     "CKytOPSynonym",
       "CKytOPIndex",   "CKytOPDBLink", "CKytOPSnapshot", "CKytOPUser",     "CKytOPRole",
   };
-  record_.m_strPassword = "tiger";
+  record_.m_strPassword = "blossom";
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const CRuntimeClass* cls = CRuntimeClass::FromName(name);
@@ -242,7 +242,7 @@ TEST_F(ObjArchiveTest, EveryClassRoundTrips) {
     if (auto* d = dynamic_cast<CKytObjD*>(copy)) {
       ASSERT_NE(d->GetConnection(), nullptr);
       EXPECT_EQ(d->GetConnection()->m_strName, "Sales");
-      EXPECT_EQ(d->GetConnection()->m_strPassword, "tiger");
+      EXPECT_EQ(d->GetConnection()->m_strPassword, "blossom");
       EXPECT_EQ(d->GetConnection()->m_strDatabase, "sales_db");
     }
     if (auto* c = dynamic_cast<CKytObjC*>(copy)) {
@@ -296,7 +296,7 @@ TEST_F(ObjArchiveTest, APasswordThatCannotBeProtectedIsNeverWritten) {
   ASSERT_TRUE(winsys::env_set("KYT_WINDIR", blocker + "/windir"));
   record_.m_strPassword = "secret-pw";
   CKytOPUser user;
-  user.m_strName = "SCOTT";
+  user.m_strName = "GRAFTER";
   user.SetConnection(&record_);
   CMemFile file;
   bool refused = false;
@@ -320,11 +320,11 @@ TEST_F(ObjArchiveTest, OlderAndForeignPasswordsAreKept) {
   struct Case {
     std::string stored;
     const char* password;
-  } cases[] = {{"tiger", "tiger"}, {foreign, ""}};
+  } cases[] = {{"blossom", "blossom"}, {foreign, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    const Bytes bytes = Cat({Word(1), NewClass("CKytOPUser"), Str("SCOTT"), NewClass("CKytOSess"),
-                             Str("Sales"), Str("scott"), Str(c.stored), Str("sales_db")});
+    const Bytes bytes = Cat({Word(1), NewClass("CKytOPUser"), Str("GRAFTER"), NewClass("CKytOSess"),
+                             Str("Sales"), Str("grafter"), Str(c.stored), Str("sales_db")});
     OwnedList read;
     LoadList(bytes, read);
     ASSERT_EQ(read.GetCount(), 1);

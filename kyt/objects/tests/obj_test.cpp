@@ -134,38 +134,38 @@ TEST_F(ObjTest, DeleteObjectsStopsAtTheFirstFailure) {
 TEST_F(ObjTest, ACopiedConnectionRecordIsNotConnectedAndHasNoSettings) {
   CKytOSessR master;
   master.m_strName = "Sales";
-  master.m_strUser = "scott";
-  master.m_strPassword = "tiger";
+  master.m_strUser = "grafter";
+  master.m_strPassword = "blossom";
   master.m_strDatabase = "salesdb";
   master.m_strDescription = "the sales database";
   master.m_bDba = master.m_bShowSys = master.m_bShowSystem = master.m_bViewByOwner = 1;
 
   CKytOSessR copy(master);
   EXPECT_EQ(copy.m_strName, "Sales");
-  EXPECT_EQ(copy.m_strUser, "scott");
-  EXPECT_EQ(copy.m_strPassword, "tiger");
+  EXPECT_EQ(copy.m_strUser, "grafter");
+  EXPECT_EQ(copy.m_strPassword, "blossom");
   EXPECT_EQ(copy.m_strDatabase, "salesdb");
   EXPECT_EQ(copy.m_strDescription, "the sales database");
   EXPECT_EQ(copy.m_bDba + copy.m_bShowSys + copy.m_bShowSystem + copy.m_bViewByOwner, 0);
   EXPECT_EQ(copy.m_pContext, nullptr);
 
   CKytOSessL local(master);
-  EXPECT_EQ(local.m_strUser, "scott");
+  EXPECT_EQ(local.m_strUser, "grafter");
   EXPECT_EQ(local.GetImage(), KIND_LOCALDB);
 }
 
 TEST_F(ObjTest, AProjectMemberTakesOverItsSourcesRecord) {
   // A table read from a payload owns its record; the member made from it takes the record
   // over, so deleting the source leaves it to the member (ASan sees any double free or leak).
-  auto* read = new CKytOCTable("EMP", "SCOTT", nullptr);
+  auto* read = new CKytOCTable("SAPLINGS", "GRAFTER", nullptr);
   auto* record = new CKytOSess;
   read->SetConnection(record, true);
   auto* member = new CKytOPTable(*read);
   EXPECT_EQ(read->GetConnection(), nullptr);
   EXPECT_EQ(member->GetConnection(), record);
   EXPECT_TRUE(member->OwnsConnection());
-  EXPECT_EQ(member->m_strName, "EMP");
-  EXPECT_EQ(member->m_strOwner, "SCOTT");
+  EXPECT_EQ(member->m_strName, "SAPLINGS");
+  EXPECT_EQ(member->m_strOwner, "GRAFTER");
   delete read;
   delete member;
 
@@ -181,7 +181,7 @@ TEST_F(ObjTest, AProjectMemberTakesOverItsSourcesRecord) {
 
 TEST_F(ObjTest, TakingAnotherRecordDeletesTheOneOwned) {
   CKytOSess folderRecord;
-  CKytOCTable table("EMP", "SCOTT", nullptr);
+  CKytOCTable table("SAPLINGS", "GRAFTER", nullptr);
   table.SetConnection(new CKytOSess, true);
   table.SetConnection(&folderRecord);  // the owned one goes; the folder's is borrowed
   EXPECT_EQ(table.GetConnection(), &folderRecord);

@@ -18,12 +18,12 @@ TEST(SqlQuote, NamesEnterBareOnlyWhenTheDatabaseReadsThemBackUnchanged) {
     KytNameSource source;
     const char* expected;
   } cases[] = {
-      {"EMP", kDict, "EMP"},
+      {"SAPLINGS", kDict, "SAPLINGS"},
       {"SYS_$#9", kDict, "SYS_$#9"},
-      {"EMP", kTyped, "EMP"},
-      {"emp", kTyped, "emp"},  // the database folds it, as the object model does
-      {"emp", kDict, "\"emp\""},
-      {"Emp", kDict, "\"Emp\""},
+      {"SAPLINGS", kTyped, "SAPLINGS"},
+      {"saplings", kTyped, "saplings"},  // the database folds it, as the object model does
+      {"saplings", kDict, "\"saplings\""},
+      {"Saplings", kDict, "\"Saplings\""},
       {"my tab", kDict, "\"my tab\""},
       {"my tab", kTyped, "\"my tab\""},
       {"O'HARA", kDict, "\"O'HARA\""},
@@ -86,11 +86,11 @@ TEST(SqlQuote, StatementsCarryTheQuotedForms) {
     const char* expected;
   } cases[] = {
       {SQLID_DROP_TABLE,
-       {KytSqlArg::Name("SCOTT", kDict), KytSqlArg::Name("my tab", kDict)},
-       "DROP TABLE SCOTT.\"my tab\" CASCADE CONSTRAINTS"},
+       {KytSqlArg::Name("GRAFTER", kDict), KytSqlArg::Name("my tab", kDict)},
+       "DROP TABLE GRAFTER.\"my tab\" CASCADE CONSTRAINTS"},
       {SQLID_DROP_TABLE,
-       {KytSqlArg::Name("scott", kDict), KytSqlArg::Name("EMP", kDict)},
-       "DROP TABLE \"scott\".EMP CASCADE CONSTRAINTS"},
+       {KytSqlArg::Name("grafter", kDict), KytSqlArg::Name("SAPLINGS", kDict)},
+       "DROP TABLE \"grafter\".SAPLINGS CASCADE CONSTRAINTS"},
       {SQLID_OWNER_TABLES,
        {KytSqlArg::Clause(""), KytSqlArg::Value("O'HARA")},
        "SELECT table_name FROM all_tables WHERE owner = 'O''HARA'"},
@@ -98,11 +98,11 @@ TEST(SqlQuote, StatementsCarryTheQuotedForms) {
        {KytSqlArg::Clause(""), KytSqlArg::Value("X' OR '1'='1")},
        "SELECT table_name FROM all_tables WHERE owner = 'X'' OR ''1''=''1'"},
       {SQLID_ALTER_USER_PASSWORD,
-       {KytSqlArg::Name("SCOTT", kDict), KytSqlArg::Password("my secret")},
-       "ALTER USER SCOTT IDENTIFIED BY \"my secret\""},
+       {KytSqlArg::Name("GRAFTER", kDict), KytSqlArg::Password("my secret")},
+       "ALTER USER GRAFTER IDENTIFIED BY \"my secret\""},
       {SQLID_CREATE_USER,
-       {KytSqlArg::Name("newuser", kTyped), KytSqlArg::Password("tiger")},
-       "CREATE USER newuser IDENTIFIED BY tiger"},
+       {KytSqlArg::Name("newuser", kTyped), KytSqlArg::Password("blossom")},
+       "CREATE USER newuser IDENTIFIED BY blossom"},
       {SQLID_DROP_ROLE, {KytSqlArg::Name("ORDER", kDict)}, "DROP ROLE \"ORDER\""},
       {SQLID_DROP_SYNONYM,
        {KytSqlArg::Clause(""), KytSqlArg::QualifiedName("O'HARA", "Syn", kDict)},

@@ -179,7 +179,7 @@ TEST(SqlFormat, EveryEntryTakesExactlyItsPlaceholderCount) {
 TEST(SqlFormat, ArgumentsMustHaveTheFormOfTheirPlace) {
   char buffer[2048];
   const KytSqlArg name = KytSqlArg::Name("ROLE1", KytNameSource::kDictionary);
-  const KytSqlArg user = KytSqlArg::Name("SCOTT", KytNameSource::kDictionary);
+  const KytSqlArg user = KytSqlArg::Name("GRAFTER", KytNameSource::kDictionary);
   struct Case {
     KytSqlId id;
     std::vector<KytSqlArg> args;
@@ -187,8 +187,8 @@ TEST(SqlFormat, ArgumentsMustHaveTheFormOfTheirPlace) {
   } cases[] = {
       // A name may stand for a clause made of one name.
       {SQLID_GRANT, {name, user}, KytSqlFormatStatus::kOk},
-      {SQLID_DROP_USER, {KytSqlArg::Value("SCOTT")}, KytSqlFormatStatus::kWrongArgumentForm},
-      {SQLID_DROP_USER, {KytSqlArg::Clause("SCOTT")}, KytSqlFormatStatus::kWrongArgumentForm},
+      {SQLID_DROP_USER, {KytSqlArg::Value("GRAFTER")}, KytSqlFormatStatus::kWrongArgumentForm},
+      {SQLID_DROP_USER, {KytSqlArg::Clause("GRAFTER")}, KytSqlFormatStatus::kWrongArgumentForm},
       {SQLID_FIND_USER, {user}, KytSqlFormatStatus::kWrongArgumentForm},
       {SQLID_TABLES, {KytSqlArg::Value("x")}, KytSqlFormatStatus::kWrongArgumentForm},
       {SQLID_ALTER_USER_PASSWORD, {user, user}, KytSqlFormatStatus::kWrongArgumentForm},

@@ -103,7 +103,7 @@ TEST_F(AppRecordsTest, ADeletedConnectionIsClosedUpAndTheLastKeysRemoved) {
   WriteFile(windir_.IniPath(),
             "[Main]\nSessCnt=3\nSess1=Prod\nSessDesc1=Production\nSess2=Test\nSessDesc2=T\n"
             "Sess3=Dev\nSessDesc3=Development\n"
-            "[Session]\nSess1=scott/tiger@prod\nSess2=bob/b@test\nSess3=dev@devdb\n");
+            "[Session]\nSess1=grafter/blossom@prod\nSess2=bob/b@test\nSess3=dev@devdb\n");
   auto app = Start();
   ASSERT_EQ(app->m_connectionList.GetCount(), 3);
   auto* dev = At<CKytOSessR>(app->m_connectionList, 2);
@@ -123,10 +123,10 @@ TEST_F(AppRecordsTest, ADeletedConnectionIsClosedUpAndTheLastKeysRemoved) {
   EXPECT_FALSE(Ini("Main", "Sess3"));
   EXPECT_FALSE(Ini("Main", "SessDesc3"));
   EXPECT_FALSE(Ini("Session", "Sess3"));
-  EXPECT_EQ(ReadFile(windir_.IniPath())->find("tiger"), std::string::npos);
+  EXPECT_EQ(ReadFile(windir_.IniPath())->find("blossom"), std::string::npos);
 
   auto again = Start();
-  EXPECT_EQ(At<CKytOSessR>(again->m_connectionList, 0)->m_strPassword, CString("tiger"));
+  EXPECT_EQ(At<CKytOSessR>(again->m_connectionList, 0)->m_strPassword, CString("blossom"));
 }
 
 TEST_F(AppRecordsTest, APasswordNeverStaysInClearAndReadsBackAtTheNextStart) {
@@ -175,15 +175,15 @@ TEST_F(AppRecordsTest, APasswordThatCannotBeProtectedIsLeftOutAndTheUserTold) {
   auto app = Start();
   auto* remote = new CKytOSessR;
   remote->m_strName = "Remote";
-  remote->m_strUser = "scott";
-  remote->m_strPassword = "tiger-secret";
+  remote->m_strUser = "grafter";
+  remote->m_strPassword = "blossom-secret";
   remote->m_strDatabase = "prod";
   app->m_connectionList.AddTail(remote);
   app->ExitInstance();
 
   EXPECT_EQ(Ini("Main", "Sess1"), "Remote");
-  EXPECT_EQ(Ini("Session", "Sess1"), "scott/@prod");
-  EXPECT_EQ(ReadFile(windir_.IniPath())->find("tiger-secret"), std::string::npos);
+  EXPECT_EQ(Ini("Session", "Sess1"), "grafter/@prod");
+  EXPECT_EQ(ReadFile(windir_.IniPath())->find("blossom-secret"), std::string::npos);
   std::vector<classlib::UiCall> boxes = ui_.CallsOf(classlib::UiCall::kMessageBox);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_GE(boxes[0].text.Find("\"Remote\""), 0);

@@ -27,7 +27,7 @@ TEST(AppRun, StartsShowsTheFrameAndWritesKytIniWhenTheUserExits) {
   kyt_ui_test::ScopedWindowsDirectory windir;
   kyt_ui_test::WriteFile(windir.IniPath(),
                          "[Main]\nSessCnt=2\nSess1=Prod\nSess2=Test\nProjCnt=1\nProj1=/p/a.zpj\n"
-                         "[Session]\nSess1=scott/tiger@prod\nSess2=bob/b@test\n");
+                         "[Session]\nSess1=grafter/blossom@prod\nSess2=bob/b@test\n");
   // The toolkit's accessibility bridge keeps a bus connection past the program's end, which
   // the leak check would count against the run.
   winsys::env_set("NO_AT_BRIDGE", "1");
@@ -47,8 +47,8 @@ TEST(AppRun, StartsShowsTheFrameAndWritesKytIniWhenTheUserExits) {
   EXPECT_EQ(ini("Main", "Proj1"), "/p/a.zpj");
   std::optional<std::string> text = kyt_ui_test::ReadFile(windir.IniPath());
   ASSERT_TRUE(text);
-  EXPECT_EQ(text->find("tiger"), std::string::npos);
-  EXPECT_EQ(ini("Session", "Sess1")->rfind("scott/$kyt1$", 0), 0u);
+  EXPECT_EQ(text->find("blossom"), std::string::npos);
+  EXPECT_EQ(ini("Session", "Sess1")->rfind("grafter/$kyt1$", 0), 0u);
 }
 
 }  // namespace

@@ -17,14 +17,14 @@ TEST(ConnectEntry, SplitsAtTheFirstSlashAndTheFirstAt) {
     const char* database;
   };
   const Case cases[] = {
-      {"scott/tiger@prod", "scott", "tiger", "prod"},
+      {"grafter/blossom@prod", "grafter", "blossom", "prod"},
       {"user/pw@db/x@y", "user", "pw", "db/x@y"},
       {"", "", "", ""},
       {"/@", "", "", ""},
-      {"scott/tiger", "scott", "tiger", ""},
-      {"scott@prod", "scott", "", "prod"},
-      {"scott@prod/x", "scott", "", "prod/x"},
-      {"scott", "scott", "", ""},
+      {"grafter/blossom", "grafter", "blossom", ""},
+      {"grafter@prod", "grafter", "", "prod"},
+      {"grafter@prod/x", "grafter", "", "prod/x"},
+      {"grafter", "grafter", "", ""},
       {"a/p/q@db", "a", "p/q", "db"},
   };
   for (const Case& c : cases) {
@@ -38,20 +38,20 @@ TEST(ConnectEntry, SplitsAtTheFirstSlashAndTheFirstAt) {
 TEST(ConnectEntry, APasswordIsWrittenProtectedAndReadsBack) {
   kyt_ui_test::ScopedWindowsDirectory windir;
   CKytOSessR written;
-  written.m_strUser = "scott";
+  written.m_strUser = "grafter";
   written.m_strPassword = "ti/ger@x";
   written.m_strDatabase = "db/x@y";
   CString error;
   std::optional<CString> entry = KytMakeConnectEntry(written, &error);
   ASSERT_TRUE(entry) << error;
   EXPECT_LT(entry->Find("ti/ger"), 0);
-  EXPECT_EQ(entry->Find('/'), 5);  // the protected form holds no "/" before the database
-  EXPECT_EQ(entry->Left(6 + int(winsys::kProtectedMarker.size())),
-            CString("scott/") + CString(std::string(winsys::kProtectedMarker)));
+  EXPECT_EQ(entry->Find('/'), 7);  // the protected form holds no "/" before the database
+  EXPECT_EQ(entry->Left(8 + int(winsys::kProtectedMarker.size())),
+            CString("grafter/") + CString(std::string(winsys::kProtectedMarker)));
 
   CKytOSessR read;
   EXPECT_EQ(KytReadConnectEntry(*entry, read), KytPasswordForm::kProtected);
-  EXPECT_EQ(read.m_strUser, CString("scott"));
+  EXPECT_EQ(read.m_strUser, CString("grafter"));
   EXPECT_EQ(read.m_strPassword, CString("ti/ger@x"));
   EXPECT_EQ(read.m_strDatabase, CString("db/x@y"));
 }
@@ -59,20 +59,20 @@ TEST(ConnectEntry, APasswordIsWrittenProtectedAndReadsBack) {
 TEST(ConnectEntry, ClearAndUnopenablePasswordsAreToldApart) {
   kyt_ui_test::ScopedWindowsDirectory windir;
   CKytOSessR clear;
-  EXPECT_EQ(KytReadConnectEntry("scott/tiger@prod", clear), KytPasswordForm::kClear);
-  EXPECT_EQ(clear.m_strPassword, CString("tiger"));
-  EXPECT_EQ(KytReadConnectEntry("scott/@prod", clear), KytPasswordForm::kNone);
+  EXPECT_EQ(KytReadConnectEntry("grafter/blossom@prod", clear), KytPasswordForm::kClear);
+  EXPECT_EQ(clear.m_strPassword, CString("blossom"));
+  EXPECT_EQ(KytReadConnectEntry("grafter/@prod", clear), KytPasswordForm::kNone);
 
   // Sealed under another key: kept as read, and written back unchanged.
   std::string foreign =
       std::string(winsys::kProtectedMarker) + "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
   CKytOSessR unreadable;
-  EXPECT_EQ(KytReadConnectEntry(("scott/" + foreign + "@prod").c_str(), unreadable),
+  EXPECT_EQ(KytReadConnectEntry(("grafter/" + foreign + "@prod").c_str(), unreadable),
             KytPasswordForm::kUnreadable);
   EXPECT_TRUE(unreadable.m_strPassword.IsEmpty());
   std::optional<CString> entry = KytMakeConnectEntry(unreadable, nullptr);
   ASSERT_TRUE(entry);
-  EXPECT_EQ(*entry, CString("scott/" + foreign + "@prod"));
+  EXPECT_EQ(*entry, CString("grafter/" + foreign + "@prod"));
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ class NewConnectionTest : public ::testing::Test {
 
 void Fill(DialogDriver& d, const char* name) {
   d.Type(kIdcConnName, name);
-  d.Type(kIdcConnUser, "scott");
-  d.Type(kIdcConnPassword, "tiger");
+  d.Type(kIdcConnUser, "grafter");
+  d.Type(kIdcConnPassword, "blossom");
   d.Type(kIdcConnDatabase, "prod");
 }
 
@@ -45,8 +45,8 @@ TEST_F(NewConnectionTest, ANameInUseInAnyCaseAsksAgainWithTheNameEmptiedAndTheRe
   });
   ui_.QueueDialog([](DialogDriver& d) {
     EXPECT_EQ(d.Text(kIdcConnName), CString(""));
-    EXPECT_EQ(d.Text(kIdcConnUser), CString("scott"));
-    EXPECT_EQ(d.Text(kIdcConnPassword), CString("tiger"));
+    EXPECT_EQ(d.Text(kIdcConnUser), CString("grafter"));
+    EXPECT_EQ(d.Text(kIdcConnPassword), CString("blossom"));
     EXPECT_EQ(d.Text(kIdcConnDatabase), CString("prod"));
     // The local database's name is not among the connections' names.
     d.Type(kIdcConnName, "Local Database");
@@ -62,8 +62,8 @@ TEST_F(NewConnectionTest, ANameInUseInAnyCaseAsksAgainWithTheNameEmptiedAndTheRe
   EXPECT_EQ(boxes[0].type, MB_OK);
 
   EXPECT_EQ(made->m_strName, CString("Local Database"));
-  EXPECT_EQ(made->m_strUser, CString("scott"));
-  EXPECT_EQ(made->m_strPassword, CString("tiger"));
+  EXPECT_EQ(made->m_strUser, CString("grafter"));
+  EXPECT_EQ(made->m_strPassword, CString("blossom"));
   EXPECT_EQ(made->m_strDatabase, CString("prod"));
   ASSERT_EQ(app_.m_connectionList.GetCount(), 2);
   EXPECT_EQ(app_.m_connectionList.GetTail(), made);
@@ -95,7 +95,7 @@ TEST(CreateConnectionDlg, RefusesWhatAConnectEntryOrKytIniCannotHold) {
   };
   const Case cases[] = {
       {kIdcConnUser, "sc/ott"},
-      {kIdcConnUser, "scott@home"},
+      {kIdcConnUser, "grafter@home"},
       {kIdcConnName, "Two\nlines"},
       {kIdcConnDatabase, "prod\r\n"},
   };

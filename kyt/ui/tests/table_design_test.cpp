@@ -198,10 +198,10 @@ TEST_F(TableDesignTest, CreateComposesOneStatementThatTheEngineCarriesOut) {
        },
        "CREATE TABLE ORCHARD.BINS  (A NUMBER(8,2), B NUMBER, C DATE)",
        "A NUMBER 8 2 Y -,B NUMBER - - Y -,C DATE - - Y -", ""},
-      {"EMP",
+      {"SAPLINGS",
        [](HeadlessDesigner& d) { NewColumn(d, 0, "NAME", {{kDesignUnique, "1"}}); },
-       "CREATE TABLE ORCHARD.EMP  (NAME VARCHAR2(10) CONSTRAINT uk_EMPNAME UNIQUE)",
-       "NAME VARCHAR2 - - Y -", "UK_EMPNAME U"},
+       "CREATE TABLE ORCHARD.SAPLINGS  (NAME VARCHAR2(10) CONSTRAINT uk_SAPLINGSNAME UNIQUE)",
+       "NAME VARCHAR2 - - Y -", "UK_SAPLINGSNAME U"},
       {"T",
        [](HeadlessDesigner& d) {
          NewColumn(d, 0, "ID",

@@ -14,7 +14,7 @@ TEST(CStringCase, FoldsAsciiLettersOnly) {
     const char* lower;
   };
   const Case cases[] = {
-      {"scott.Emp_1", "SCOTT.EMP_1", "scott.emp_1"},
+      {"grafter.Emp_1", "GRAFTER.EMP_1", "grafter.emp_1"},
       {"", "", ""},
       {"caf\xc3\xa9 \xe9", "CAF\xc3\xa9 \xe9", "caf\xc3\xa9 \xe9"},
       {"[@`{", "[@`{", "[@`{"},
@@ -59,18 +59,18 @@ TEST(CStringCompare, CollateFollowsTheCLibrary) {
 }
 
 TEST(CStringPieces, ClampToTheString) {
-  CString s("scott.emp");
+  CString s("picker.trees");
   struct Case {
     CString got;
     const char* want;
   };
   const Case cases[] = {
-      {s.Left(5), "scott"},       {s.Left(0), ""},
-      {s.Left(-1), ""},           {s.Left(99), "scott.emp"},
-      {s.Mid(6), "emp"},          {s.Mid(6, 2), "em"},
-      {s.Mid(-3, 2), "sc"},       {s.Mid(99), ""},
-      {s.Mid(2, -1), ""},         {s.Right(3), "emp"},
-      {s.Right(99), "scott.emp"}, {s.Right(-2), ""},
+      {s.Left(6), "picker"},       {s.Left(0), ""},
+      {s.Left(-1), ""},            {s.Left(99), "picker.trees"},
+      {s.Mid(7), "trees"},         {s.Mid(7, 2), "tr"},
+      {s.Mid(-3, 2), "pi"},        {s.Mid(99), ""},
+      {s.Mid(2, -1), ""},          {s.Right(5), "trees"},
+      {s.Right(99), "picker.trees"}, {s.Right(-2), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -123,8 +123,8 @@ TEST(StringTable, LoadsRegisteredTextsAndReplacesPercentOne) {
 
   classlib::FormatString1(s, 61572, "Tables");
   EXPECT_EQ(s, "Contents of 'Tables'");
-  classlib::FormatString1(s, 61583, "SCOTT");
-  EXPECT_EQ(s, "SCOTT and SCOTT, not %2 or %SCOTT");
+  classlib::FormatString1(s, 61583, "GRAFTER");
+  EXPECT_EQ(s, "GRAFTER and GRAFTER, not %2 or %GRAFTER");
 
   static const classlib::StringResource kReplacement[] = {{61457, "Nom"}};
   classlib::RegisterStringTable(kReplacement);

@@ -135,10 +135,10 @@ TEST_F(LanguageTest, BoundedCopies) {
     const char* expected;
     int32_t status;
   } cases[] = {
-      {"scott", 31, false, "scott", LXS_OK},
-      {"scott", 31, true, "SCOTT", LXS_OK},
-      {"scott", 6, true, "SCOTT", LXS_OK},     // exactly fits with its NUL
-      {"scott", 5, true, "SCOT", LXS_BUFFULL},
+      {"grafter", 31, false, "grafter", LXS_OK},
+      {"grafter", 31, true, "GRAFTER", LXS_OK},
+      {"grafter", 8, true, "GRAFTER", LXS_OK},     // exactly fits with its NUL
+      {"grafter", 7, true, "GRAFTE", LXS_BUFFULL},
       {"a$b_1", 31, true, "A$B_1", LXS_OK},
       {"", 4, true, "", LXS_OK},
   };
@@ -158,9 +158,9 @@ TEST_F(LanguageTest, BoundedCopies) {
 }
 
 TEST_F(LanguageTest, UpperCaseCopyInPlace) {
-  char name[31] = "scott_1";
-  EXPECT_EQ(lxncpu(name, 31, name, hnd_, glo_), 7u);
-  EXPECT_STREQ(name, "SCOTT_1");
+  char name[31] = "grafter_1";
+  EXPECT_EQ(lxncpu(name, 31, name, hnd_, glo_), 9u);
+  EXPECT_STREQ(name, "GRAFTER_1");
 }
 
 TEST_F(LanguageTest, Compares) {
@@ -171,7 +171,7 @@ TEST_F(LanguageTest, Compares) {
     int sign;
   } cases[] = {
       {"SYSTEM", "SYSTEM", 0, 0},  {"SYSTEM", "SYS", 0, 1},     {"SYS", "SYSTEM", 0, -1},
-      {"scott", "SCOTT", 0, 1},    {"EXTERNAL", "EXTERNAL", 0, 0},
+      {"grafter", "GRAFTER", 0, 1},    {"EXTERNAL", "EXTERNAL", 0, 0},
       {"SYS_C0042", "SYS_C", 5, 0}, {"SYS_X", "SYS_C", 5, 1},   {"MLOG$_EMP", "MLOG$_", 6, 0},
       {"MLOG", "MLOG$_", 6, -1},    {"\xE9", "a", 0, 1},        // bytes compare unsigned
   };

@@ -46,8 +46,8 @@ TEST(BindText, OutputVariablesOfABlockStayInTheText) {
   EXPECT_TRUE(found[0].output);
   EXPECT_FALSE(found[1].output);
   EXPECT_TRUE(found[2].output);
-  EXPECT_EQ(Substitute(sql, found, {"NULL", "'SCOTT'", "NULL"}),
-            "begin  :exec_str := pkg.f('SCOTT'); :Y:=g; end;");
+  EXPECT_EQ(Substitute(sql, found, {"NULL", "'GRAFTER'", "NULL"}),
+            "begin  :exec_str := pkg.f('GRAFTER'); :Y:=g; end;");
 }
 
 TEST(BindText, QuotedLiteralsCannotEndEarly) {

@@ -32,11 +32,11 @@ class UpiTest : public ::testing::Test {
     long_value[249] = 'Z';
     const std::vector<std::string> statements = {
         "create table owners (id number, name varchar2(30), note long, since date)",
-        "insert into owners values (1, 'SCOTT', null, to_date('2026-12-19', 'YYYY-MM-DD'))",
+        "insert into owners values (1, 'GRAFTER', null, to_date('2026-12-19', 'YYYY-MM-DD'))",
         "insert into owners values (2, 'O''HARA', '" + long_value + "', null)",
-        "insert into owners values (3, 'ADAMS', null, null)",
-        "insert into owners values (4, 'BLAKE', null, null)",
-        "insert into owners values (-5.5, 'CLARK', null, null)",
+        "insert into owners values (3, 'ROWAN', null, null)",
+        "insert into owners values (4, 'HAZEL', null, null)",
+        "insert into owners values (-5.5, 'ASPEN', null, null)",
     };
     database_ = new SuiteDatabase("/tmp/tvx72_upi_test_XXXXXX", "upi-sys-pw", kSystemPassword,
                                   statements);
@@ -132,7 +132,7 @@ TEST_F(UpiTest, BoundValuesEnterAsLiterals) {
       {"O'HARA", 0, 1},
       {"O'HARA", 2, 0},
       {"x' or '1'='1", 0, 0},
-      {"SCOTT", 0, 1},
+      {"GRAFTER", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +146,7 @@ TEST_F(UpiTest, BoundValuesEnterAsLiterals) {
 TEST_F(UpiTest, BindByNameAndNulls) {
   ASSERT_EQ(upiosq(0, cursor_, "select id from owners where name = :owner or id = :ID", -1),
             0);
-  char name[] = "ADAMS";
+  char name[] = "ROWAN";
   float id = -5.5f;
   short null_indicator = -1;
   ASSERT_EQ(upibra(0, cursor_, ":OWNER", -1, name, 5, UPI_EXT_VARCHAR2, nullptr), 0);
@@ -246,7 +246,7 @@ TEST_F(UpiTest, ArrayDefinesTakeOneSlotPerRowOfAFetch) {
   EXPECT_EQ(lengths[1][0], 2);
   EXPECT_EQ(numbers[0][0], 0xC1);
   EXPECT_EQ(numbers[0][1], 0x05);
-  EXPECT_STREQ(names[1], "ADAMS");
+  EXPECT_STREQ(names[1], "ROWAN");
   EXPECT_STREQ(names[2], "O'HAR");
   EXPECT_EQ(indicators[2][2], 6) << "cut text gives its full length";
   EXPECT_EQ(indicators[3][0], -1);

@@ -28,7 +28,7 @@ const char kFixture[] =
     "Empty=\r\n"
     "Eq=a=b\r\n"
     "[ session ]\r\n"
-    "Sess1=scott/$kyt1$abc@db\r\n"
+    "Sess1=grafter/$kyt1$abc@db\r\n"
     "[MAIN]\r\n"
     "ProjCnt=99\r\n";
 
@@ -55,7 +55,7 @@ TEST_F(ProfileTest, LooksUpWithTheWindowsRules) {
       {"Main", "Twice", "\"x\""},                // only one pair
       {"Main", "Empty", ""},
       {"Main", "Eq", "a=b"},                     // split at the first "="
-      {"Session", "sess1", "scott/$kyt1$abc@db"},// section name trimmed inside brackets
+      {"Session", "sess1", "grafter/$kyt1$abc@db"},// section name trimmed inside brackets
       {"Main", "Sess1", std::nullopt},           // keys belong to their own section
       {"Local", "Sess", std::nullopt},
       {"Main", "; settings", std::nullopt},
@@ -95,7 +95,7 @@ TEST_F(ProfileTest, WritesChangeOnlyTheirOwnLine) {
             "Eq=a=b\r\n"
             "Proj3=/c.zpj\r\n"
             "[ session ]\r\n"
-            "Sess1=scott/$kyt1$abc@db\r\n"
+            "Sess1=grafter/$kyt1$abc@db\r\n"
             "[MAIN]\r\n"
             "ProjCnt=99\r\n"
             "[Local]\r\n"

@@ -61,7 +61,7 @@ TEST_F(ProtectTest, RoundTripsAndHidesThePassword) {
 }
 
 TEST_F(ProtectTest, ClearTextOfOlderFilesIsTakenAsItIs) {
-  for (const char* old : {"tiger", "", "kyt1$x", "$KYT1$abc"}) {
+  for (const char* old : {"blossom", "", "kyt1$x", "$KYT1$abc"}) {
     winsys::Unprotected back = winsys::unprotect(old);
     EXPECT_EQ(back.status, winsys::UnprotectStatus::kClear) << old;
     EXPECT_EQ(back.clear, old);

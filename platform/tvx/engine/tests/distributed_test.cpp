@@ -15,8 +15,8 @@ class TwoDatabases : public EngineTest {
     RunScript(*bsys,
               "CREATE USER clerk IDENTIFIED BY ledger;\n"
               "GRANT CONNECT, RESOURCE TO clerk;\n"
-              "CREATE USER scott IDENTIFIED BY tiger;\n"
-              "GRANT CONNECT TO scott;\n");
+              "CREATE USER grafter IDENTIFIED BY blossom;\n"
+              "GRANT CONNECT TO grafter;\n");
     auto clerk = LogOn(branch_, "clerk", "ledger");
     RunScript(
         *clerk,
@@ -24,70 +24,70 @@ class TwoDatabases : public EngineTest {
         "INSERT INTO sales VALUES (1, 'pears', TO_DATE('1996-05-01', 'YYYY-MM-DD'), 12.5);\n"
         "INSERT INTO sales VALUES (2, 'plums', NULL, NULL);\n");
     RunScript(*sys_,
-              "CREATE USER scott IDENTIFIED BY tiger;\n"
-              "GRANT CONNECT, RESOURCE, CREATE SNAPSHOT TO scott;\n");
-    scott_ = Connect("scott", "tiger");
-    Sql(*scott_, "CREATE DATABASE LINK branch.net CONNECT TO clerk IDENTIFIED BY ledger USING '" +
+              "CREATE USER grafter IDENTIFIED BY blossom;\n"
+              "GRANT CONNECT, RESOURCE, CREATE SNAPSHOT TO grafter;\n");
+    grafter_ = Connect("grafter", "blossom");
+    Sql(*grafter_, "CREATE DATABASE LINK branch.net CONNECT TO clerk IDENTIFIED BY ledger USING '" +
                      branch_ + "'");
   }
   void TearDown() override {
-    scott_.reset();
+    grafter_.reset();
     EngineTest::TearDown();
   }
   std::string branch_;
-  std::unique_ptr<Session> scott_;
+  std::unique_ptr<Session> grafter_;
 };
 
 TEST_F(TwoDatabases, QueryThroughLinkReadsTheOtherDatabase) {
   EXPECT_TRUE(SameRows({{"1", "pears", "1996-05-01 00:00:00", "12.5"}, {"2", "plums", "~", "~"}},
-                       Sql(*scott_, "SELECT * FROM clerk.sales@branch.net ORDER BY id"), true));
+                       Sql(*grafter_, "SELECT * FROM clerk.sales@branch.net ORDER BY id"), true));
   // The link keeps its types: describe sees NUMBER(8,2) and DATE.
-  auto st = scott_->Prepare("SELECT amount, sold FROM clerk.sales@BRANCH.NET");
+  auto st = grafter_->Prepare("SELECT amount, sold FROM clerk.sales@BRANCH.NET");
   EXPECT_EQ(st->Columns()[0].type, kNumber);
   EXPECT_EQ(st->Columns()[0].precision, 8);
   EXPECT_EQ(st->Columns()[0].scale, 2);
   EXPECT_EQ(st->Columns()[1].type, kDate);
   // The other side's dictionary, through the same link.
   EXPECT_TRUE(SameRows({{"CLERK", "SALES"}},
-                       Sql(*scott_, "SELECT owner, table_name FROM all_tables@branch.net"), false));
+                       Sql(*grafter_, "SELECT owner, table_name FROM all_tables@branch.net"), false));
 }
 
 TEST_F(TwoDatabases, LinkWithoutAccountUsesTheCurrentUser) {
   Sql(*sys_, "CREATE PUBLIC DATABASE LINK BRANCH.NET USING '" + branch_ + "'");
-  // SCOTT exists on both sides with one password, but may not read CLERK's table there.
-  Sql(*scott_, "DROP DATABASE LINK branch.net");
-  EXPECT_EQ(CodeOf(*scott_, "SELECT * FROM clerk.sales@branch.net"), kNoSuchTable);
+  // GRAFTER exists on both sides with one password, but may not read CLERK's table there.
+  Sql(*grafter_, "DROP DATABASE LINK branch.net");
+  EXPECT_EQ(CodeOf(*grafter_, "SELECT * FROM clerk.sales@branch.net"), kNoSuchTable);
   EXPECT_TRUE(
-      SameRows({{"SCOTT"}}, Sql(*scott_, "SELECT username FROM user_users@branch.net"), false));
+      SameRows({{"GRAFTER"}}, Sql(*grafter_, "SELECT username FROM user_users@branch.net"), false));
 }
 
 TEST_F(TwoDatabases, LinkFailures) {
-  EXPECT_EQ(CodeOf(*scott_, "SELECT * FROM clerk.sales@nowhere"), kNoSuchLink);
-  Sql(*scott_,
+  EXPECT_EQ(CodeOf(*grafter_, "SELECT * FROM clerk.sales@nowhere"), kNoSuchLink);
+  Sql(*grafter_,
       "CREATE DATABASE LINK wrong CONNECT TO clerk IDENTIFIED BY guess USING '" + branch_ + "'");
-  EXPECT_EQ(CodeOf(*scott_, "SELECT * FROM clerk.sales@wrong"), kLogonDenied);
-  EXPECT_EQ(CodeOf(*scott_, "CREATE DATABASE LINK wrong USING 'x'"), kLinkExists);
-  EXPECT_EQ(CodeOf(*scott_, "DROP PUBLIC DATABASE LINK wrong"), kLinkNotFound);
+  EXPECT_EQ(CodeOf(*grafter_, "SELECT * FROM clerk.sales@wrong"), kLogonDenied);
+  EXPECT_EQ(CodeOf(*grafter_, "CREATE DATABASE LINK wrong USING 'x'"), kLinkExists);
+  EXPECT_EQ(CodeOf(*grafter_, "DROP PUBLIC DATABASE LINK wrong"), kLinkNotFound);
 }
 
 TEST_F(TwoDatabases, SnapshotRefreshBringsTheMastersRows) {
-  Sql(*scott_,
-      "CREATE SNAPSHOT scott.sales REFRESH FORCE NEXT sysdate + 2/24  AS SELECT * FROM "
+  Sql(*grafter_,
+      "CREATE SNAPSHOT grafter.sales REFRESH FORCE NEXT sysdate + 2/24  AS SELECT * FROM "
       "clerk.sales@BRANCH.NET");
-  EXPECT_TRUE(SameRows({{"2"}}, Sql(*scott_, "SELECT count(*) FROM sales"), true));
+  EXPECT_TRUE(SameRows({{"2"}}, Sql(*grafter_, "SELECT count(*) FROM sales"), true));
   auto clerk = LogOn(branch_, "clerk", "ledger");
   Sql(*clerk, "INSERT INTO sales VALUES (3, 'quinces', NULL, 4)");
   Sql(*clerk, "DELETE FROM sales WHERE id = 1");
   EXPECT_TRUE(
-      SameRows({{"1"}, {"2"}}, Sql(*scott_, "SELECT id FROM sales"), false));  // until refreshed
-  Sql(*scott_, "BEGIN DBMS_SNAPSHOT.REFRESH('SCOTT.SALES'); END;");
+      SameRows({{"1"}, {"2"}}, Sql(*grafter_, "SELECT id FROM sales"), false));  // until refreshed
+  Sql(*grafter_, "BEGIN DBMS_SNAPSHOT.REFRESH('GRAFTER.SALES'); END;");
   EXPECT_TRUE(SameRows({{"2", "plums"}, {"3", "quinces"}},
-                       Sql(*scott_, "SELECT id, item FROM sales"), false));
+                       Sql(*grafter_, "SELECT id, item FROM sales"), false));
   EXPECT_TRUE(SameRows(
       {{"SALES", "NO", "CLERK", "SALES", "BRANCH.NET"}},
-      Sql(*scott_, "SELECT name, updatable, master_owner, master, master_link FROM all_snapshots"),
+      Sql(*grafter_, "SELECT name, updatable, master_owner, master, master_link FROM all_snapshots"),
       false));
-  EXPECT_EQ(CodeOf(*scott_, "BEGIN DBMS_SNAPSHOT.REFRESH('NOSUCH'); END;"), kNoSuchSnapshot);
+  EXPECT_EQ(CodeOf(*grafter_, "BEGIN DBMS_SNAPSHOT.REFRESH('NOSUCH'); END;"), kNoSuchSnapshot);
 }
 
 TEST_F(TwoDatabases, LinkPasswordIsSealed) {
@@ -175,10 +175,10 @@ TEST_F(TwoDatabases, UpdatableSnapshotByDrop) {
 }
 
 TEST_F(TwoDatabases, LinkThatLeadsBackToItselfEnds) {
-  Sql(*scott_,
-      "CREATE DATABASE LINK self CONNECT TO scott IDENTIFIED BY tiger USING '" + db_ + "'");
-  Sql(*scott_, "CREATE SYNONYM round FOR round@self");
-  EXPECT_EQ(CodeOf(*scott_, "SELECT * FROM round"), kSynonymLoop);
+  Sql(*grafter_,
+      "CREATE DATABASE LINK self CONNECT TO grafter IDENTIFIED BY blossom USING '" + db_ + "'");
+  Sql(*grafter_, "CREATE SYNONYM round FOR round@self");
+  EXPECT_EQ(CodeOf(*grafter_, "SELECT * FROM round"), kSynonymLoop);
 }
 
 }  // namespace

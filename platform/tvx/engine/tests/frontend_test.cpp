@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"SELECT # FROM t", 911, 7}, SyntaxCase{"DROP TABLE", 903, 10},
         SyntaxCase{"CREATE TABLE t (a FOO)", 902, 18},
         SyntaxCase{"CREATE TABLE \"\" (a NUMBER)", 1741, 13},
-        SyntaxCase{"CREATE TABLE t (a VARCHAR2)", 906, 26}, SyntaxCase{"GRANT TO scott", 990, 6},
+        SyntaxCase{"CREATE TABLE t (a VARCHAR2)", 906, 26}, SyntaxCase{"GRANT TO grafter", 990, 6},
         SyntaxCase{"CREATE USER u", 905, 13}, SyntaxCase{"CREATE ROLE r IDENTIFIED BY", 988, 27},
         SyntaxCase{"ALTER TABLE t RENAME TO u", 1735, 14},
         SyntaxCase{"BEGIN DBMS_SNAPSHOT.REFRESH('X') END;", 6550, 33},

@@ -13,8 +13,8 @@ class LogOnTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Sql(*sys_, "CREATE USER scott IDENTIFIED BY tiger");
-    Sql(*sys_, "GRANT CONNECT TO scott");
+    Sql(*sys_, "CREATE USER grafter IDENTIFIED BY blossom");
+    Sql(*sys_, "GRANT CONNECT TO grafter");
   }
   void TearDown() override {
     unsetenv("TVX_LOCAL");
@@ -37,12 +37,12 @@ TEST_F(LogOnTest, NamedUsers) {
     const char* password;
     int code;
   } cases[] = {
-      {"scott", "tiger", 0},
-      {"SCOTT", "TIGER", 0},  // names and passwords do not depend on letter case
-      {"scott", "lion", kLogonDenied},
-      {"nobody", "tiger", kLogonDenied},
-      {"scott", "", kLogonDenied},
-      {"\"scott\"", "tiger", kLogonDenied},  // a quoted name keeps its case: no such user
+      {"grafter", "blossom", 0},
+      {"GRAFTER", "BLOSSOM", 0},  // names and passwords do not depend on letter case
+      {"grafter", "lion", kLogonDenied},
+      {"nobody", "blossom", kLogonDenied},
+      {"grafter", "", kLogonDenied},
+      {"\"grafter\"", "blossom", kLogonDenied},  // a quoted name keeps its case: no such user
   };
   for (const Case& c : cases)
     EXPECT_EQ(CodeOfLogOn(db_, c.user, c.password), c.code) << c.user << "/" << c.password;
@@ -50,7 +50,7 @@ TEST_F(LogOnTest, NamedUsers) {
 
 TEST_F(LogOnTest, WrongPasswordTextNamesNoPassword) {
   try {
-    LogOn(db_, "scott", "secret-guess");
+    LogOn(db_, "grafter", "secret-guess");
     FAIL();
   } catch (const EngineError& e) {
     EXPECT_STREQ(e.what(), "TVX-01017: invalid username/password; logon denied");
@@ -59,7 +59,7 @@ TEST_F(LogOnTest, WrongPasswordTextNamesNoPassword) {
 
 TEST_F(LogOnTest, MissingLocalDatabaseGives9301) {
   setenv("TVX_LOCAL", (dir_->path() + "/none").c_str(), 1);
-  EXPECT_EQ(CodeOfLogOn("", "scott", "tiger"), kNoLocalDatabase);
+  EXPECT_EQ(CodeOfLogOn("", "grafter", "blossom"), kNoLocalDatabase);
 }
 
 TEST_F(LogOnTest, LocalAdministratorLogsOnWithoutNameOrAsInternal) {
@@ -75,7 +75,7 @@ TEST_F(LogOnTest, LocalAdministratorLogsOnWithoutNameOrAsInternal) {
   // Through its directory the database is no local one: no log-on without a password.
   EXPECT_EQ(CodeOfLogOn(db_, "", ""), kLogonDenied);
   EXPECT_EQ(CodeOfLogOn(db_, "internal", ""), kLogonDenied);
-  EXPECT_EQ(LogOn("", "scott", "tiger")->UserName(), "SCOTT");
+  EXPECT_EQ(LogOn("", "grafter", "blossom")->UserName(), "GRAFTER");
 }
 
 TEST_F(LogOnTest, DatabaseOfAnotherOsUserRefusesTheEmptyName) {
@@ -94,11 +94,11 @@ TEST_F(LogOnTest, DatabaseOfAnotherOsUserRefusesTheEmptyName) {
 TEST_F(LogOnTest, AliasesNameDatabases) {
   WriteAliases({{"Farm", db_}, {"gone", dir_->path() + "/gone"}});
   EXPECT_EQ(ReadAliases().size(), 2u);
-  EXPECT_EQ(CodeOfLogOn("FARM", "scott", "tiger"), 0);
-  EXPECT_EQ(CodeOfLogOn("farm", "scott", "tiger"), 0);
-  EXPECT_EQ(CodeOfLogOn("Far", "scott", "tiger"), kUnresolvedConnect);  // no prefix match
-  EXPECT_EQ(CodeOfLogOn("gone", "scott", "tiger"), kUnresolvedConnect);
-  EXPECT_EQ(CodeOfLogOn("nowhere", "scott", "tiger"), kUnresolvedConnect);
+  EXPECT_EQ(CodeOfLogOn("FARM", "grafter", "blossom"), 0);
+  EXPECT_EQ(CodeOfLogOn("farm", "grafter", "blossom"), 0);
+  EXPECT_EQ(CodeOfLogOn("Far", "grafter", "blossom"), kUnresolvedConnect);  // no prefix match
+  EXPECT_EQ(CodeOfLogOn("gone", "grafter", "blossom"), kUnresolvedConnect);
+  EXPECT_EQ(CodeOfLogOn("nowhere", "grafter", "blossom"), kUnresolvedConnect);
 }
 
 TEST_F(LogOnTest, CreateRefusesAnExistingDatabaseAndEmptyPasswords) {
@@ -107,20 +107,20 @@ TEST_F(LogOnTest, CreateRefusesAnExistingDatabaseAndEmptyPasswords) {
   o.system_password = "b";
   o.hash_cost = PasswordHashCost::kMinimum;
   EXPECT_THROW(CreateDatabase(db_, o), EngineError);
-  EXPECT_EQ(CodeOfLogOn(db_, "scott", "tiger"), 0);  // the first one is untouched
+  EXPECT_EQ(CodeOfLogOn(db_, "grafter", "blossom"), 0);  // the first one is untouched
   o.sys_password.clear();
   EXPECT_THROW(CreateDatabase(dir_->path() + "/new", o), EngineError);
 }
 
 TEST_F(LogOnTest, VerifiersAreNoClearText) {
   // The catalog holds hashes: no trace of the password in the database file.
-  Sql(*sys_, "ALTER USER scott IDENTIFIED BY \"Unmistakable Secret\"");
+  Sql(*sys_, "ALTER USER grafter IDENTIFIED BY \"Unmistakable Secret\"");
   std::optional<std::string> stored = StoredBytes(db_);
   ASSERT_TRUE(stored.has_value());
   const std::string& bytes = *stored;
   EXPECT_EQ(bytes.find("UNMISTAKABLE SECRET"), std::string::npos);
   EXPECT_EQ(bytes.find("Unmistakable Secret"), std::string::npos);
-  EXPECT_EQ(CodeOfLogOn(db_, "scott", "unmistakable secret"), 0);
+  EXPECT_EQ(CodeOfLogOn(db_, "grafter", "unmistakable secret"), 0);
 }
 
 }  // namespace
