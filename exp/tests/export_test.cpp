@@ -24,6 +24,7 @@
 #include "dump_reader.h"
 #include "dumvek_export.h"
 #include "exucur.h"
+#include "exuenv.h"
 #include "sample_schema.h"
 #include "tvx72_upi.h"
 #include "tvx_engine.h"
@@ -355,6 +356,16 @@ TEST_F(ExportTest, ARefusedLogOnFailsTheExport) {
   EXPECT_NE(l.find("\nEXP-00000: "), std::string::npos) << l;
   EXPECT_FALSE(fs::exists(out_ / "expdat.dmp"));
   EXPECT_EQ(l.find("not the password"), std::string::npos);
+}
+
+TEST_F(ExportTest, ThePasswordGivenIsNotKeptAfterTheLogOn) {
+  for (const char* password : {kSamplePassword, "not the password"}) {
+    export_objs o = objects("ORCHARD", password);
+    Export(&o);
+    // What the export holds in its place is, at most, the dictionary's password form.
+    const std::string kept(exuenv.psswd, sizeof exuenv.psswd);
+    EXPECT_EQ(kept.find(password + 1), std::string::npos) << password;
+  }
 }
 
 // Table entries: what each look-up reports; a table found is exported.

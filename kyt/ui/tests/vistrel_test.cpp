@@ -642,17 +642,30 @@ TEST_F(VistrelTest, TopFoldersHandNewToTheApplicationAndAskBeforeDeleting) {
   CKytOFProj projects("Projects");
   EXPECT_EQ(projects.NewObject(KIND_PROJECT), nullptr);
   EXPECT_EQ(records_.m_nNewProjects, 1);
-  CObList two;
-  CKytOProj a, b;
-  two.AddTail(&a);
-  two.AddTail(&b);
-  ui_.QueueMessageBoxAnswer(IDNO);
-  EXPECT_EQ(projects.DeleteObjects(two), 0);
+  auto* second = new CKytOProj;
+  second->m_strName = "pruning";
+  second->m_strPath = "/nonexistent/pruning.zpj";
+  records_.m_projects.AddTail(second);
+  struct Case {
+    int answer;
+    int result;
+    int remaining;  // projects left in the records
+  };
+  for (Case c : {Case{IDNO, 0, 2}, Case{IDYES, 1, 0}}) {
+    SCOPED_TRACE(c.answer);
+    // Copies of both records, as the folder's children are.
+    CObList two;
+    for (POSITION pos = records_.m_projects.GetHeadPosition(); pos;)
+      two.AddTail(new CKytOProj(*static_cast<CKytOProj*>(records_.m_projects.GetNext(pos))));
+    ui_.QueueMessageBoxAnswer(c.answer);
+    EXPECT_EQ(projects.DeleteObjects(two), c.result);
+    for (POSITION pos = two.GetHeadPosition(); pos;) delete two.GetNext(pos);
+    EXPECT_EQ(records_.m_projects.GetCount(), c.remaining);
+  }
   auto calls = ui_.CallsOf(classlib::UiCall::kMessageBox);
-  ASSERT_EQ(calls.size(), 1u);
+  ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].type, unsigned(MB_YESNO | MB_DEFBUTTON2));
   EXPECT_EQ(calls[0].text.Left(29), "Deleting a project only remov");
-  EXPECT_EQ(records_.m_projects.GetCount(), 1);
   // Without any application records the root still has its two folders.
   KytSetAppRecords(nullptr);
   CKytORoot root;

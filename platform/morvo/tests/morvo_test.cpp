@@ -50,8 +50,7 @@ TEST(Morvo, BlocksAreInterchangeableWithMalloc) {
   std::free(block);  // no hidden header: the C library takes it back
 
   void* from_malloc = std::malloc(8);
-  morvo_free(from_malloc, __FILE__, __LINE__);
-  morvo_free(nullptr, __FILE__, __LINE__);
+  morvo_free(from_malloc, __FILE__, __LINE__);  // the leak checker fails the run if it is kept
 }
 
 TEST(Morvo, ReallocOfNullAllocates) {
@@ -78,6 +77,11 @@ TEST(Morvo, TrackingFollowsAReallocatedBlock) {
   });
   EXPECT_NE(report.find("of 100 bytes allocated at second.c:2"), std::string::npos) << report;
   EXPECT_EQ(report.find("first.c"), std::string::npos) << report;
+}
+
+TEST(Morvo, TrackingTakesAFreeOfNullAsNothing) {
+  std::string report = TrackedRun([] { morvo_free(nullptr, "null.c", 7); });
+  EXPECT_EQ(report.find("null.c"), std::string::npos) << report;
 }
 
 TEST(Morvo, TrackingReportsAFreeOfAnUnknownBlockAndGoesOn) {

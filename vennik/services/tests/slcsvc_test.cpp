@@ -102,8 +102,7 @@ TEST_F(ServiceTest, SleepClearsTheCode) {
   sloserr err{5, 6, 7};
   slcsleep(&err, 0);
   EXPECT_EQ(err.code, 0u);
-  slcsleep(nullptr, 0);
-  sslsleep();
+  slcsleep(nullptr, 0);  // no error record to clear: a write through it would crash the test
 }
 
 TEST_F(ServiceTest, CurrentDateFixedOrFromTheClock) {
