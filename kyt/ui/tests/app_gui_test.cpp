@@ -6,11 +6,10 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
-#include <set>
-
 #include "classlib/gui_testing.h"
 #include "classlib/scripted_ui.h"
 #include "kyt_app.h"
+#include "kyt_images.h"
 #include "kyt_main_frame.h"
 #include "kyt_resources.h"
 #include "test_windir.h"
@@ -20,13 +19,11 @@ namespace {
 
 using classlib::UiCall;
 
-size_t Colours(const wxImage& image) {
-  std::set<unsigned> seen;
-  for (int y = 0; y < image.GetHeight(); y += 2) {
-    for (int x = 0; x < image.GetWidth(); x += 2)
-      seen.insert(image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y));
-  }
-  return seen.size();
+// Picture `index` of the toolbar's strip, with the strip's transparent colour as its mask.
+wxImage ToolbarPicture(int index) {
+  wxImage picture = KytToolbarStrip().ConvertToImage().GetSubImage(wxRect(index * 16, 0, 16, 15));
+  picture.SetMaskColour(kKytMaskColour >> 16, (kKytMaskColour >> 8) & 0xFF, kKytMaskColour & 0xFF);
+  return picture;
 }
 
 class AppGuiTest : public ::testing::Test {
@@ -74,7 +71,9 @@ TEST_F(AppGuiTest, TheFrameCoversNineTenthsAndTheSplashGoesWhenItsTimerFires) {
   EXPECT_EQ(frame_->m_wndSplash.GetWindowRect(), (CRect{289, 234, 289 + 445, 234 + 300}));
   wxImage splash = classlib_test::CaptureWindow(frame_->m_wndSplash.GetWindow());
   ASSERT_TRUE(splash.IsOk());
-  EXPECT_GT(Colours(splash), 20u);  // the gradient and the text, not a blank window
+  // The window shows its picture whole, from its top-left corner.
+  EXPECT_TRUE(classlib_test::ShowsPicture(splash, KytSplashBitmap().ConvertToImage(),
+                                          wxRect(0, 0, kKytSplashWidth, kKytSplashHeight)));
   EXPECT_FALSE(classlib_test::SavePng(splash, "kyt_splash.png").empty());
 
   EXPECT_EQ(frame_->GetTimerInterval(kKytSplashTimer), kKytSplashMs);
@@ -207,7 +206,18 @@ TEST_F(AppGuiTest, ScreenshotOfTheMainFrameAndKytIniAtTheEnd) {
   wxImage shot = classlib_test::CaptureWindow(frame_->GetWindow());
   ASSERT_TRUE(shot.IsOk());
   EXPECT_EQ(shot.GetWidth(), frame_->GetClientSize().cx);
-  EXPECT_GT(Colours(shot), 8u);  // menu, toolbar pictures, status bar
+  // The toolbar's first button shows the first picture of its strip, and the status bar
+  // its text.
+  wxWindow* bar = frame_->m_wndToolBar.GetWindow();
+  ASSERT_NE(bar, nullptr);
+  const wxPoint barAt = bar->GetScreenPosition() - frame_->GetWindow()->GetScreenPosition();
+  const wxRect firstButton(barAt.x, barAt.y, 40, bar->GetSize().y);
+  EXPECT_TRUE(classlib_test::ShowsPicture(shot, ToolbarPicture(0), firstButton));
+  EXPECT_FALSE(classlib_test::ShowsPicture(shot, ToolbarPicture(1), firstButton));
+  wxWindow* status = frame_->m_wndStatusBar.GetWindow();
+  ASSERT_NE(status, nullptr);
+  const wxPoint statusAt = status->GetScreenPosition() - frame_->GetWindow()->GetScreenPosition();
+  EXPECT_TRUE(classlib_test::HasDarkPixels(shot, wxRect(statusAt, status->GetSize())));
   EXPECT_FALSE(classlib_test::SavePng(shot, "kyt_main_frame.png").empty());
 
   frame_->OnClose();

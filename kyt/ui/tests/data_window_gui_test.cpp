@@ -10,7 +10,6 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
-#include <set>
 #include <string>
 
 #include "classlib/gui_testing.h"
@@ -133,14 +132,22 @@ TEST_F(DataWindowGuiTest, TheLargestSampleTableShowsItsRowsInTheGrid) {
   EXPECT_TRUE(grid->IsReadOnly(0, 1));
   EXPECT_EQ(grid->SendMessage(DTBLM_GETSTYLE, 0, 0) & DTS_EDIT, 0);
 
-  wxImage shot = classlib_test::CaptureWindow(window->GetWindow());
-  ASSERT_TRUE(shot.IsOk());
-  std::set<unsigned> colours;
-  for (int y = 0; y < shot.GetHeight(); y += 2) {
-    for (int x = 0; x < shot.GetWidth(); x += 2)
-      colours.insert(shot.GetRed(x, y) << 16 | shot.GetGreen(x, y) << 8 | shot.GetBlue(x, y));
+  // The cells show their texts where the grid puts them: the null cell and the row below the
+  // last show nothing.
+  wxImage cells = classlib_test::CaptureWindow(grid->GetGridWindow());
+  ASSERT_TRUE(cells.IsOk());
+  auto inside = [](wxRect cell) { return cell.Deflate(2); };  // not the grid lines
+  for (int row = 0; row < 3; ++row) {
+    for (int col : {0, 1})
+      EXPECT_TRUE(classlib_test::HasDarkPixels(cells, inside(grid->CellToRect(row, col))))
+          << row << "," << col;
   }
-  EXPECT_GT(colours.size(), 4u);  // headings, lines and texts, not a blank window
+  EXPECT_TRUE(classlib_test::HasDarkPixels(cells, inside(grid->CellToRect(0, 5))));
+  EXPECT_FALSE(classlib_test::HasDarkPixels(cells, inside(grid->CellToRect(1, 5))));
+  wxRect below = grid->CellToRect(2, 1);
+  below.Offset(0, below.height);
+  EXPECT_FALSE(classlib_test::HasDarkPixels(cells, inside(below)));
+  wxImage shot = classlib_test::CaptureWindow(window->GetWindow());
   EXPECT_FALSE(classlib_test::SavePng(shot, "kyt_data_window_trees.png").empty());
 }
 

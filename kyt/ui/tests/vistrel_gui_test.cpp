@@ -4,6 +4,7 @@
 // read back and the window kept as a screenshot; Copy reaches the system clipboard; drags
 // carry the dragged item's picture and the list pane draws its drop highlight.
 #include <gtest/gtest.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/treectrl.h>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -136,15 +136,32 @@ TEST_F(VistrelGuiTest, TheTablesOfTheLocalDatabaseAreListed) {
   ASSERT_TRUE(pane.m_text);
   EXPECT_EQ(*pane.m_text, "Contents of 'Table'");
 
-  wxImage shot = classlib_test::CaptureWindow(vistrel->GetWindow());
-  ASSERT_TRUE(shot.IsOk());
-  std::set<unsigned> colours;
-  for (int y = 0; y < shot.GetHeight(); y += 2) {
-    for (int x = 0; x < shot.GetWidth(); x += 2)
-      colours.insert(shot.GetRed(x, y) << 16 | shot.GetGreen(x, y) << 8 | shot.GetBlue(x, y));
+  // Each row shows its picture and its name where the list puts them, and nothing is drawn
+  // below the last row.
+  wxImage rows = classlib_test::CaptureWindow(list);
+  ASSERT_TRUE(rows.IsOk());
+  wxImageList* pictures = list->GetImageList(wxIMAGE_LIST_SMALL);
+  ASSERT_NE(pictures, nullptr);
+  wxRect row;
+  for (long i = 0; i < list->GetItemCount(); ++i) {
+    wxListItem item;
+    item.SetId(i);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    ASSERT_TRUE(list->GetItem(item));
+    ASSERT_TRUE(list->GetItemRect(i, row, wxLIST_RECT_BOUNDS));
+    wxRect icon, label;
+    list->GetItemRect(i, icon, wxLIST_RECT_ICON);
+    list->GetItemRect(i, label, wxLIST_RECT_LABEL);
+    EXPECT_TRUE(classlib_test::ShowsPicture(
+        rows, pictures->GetBitmap(item.GetImage()).ConvertToImage(), icon.Inflate(2)))
+        << list->GetItemText(i);
+    EXPECT_TRUE(classlib_test::HasDarkPixels(rows, label)) << list->GetItemText(i);
   }
-  EXPECT_GT(colours.size(), 8u);  // texts, pictures, lines, not a blank window
-  EXPECT_FALSE(classlib_test::SavePng(shot, "kyt_vistrel_tables.png").empty());
+  EXPECT_FALSE(classlib_test::HasDarkPixels(
+      rows, wxRect(0, row.GetBottom() + 4, rows.GetWidth(), row.GetHeight())));
+  EXPECT_FALSE(classlib_test::SavePng(classlib_test::CaptureWindow(vistrel->GetWindow()),
+                                      "kyt_vistrel_tables.png")
+                   .empty());
 }
 
 TEST_F(VistrelGuiTest, CommandOneBringsTheOneWindowBackAndClosingForgetsIt) {

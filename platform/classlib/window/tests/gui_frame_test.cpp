@@ -248,8 +248,17 @@ TEST_F(GuiFrameTest, AcceleratorKeySendsItsCommand) {
   EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt).size(), 1u);
 }
 
-// A click at the middle of a slot's rectangle, as the user would do it.
-void ClickSlot(CToolBar& bar, int nIndex) {
+// Handles events until `done` holds, for at most a second.
+void WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 100 && !done(); ++i) {
+    wxMilliSleep(10);
+    classlib_test::PumpEvents();
+  }
+}
+
+// A click at the middle of a slot's rectangle, as the user would do it; returns once `done`
+// holds (or the wait gives up).
+void ClickSlot(CToolBar& bar, int nIndex, const std::function<bool()>& done) {
   CRect r;
   bar.GetItemRect(nIndex, &r);
   CPoint at = bar.ClientToScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
@@ -257,10 +266,7 @@ void ClickSlot(CToolBar& bar, int nIndex) {
   mouse.MouseMove(at.x, at.y);
   classlib_test::PumpEvents();
   mouse.MouseClick();
-  for (int i = 0; i < 10; ++i) {
-    wxMilliSleep(10);
-    classlib_test::PumpEvents();
-  }
+  WaitFor(done);
 }
 
 TEST_F(GuiFrameTest, SlotRectanglesAreWhereTheToolkitPutTheTools) {
@@ -293,7 +299,7 @@ TEST_F(GuiFrameTest, SlotRectanglesAreWhereTheToolkitPutTheTools) {
 
   // A click in the middle of a button's rectangle presses that button: Open asks for a file.
   frame_->GetWindow()->Raise();
-  ClickSlot(bar, 3);
+  ClickSlot(bar, 3, [&] { return !ui_.CallsOf(UiCall::kFilePrompt).empty(); });
   EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt).size(), 1u);
 }
 
@@ -301,7 +307,7 @@ TEST_F(GuiFrameTest, ArrowOpensItsMenuBelowItAndTheButtonKeepsThePick) {
   CToolBar& bar = frame_->m_wndToolBar;
   frame_->GetWindow()->Raise();
   ui_.QueueMenuChoice(32772);
-  ClickSlot(bar, 1);
+  ClickSlot(bar, 1, [&] { return app_.m_nNewConnections == 1; });
   std::vector<UiCall> menus = ui_.CallsOf(UiCall::kPopupMenu);
   ASSERT_EQ(menus.size(), 1u);
   CRect arrow;
@@ -320,14 +326,17 @@ TEST_F(GuiFrameTest, ArrowOpensItsMenuBelowItAndTheButtonKeepsThePick) {
   EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 1u);
   // The arrow survives the change of its button.
   ui_.QueueMenuChoice(0);
-  ClickSlot(bar, 1);
+  ClickSlot(bar, 1, [&] { return ui_.CallsOf(UiCall::kPopupMenu).size() == 2; });
   EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 2u);
 
   // An arrow that update-UI disables ignores clicks.
   frame_->m_bArrowEnabled = false;
   ToolBar()->UpdateWindowUI();
   EXPECT_FALSE(ToolBar()->GetToolEnabled(classlib::WxCommandId(kArrow)));
-  ClickSlot(bar, 1);
+  ClickSlot(bar, 1, [] { return true; });
+  // A click on Open after it: once Open has asked, the arrow's click was handled before it.
+  ClickSlot(bar, 3, [&] { return !ui_.CallsOf(UiCall::kFilePrompt).empty(); });
+  ASSERT_EQ(ui_.CallsOf(UiCall::kFilePrompt).size(), 1u);
   EXPECT_EQ(ui_.CallsOf(UiCall::kPopupMenu).size(), 2u);
 }
 

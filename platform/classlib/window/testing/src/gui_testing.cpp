@@ -101,6 +101,46 @@ wxImage CaptureWindow(wxWindow* window) {
   return image;
 }
 
+bool ShowsPicture(const wxImage& shot, const wxImage& picture, const wxRect& area) {
+  constexpr int kTolerance = 24;
+  const wxRect inside = area.Intersect(wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
+  auto opaque = [&](int x, int y) {
+    if (picture.HasMask() && picture.GetRed(x, y) == picture.GetMaskRed() &&
+        picture.GetGreen(x, y) == picture.GetMaskGreen() &&
+        picture.GetBlue(x, y) == picture.GetMaskBlue())
+      return false;
+    return !picture.HasAlpha() || picture.GetAlpha(x, y) == 255;
+  };
+  auto near = [](int a, int b) { return a - b <= kTolerance && b - a <= kTolerance; };
+  for (int top = inside.y; top + picture.GetHeight() <= inside.GetBottom() + 1; ++top) {
+    for (int left = inside.x; left + picture.GetWidth() <= inside.GetRight() + 1; ++left) {
+      bool same = true;
+      int compared = 0;
+      for (int y = 0; same && y < picture.GetHeight(); ++y) {
+        for (int x = 0; same && x < picture.GetWidth(); ++x) {
+          if (!opaque(x, y)) continue;
+          ++compared;
+          same = near(shot.GetRed(left + x, top + y), picture.GetRed(x, y)) &&
+                 near(shot.GetGreen(left + x, top + y), picture.GetGreen(x, y)) &&
+                 near(shot.GetBlue(left + x, top + y), picture.GetBlue(x, y));
+        }
+      }
+      if (same && compared > 0) return true;
+    }
+  }
+  return false;
+}
+
+bool HasDarkPixels(const wxImage& shot, const wxRect& area) {
+  const wxRect inside = area.Intersect(wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
+  for (int y = inside.y; y <= inside.GetBottom(); ++y) {
+    for (int x = inside.x; x <= inside.GetRight(); ++x) {
+      if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 300) return true;
+    }
+  }
+  return false;
+}
+
 std::string SavePng(const wxImage& image, const std::string& name) {
   const char* dir = std::getenv("TEST_OUTPUT_DIR");
   std::filesystem::path folder = dir && *dir ? dir : std::filesystem::temp_directory_path();

@@ -6,6 +6,7 @@
 #ifndef CLASSLIB_GUI_TESTING_H
 #define CLASSLIB_GUI_TESTING_H
 
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -17,9 +18,15 @@ namespace classlib_test {
 // Handles pending events and repaints until nothing is left to do.
 void PumpEvents();
 
-// The pixels of `window` as the toolkit draws it, whatever covers it on the screen; an
-// invalid image when the toolkit's drawing calls cannot be found.
+// The pixels of `window` as the toolkit draws it, whatever covers it on the screen.
 wxImage CaptureWindow(wxWindow* window);
+
+// Whether `shot` shows `picture` with its top-left corner somewhere inside `area`: every pixel
+// the picture leaves opaque (by its mask or alpha) matches within a small tolerance.
+bool ShowsPicture(const wxImage& shot, const wxImage& picture, const wxRect& area);
+
+// Whether `area` of `shot` holds pixels as dark as text.
+bool HasDarkPixels(const wxImage& shot, const wxRect& area);
 
 // Saves `image` as a PNG named `name` in the test output folder ($TEST_OUTPUT_DIR, else the
 // temporary folder) and returns its path; empty when it could not be written.
