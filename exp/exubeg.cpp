@@ -41,19 +41,22 @@ void release(void* block) {
 
 bool exu_language_blocks() {
   lxldini(&exuenv.cbk);
-  exuenv.dhl = lxlinit(&exuenv.cbk, LXLINIT_BUILTIN);
+  // The caller's blocks first: the loading handle can be released only through a context
+  // bound to it.
   exuenv.gloptr = static_cast<lxglo*>(exumlc(LXGLO_SIZE));
   exuenv.handle = static_cast<lxhnd*>(exumlc(LXHND_SIZE));
-  if (exuenv.dhl != nullptr && exuenv.gloptr != nullptr && exuenv.handle != nullptr &&
-      lxinitc(exuenv.gloptr, exuenv.dhl) != nullptr &&
-      lxhcurrlangid(exuenv.handle, exuenv.gloptr) != nullptr)
-    return true;
-  if (exuenv.gloptr != nullptr) lxlterm(exuenv.gloptr);
+  exuenv.dhl = exuenv.gloptr != nullptr && exuenv.handle != nullptr
+                   ? lxlinit(&exuenv.cbk, LXLINIT_BUILTIN)
+                   : nullptr;
+  const bool bound = exuenv.dhl != nullptr && lxinitc(exuenv.gloptr, exuenv.dhl) != nullptr;
+  if (bound && lxhcurrlangid(exuenv.handle, exuenv.gloptr) != nullptr) return true;
+  if (bound) lxlterm(exuenv.gloptr);
   lxldfcb(&exuenv.cbk);
   if (exuenv.gloptr != nullptr) morvo_free(exuenv.gloptr, __FILE__, __LINE__);
   if (exuenv.handle != nullptr) morvo_free(exuenv.handle, __FILE__, __LINE__);
   exuenv.gloptr = nullptr;
   exuenv.handle = nullptr;
+  exuenv.dhl = nullptr;
   return false;
 }
 

@@ -25,6 +25,7 @@
 #include "dumvek_export.h"
 #include "exucur.h"
 #include "exuenv.h"
+#include "morvo_testing.h"
 #include "sample_schema.h"
 #include "tvx72_upi.h"
 #include "tvx_engine.h"
@@ -656,6 +657,37 @@ TEST_F(ExportTest, TheSampleSchemaRoundTrips) {
             std::string::npos);
   const std::string l = log();
   EXPECT_NE(l.find("TREE_COPY          3 rows exported"), std::string::npos) << l;
+}
+
+// Memory running out at any allocation of the export is reported once (in the log, once the
+// log exists) and never ends as a success: before the log it ends the export, inside a table
+// it abandons that table only.
+TEST_F(ExportTest, EveryFailedAllocationEndsTheExportWithOneReport) {
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove(out_ / "expdat.dmp");
+    fs::remove(out_ / "export.log");
+    export_objs o = objects("ORCHARD", kSamplePassword);
+    o.tables = list({"TREES", "HARVESTS"});
+    morvo_fail_allocation_at(n);
+    const int result = Export(&o);
+    const bool failed = morvo_allocation_failed();
+    morvo_fail_allocation_at(0);
+    if (!failed) {
+      EXPECT_EQ(result, 0) << log();
+      break;
+    }
+    EXPECT_NE(result, 0) << log();
+    if (!fs::exists(out_ / "export.log")) {
+      EXPECT_EQ(result, 3);
+      continue;
+    }
+    const std::string l = log();
+    size_t reports = 0;
+    for (size_t at = l.find("EXP-00020"); at != std::string::npos; at = l.find("EXP-00020", at + 1))
+      ++reports;
+    EXPECT_EQ(reports, 1u) << l;
+  }
 }
 
 // A failed table leaves its marker and nothing of its CREATE; the next table is exported

@@ -1,7 +1,9 @@
 // MORVO over malloc/realloc/free. The tracking table lives beside the blocks (a map from
 // address to origin), so blocks carry no header and stay interchangeable with malloc's.
 #include "morvo.h"
+#include "morvo_testing.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +84,33 @@ class Tracker {
 
 }  // namespace
 
+namespace {
+
+// A failure a test asked for: calls left until it, and whether it happened.
+std::atomic<long> g_allocations_until_failure{0};
+std::atomic<bool> g_allocation_failed{false};
+
+// True when this call is the one a test asked to fail.
+bool FailsNow() {
+  long left = g_allocations_until_failure.load();
+  while (left > 0 && !g_allocations_until_failure.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left != 1) return false;
+  g_allocation_failed = true;
+  return true;
+}
+
+}  // namespace
+
+extern "C" void morvo_fail_allocation_at(long n) {
+  g_allocations_until_failure = n > 0 ? n : 0;
+  g_allocation_failed = false;
+}
+
+extern "C" int morvo_allocation_failed(void) { return g_allocation_failed ? 1 : 0; }
+
 extern "C" void* morvo_alloc(size_t size, const char* file, int line) {
+  if (FailsNow()) return nullptr;
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block != nullptr) {
     if (Tracker* tracker = Tracker::Instance()) tracker->Allocated(block, size, file, line);
@@ -92,6 +120,7 @@ extern "C" void* morvo_alloc(size_t size, const char* file, int line) {
 
 extern "C" void* morvo_realloc(void* block, size_t size, const char* file, int line) {
   if (block == nullptr) return morvo_alloc(size, file, line);
+  if (FailsNow()) return nullptr;
   Tracker* tracker = Tracker::Instance();
   uintptr_t old_address = Tracker::Key(block);
   void* grown = std::realloc(block, size == 0 ? 1 : size);

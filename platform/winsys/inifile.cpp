@@ -153,41 +153,4 @@ std::optional<std::string> read_file(const std::string& path, bool* ok, std::str
   return bytes;
 }
 
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-  if (fd < 0) {
-    if (error) *error = errno_text("cannot create a file beside " + path);
-    return false;
-  }
-  auto fail = [&](const std::string& what) {
-    if (error) *error = errno_text(what);
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  };
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return fail("cannot write " + temp);
-    done += static_cast<size_t>(put);
-  }
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0 && fchmod(fd, old.st_mode & 07777) != 0) {
-    return fail("cannot set the mode of " + temp);
-  }
-  if (fsync(fd) != 0) return fail("cannot write " + temp);
-  if (close(fd) != 0) {
-    if (error) *error = errno_text("cannot write " + temp);
-    unlink(temp.c_str());
-    return false;
-  }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    if (error) *error = errno_text("cannot replace " + path);
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace winsys::detail

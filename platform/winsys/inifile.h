@@ -49,11 +49,6 @@ class IniText {
 std::optional<std::string> read_file(const std::string& path, bool* ok = nullptr,
                                      std::string* error = nullptr);
 
-// Writes `bytes` to a new file beside `path` and renames it over `path`, so readers see the
-// old file or the new one and never a part. A replaced file keeps its mode; a new one gets
-// 0600. False with a message in *error (when given); the old file is then untouched.
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error);
-
 }  // namespace winsys::detail
 
 #endif

@@ -6,6 +6,7 @@
 
 #include "ascii.h"
 #include "inifile.h"
+#include "winsys/replace_file.h"
 
 namespace winsys {
 
@@ -77,7 +78,7 @@ bool profile_write(const std::string& path, std::string_view section, std::strin
   if (!bytes && !value) return true;
   detail::IniText ini = detail::IniText::parse(bytes.value_or(std::string()));
   if (!ini.set(section, key, value)) return true;  // nothing to change
-  return detail::write_file_atomically(path, ini.text(), error);
+  return ReplaceFileContents(path, ini.text(), 0600, error);  // may hold protected passwords
 }
 
 }  // namespace winsys

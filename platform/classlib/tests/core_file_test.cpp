@@ -67,6 +67,31 @@ TEST_F(CFileTest, AbortOrDestructionLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(EntryCount(), 1);
 }
 
+TEST_F(CFileTest, EveryFailedStepOfAReplacementKeepsTheOldFileAndThrowsOnce) {
+  Put(path_, "old");
+  winsys::testing::ForEachReplaceFailure([&](winsys::testing::ReplaceStep, int) {
+    int thrown = 0;
+    try {
+      CFile file(path_.c_str(), CFile::modeWrite | CFile::modeReplace);
+      WriteReplacement(file, "new, ");
+      WriteReplacement(file, "in two writes");
+      file.Close();
+    } catch (const CFileException& e) {
+      ++thrown;
+      EXPECT_EQ(e.m_strFileName, CString(path_.c_str()));
+    }
+    if (winsys::testing::ReplaceStepFailed()) {
+      EXPECT_EQ(thrown, 1);
+      EXPECT_EQ(Contents(path_), "old");
+    } else {
+      EXPECT_EQ(thrown, 0);
+      EXPECT_EQ(Contents(path_), "new, in two writes");
+      Put(path_, "old");
+    }
+    EXPECT_EQ(EntryCount(), 1);
+  });
+}
+
 TEST_F(CFileTest, ReplaceKeepsPermissionsAndWritesThroughASymbolicLink) {
   Put(path_, "old");
   ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);

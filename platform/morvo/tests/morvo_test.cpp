@@ -1,6 +1,7 @@
 // MORVO's blocks and its tracking report. Tracking is decided at the first call of a process,
 // so each tracking case runs in a child process with its own MORVO_TRACK setting.
 #include "morvo.h"
+#include "morvo_testing.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -51,6 +52,18 @@ TEST(Morvo, BlocksAreInterchangeableWithMalloc) {
 
   void* from_malloc = std::malloc(8);
   morvo_free(from_malloc, __FILE__, __LINE__);  // the leak checker fails the run if it is kept
+}
+
+TEST(Morvo, TheArmedAllocationFailsAndOnlyIt) {
+  morvo_fail_allocation_at(2);
+  void* first = morvo_alloc(8, __FILE__, __LINE__);
+  EXPECT_NE(first, nullptr);
+  EXPECT_FALSE(morvo_allocation_failed());
+  EXPECT_EQ(morvo_realloc(first, 64, __FILE__, __LINE__), nullptr);
+  EXPECT_TRUE(morvo_allocation_failed());
+  void* third = morvo_realloc(first, 64, __FILE__, __LINE__);  // the block was left as it was
+  EXPECT_NE(third, nullptr);
+  morvo_free(third, __FILE__, __LINE__);
 }
 
 TEST(Morvo, ReallocOfNullAllocates) {

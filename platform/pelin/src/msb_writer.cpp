@@ -3,6 +3,7 @@
 #include "pelin_msbwriter.h"
 
 #include "msb_format.h"
+#include "winsys/replace_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -184,23 +185,11 @@ std::vector<unsigned char> msb_build(const MsbNames& names,
 }
 
 void msb_write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
-  const std::string temp = path + ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + temp + ": " + std::strerror(errno));
-  std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
-  }
-  const int saved = errno;
-  if (close(fd) != 0) ok = false;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(ok ? errno : saved);
-    std::remove(temp.c_str());
-    throw std::runtime_error("cannot write " + path + ": " + reason);
-  }
+  std::string error;
+  if (!winsys::ReplaceFileContents(
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644,
+          &error))
+    throw std::runtime_error(error);
 }
 
 }  // namespace pelin

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "test_dir.h"
+#include "winsys/replace_file.h"
 
 namespace {
 
@@ -169,6 +170,22 @@ TEST_F(ProfileTest, WriteThatFailsMidwayLeavesTheOldFileWhole) {
     ++files;
   }
   EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+}
+
+TEST_F(ProfileTest, EveryFailedStepOfARewriteLeavesTheOldFileWhole) {
+  winsys::testing::ForEachReplaceFailure([&](winsys::testing::ReplaceStep, int) {
+    std::string error;
+    const bool written = winsys::profile_write(path_, "Main", "ProjCnt", "3", &error);
+    if (winsys::testing::ReplaceStepFailed()) {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(read_all(path_), kFixture);
+      EXPECT_NE(error.find(path_), std::string::npos) << error;
+    } else {
+      EXPECT_TRUE(written) << error;
+      EXPECT_EQ(winsys::profile_get(path_, "Main", "ProjCnt"), "3");
+      write_all(path_, kFixture);
+    }
+  });
 }
 
 TEST_F(ProfileTest, WriteIntoAMissingDirectoryFailsWithAMessage) {

@@ -1,40 +1,11 @@
-// CFile over POSIX file descriptors, with the write-then-rename replacement of modeReplace.
+// CFile over POSIX file descriptors; modeReplace writes through a replacing file.
 #include "classlib/file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <ctime>
-
-namespace {
-
-// The directory part of a path ("." when it has none), for syncing after a rename.
-CString DirectoryOf(const CString& path) {
-  int slash = path.ReverseFind('/');
-  if (slash < 0) return CString(".");
-  if (slash == 0) return CString("/");
-  return path.Left(slash);
-}
-
-// A new, exclusive temporary file beside `target`; returns its descriptor or -1 (errno set).
-int CreateTemporaryBeside(const CString& target, CString& tempName) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName.Format("%s.%ld.%u.tmp", static_cast<const char*>(target), long(getpid()),
-                    counter.fetch_add(1) ^ unsigned(std::time(nullptr)));
-    int fd = ::open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-}  // namespace
 
 CFile::CFile(const char* lpszFileName, unsigned nOpenFlags) {
   CFileException error;
@@ -57,24 +28,11 @@ bool CFile::Open(const char* lpszFileName, unsigned nOpenFlags, CFileException* 
 
   if (nOpenFlags & modeReplace) {
     if ((nOpenFlags & 3) != modeWrite) return fail(EINVAL);
-    // Replace what a symbolic link points to, not the link itself.
-    CString target = path;
     struct stat st;
-    bool exists = ::stat(path, &st) == 0;
-    if (exists) {
-      char resolved[PATH_MAX];
-      if (::realpath(path, resolved)) target = resolved;
-      if (::access(target, W_OK) != 0) return fail(errno);
-    } else if (errno != ENOENT || !(nOpenFlags & modeCreate)) {
+    if (::stat(path, &st) != 0 && (errno != ENOENT || !(nOpenFlags & modeCreate)))
       return fail(errno);
-    }
-    CString tempName;
-    int fd = CreateTemporaryBeside(target, tempName);
-    if (fd < 0) return fail(errno);
-    if (exists) (void)::fchmod(fd, st.st_mode & 07777);
-    m_fd = fd;
-    m_strTempName = tempName;
-    m_strTargetName = target;
+    if (!m_replacement.Open(path.str(), 0666)) return fail(errno);
+    m_fd = m_replacement.Descriptor();
     return true;
   }
 
@@ -125,13 +83,16 @@ unsigned CFile::Read(void* lpBuf, unsigned nCount) {
 
 void CFile::Write(const void* lpBuf, unsigned nCount) {
   if (!IsOpen()) CFileException::ThrowOsError(EBADF, m_strFileName);
+  if (m_replacement.IsOpen()) {
+    if (!m_replacement.Write(lpBuf, nCount)) ThrowLastError();
+    return;
+  }
   auto* in = static_cast<const char*>(lpBuf);
   unsigned done = 0;
   while (done < nCount) {
     ssize_t n = ::write(m_fd, in + done, nCount - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      m_bWriteFailed = true;
       ThrowLastError();
     }
     done += unsigned(n);
@@ -178,43 +139,26 @@ void CFile::Flush() {
 
 void CFile::Close() {
   if (!IsOpen()) return;
-  if (m_strTempName.IsEmpty()) {
-    int rc = ::close(m_fd);
-    m_fd = -1;
-    if (rc != 0 && errno != EINTR) ThrowLastError();
+  const int fd = m_fd;
+  m_fd = -1;
+  if (!m_replacement.IsOpen()) {
+    if (::close(fd) != 0 && errno != EINTR) ThrowLastError();
     return;
   }
-  // modeReplace: the new version must be whole on disk before it takes the file's name.
-  int osError = 0;
-  if (m_bWriteFailed)
-    osError = EIO;
-  else if (::fsync(m_fd) != 0)
-    osError = errno;
-  if (::close(m_fd) != 0 && osError == 0 && errno != EINTR) osError = errno;
-  m_fd = -1;
-  if (osError == 0 && ::rename(m_strTempName, m_strTargetName) != 0) osError = errno;
-  if (osError != 0) {
-    ::unlink(m_strTempName);
-    m_strTempName.Empty();
-    CFileException::ThrowOsError(osError, m_strFileName);
+  if (m_bWriteFailed) {
+    m_replacement.Abandon();
+    CFileException::ThrowOsError(EIO, m_strFileName);
   }
-  m_strTempName.Empty();
-  int dir = ::open(DirectoryOf(m_strTargetName), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
-  }
+  if (!m_replacement.Commit()) CFileException::ThrowOsError(errno, m_strFileName);
 }
 
 void CFile::Abort() { Discard(); }
 
 void CFile::Discard() noexcept {
-  if (IsOpen()) {
+  if (m_replacement.IsOpen()) {
+    m_replacement.Abandon();
+  } else if (IsOpen()) {
     ::close(m_fd);
-    m_fd = -1;
   }
-  if (!m_strTempName.IsEmpty()) {
-    ::unlink(m_strTempName);
-    m_strTempName.Empty();
-  }
+  m_fd = -1;
 }

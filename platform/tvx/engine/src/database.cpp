@@ -15,6 +15,7 @@
 
 #include "winsys/ascii.h"
 #include "winsys/env.h"
+#include "winsys/replace_file.h"
 
 #include "catalog.h"
 #include "errors.h"
@@ -366,18 +367,8 @@ void WriteAliases(const std::vector<Alias>& aliases) {
       Fail(kEngineFailure, "an alias name may not hold '=', '#' or a line end");
     text << a.name << " = " << a.directory << "\n";
   }
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << text.str();
-    out.flush();
-    if (!out) Fail(kEngineFailure, "cannot write the alias file");
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
+  if (!winsys::ReplaceFileContents(path, text.str(), 0644))
     Fail(kEngineFailure, "cannot write the alias file");
-  }
 }
 
 std::string CurrentOsUser() {

@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "winsys/ascii.h"
+#include "winsys/replace_file.h"
 
 namespace tvx::engine {
 namespace {
@@ -34,16 +35,9 @@ std::vector<unsigned char> LoadKey(const std::string& directory, bool create) {
   }
   if (!create) Fail(kEngineFailure, "link key file is missing");
   randombytes_buf(key.data(), key.size());
-  std::string tmp = path + ".tmp";
-  fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) Fail(kEngineFailure, "cannot create the link key file");
-  bool ok =
-      ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
+  if (!winsys::ReplaceFileContents(
+          path, std::string_view(reinterpret_cast<const char*>(key.data()), key.size()), 0600))
     Fail(kEngineFailure, "cannot write the link key file");
-  }
   return key;
 }
 

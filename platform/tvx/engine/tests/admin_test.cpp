@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine_fixture.h"
+#include "winsys/replace_file.h"
 
 namespace tvx::engine::testing {
 namespace {
@@ -61,6 +63,51 @@ TEST_F(Admin, KeepsTheAliasFile) {
   EXPECT_EQ(aliases[0].directory, "/data/new");
   EXPECT_NE(Tvxadm("TVX_ALIASES=" + dir_.path() + "/aliases", "alias add a=b /x"), 0);
   EXPECT_EQ(ReadAliases().size(), 1u);
+}
+
+TEST_F(Admin, AFailedWriteOfTheAliasFileKeepsTheOldOne) {
+  const std::vector<Alias> old = {{"Farm", "/data/farm"}};
+  WriteAliases(old);
+  winsys::testing::ForEachReplaceFailure([&](winsys::testing::ReplaceStep, int) {
+    std::string refusal;
+    try {
+      WriteAliases({{"Farm", "/data/farm"}, {"Shed", "/data/shed"}});
+    } catch (const EngineError& e) {
+      refusal = e.what();
+    }
+    if (winsys::testing::ReplaceStepFailed()) {
+      EXPECT_NE(refusal.find("cannot write the alias file"), std::string::npos) << refusal;
+      EXPECT_EQ(ReadAliases().size(), 1u);
+    } else {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(ReadAliases().size(), 2u);
+      std::ofstream(AliasFilePath()) << "Farm = /data/farm\n";  // not through the failing steps
+    }
+  });
+}
+
+// The key that seals link passwords is written when the first link needs it: a failure
+// creates neither the link nor a part of the key.
+TEST_F(EngineTest, AFailedWriteOfTheLinkKeyCreatesNoLink) {
+  Sql(*sys_, "CREATE USER grafter IDENTIFIED BY blossom");
+  Sql(*sys_, "GRANT CONNECT, RESOURCE TO grafter");
+  auto grafter = Connect("grafter", "blossom");
+  const std::string key = db_ + "/link.key";
+  winsys::testing::ForEachReplaceFailure([&](winsys::testing::ReplaceStep, int) {
+    const int code =
+        CodeOf(*grafter, "CREATE DATABASE LINK shed CONNECT TO grafter IDENTIFIED BY blossom");
+    const Rows links = Sql(*grafter, "SELECT db_link FROM all_db_links WHERE owner = 'GRAFTER'");
+    if (winsys::testing::ReplaceStepFailed()) {
+      EXPECT_NE(code, 0);
+      EXPECT_TRUE(links.empty());
+      EXPECT_FALSE(std::filesystem::exists(key));
+    } else {
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(links.size(), 1u);
+      Sql(*grafter, "DROP DATABASE LINK shed");
+      std::filesystem::remove(key);  // so that the next step writes it again
+    }
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "classlib/cstring.h"
 #include "classlib/exceptions.h"
+#include "winsys/replace_file.h"
 
 class CFile {
  public:
@@ -67,9 +68,8 @@ class CFile {
 
   int m_fd = -1;
   CString m_strFileName;
-  CString m_strTempName;        // modeReplace: the temporary file written in place of the target
-  CString m_strTargetName;      // modeReplace: the file the temporary one replaces at Close()
-  bool m_bWriteFailed = false;  // modeReplace: a failed write forbids the replacement
+  winsys::ReplacingFile m_replacement;  // modeReplace: the new version, until Close()
+  bool m_bWriteFailed = false;          // modeReplace: a failed write forbids the replacement
 };
 
 #endif
