@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "dump_reader.h"
+#include "dumpfile.h"
 #include "dumvek_export.h"
 #include "exucur.h"
 #include "exuenv.h"
@@ -729,9 +730,11 @@ int limit_then_fetch(int session, int cursor, unsigned count) {
 
 TEST_F(ExportTest, AWriteFailureEndsTheExport) {
   as_orchard({"CREATE TABLE big_long (body LONG)",
-              "INSERT INTO big_long VALUES ('" + std::string(20000, 'z') + "')"});
+              "INSERT INTO big_long VALUES ('" + std::string(70000, 'z') + "')"});
   export_objs o = objects("ORCHARD", kSamplePassword);
   o.tables = list({"BIG_LONG", "TREES"});
+  // More than the records that go to the file at once, so the rows meet the limit.
+  static_assert(70000 > EXU_STAGEDRECS * EXU_RECLEN);
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
