@@ -81,7 +81,8 @@ std::vector<exuind> read_indexes(const exutbd& tabd) {
 
 void write_index(exuind& x, const exutbd& tabd) {
   exutbd& i = x.index;
-  if (!i.cluster && !exugcd(i, EXU_INDEXCOLS)) return;
+  // A cut column name was reported: the table does not count as complete.
+  if (!i.cluster && !exugcd(i, EXU_INDEXCOLS)) throw exuunwind{EXU_CUTVALUE};
   exudst(i.tstd, exuenv.cmptab != 0);
   if (exuenv.mode == 0) exucgn(i.towner);
   exustatement s;

@@ -64,6 +64,31 @@ TEST_F(ExportViews, EachUserSeesWhatItMayExport) {
        {{"USER_DATA", "10", "1", "255"}}},
       {"ORCHARD", "SELECT blocksize FROM sys.exu7bsz", {{"2048"}}},
       {"ORCHARD", "SELECT value FROM sys.exu7cpo", {{"0"}}},
+      // The indexes a key constraint makes are the constraint's, not listed here.
+      {"ORCHARD",
+       "SELECT iname, btname, unique$ FROM sys.exu7indu",
+       {{"I_TREES_VARIETY", "TREES", "0"}, {"I_HARVESTS_PICKED", "HARVESTS", "0"}}},
+      {"PICKER", "SELECT iname FROM sys.exu7ind", {}},
+      {"ORCHARD",
+       "SELECT name, colid FROM sys.exu7icou WHERE tname = 'I_HARVESTS_PICKED'",
+       {{"PICKED", "1"}, {"WEIGHT", "2"}}},
+      {"SYSTEM",
+       "SELECT cname, type, enabled FROM sys.exu7con WHERE owner = 'ORCHARD' AND cname LIKE "
+       "'%HARVESTS%'",
+       {{"PK_HARVESTS", "2", "1"}, {"FK_HARVESTS_TREE", "4", "1"}, {"UK_HARVESTS_DAY", "3", "1"}}},
+      {"PICKER", "SELECT cname FROM sys.exu7con", {}},
+      {"ORCHARD",
+       "SELECT l.colname, l.pos FROM sys.exu7cclu l, sys.exu7conu k WHERE k.cno = l.cno AND "
+       "k.cname = 'UK_HARVESTS_DAY'",
+       {{"TREE_ID", "1"}, {"PICKED", "2"}}},
+      {"ORCHARD",
+       "SELECT s.tablespace, s.iniext FROM sys.exu7cis s, sys.exu7conu k WHERE k.cno = s.cno AND "
+       "k.cname = 'PK_TREES'",
+       {{"USER_DATA", "5"}}},
+      {"ORCHARD",
+       "SELECT grantor, grantee, priv, wgo FROM sys.exu7grsu",
+       {{"ORCHARD", "PICKER", "SELECT", "0"}, {"ORCHARD", "PUBLIC", "SELECT", "0"}}},
+      {"PICKER", "SELECT grantee FROM sys.exu7grs", {}},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(SameRows(c.expected, Sql(As(c.user), c.sql), false)) << c.user << ": " << c.sql;
