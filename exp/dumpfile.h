@@ -72,10 +72,10 @@ void exuput(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // fit the statement buffer: EXP-00040 with the length and the buffer's size, fatal.
 [[noreturn]] void exu_too_long(int length);
 
-// Pads the current record with zero bytes and writes it with the whole records not yet
-// written (whole records go to the system several at a time), unless there is nothing to
-// write or a write has failed before; the position starts at 0 again. A failed write sets `ioerror`, closes the
-// file (efile = 0) and is EXP-00002, fatal.
+// Pads the current record with zero bytes and writes it after the whole records not yet
+// written, unless there is nothing to write or a write has failed before; the position
+// starts at 0 again. A failed write sets `ioerror`, closes the file (efile = 0) and is
+// EXP-00002, fatal.
 void exufls();
 
 // ---- Table data ----

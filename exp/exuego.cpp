@@ -32,8 +32,8 @@ void exuego(const exutbd& tabd, bool full) {
   char grantor[EXU_NAMESZ], grantee[EXU_NAMESZ], privilege[kPrivilegeSize];
   int32_t grantorid = 0, wgo = 0;
   const uaddef defs[] = {exu_text(grantor, sizeof grantor), exu_int(&grantorid),
-                         exu_text(grantee, sizeof grantee),
-                         exu_text(privilege, sizeof privilege), exu_int(&wgo)};
+                         exu_text(grantee, sizeof grantee), exu_text(privilege, sizeof privilege),
+                         exu_int(&wgo)};
   const int cursor = exu_run(sno, &bind, 1, defs, 5);
   std::vector<exugrt> grants;
   int cut = 0;

@@ -86,8 +86,7 @@ void write_index(exuind& x, const exutbd& tabd) {
   exudst(i.tstd, exuenv.cmptab != 0);
   if (exuenv.mode == 0) exucgn(i.towner);
   exustatement s;
-  s.add("\nCREATE%s INDEX \"%s\" ON ", x.unique ? " UNIQUE" : "",
-        exu_quote_name(i.tname).c_str());
+  s.add("\nCREATE%s INDEX \"%s\" ON ", x.unique ? " UNIQUE" : "", exu_quote_name(i.tname).c_str());
   if (i.cluster) {
     s.add("CLUSTER \"%s\"", exu_quote_name(x.btname).c_str());
   } else {
@@ -103,8 +102,8 @@ void write_index(exuind& x, const exutbd& tabd) {
   }
   const exustd& st = i.tstd;
   s.add(" PCTFREE %d INITRANS %d MAXTRANS %d STORAGE (INITIAL %" PRIu32 " NEXT %" PRIu32
-        " MINEXTENTS %" PRIu32 " MAXEXTENTS %" PRIu32 " PCTINCREASE %" PRIu32
-        " FREELISTS %" PRIu32 ") TABLESPACE \"%s\"",
+        " MINEXTENTS %" PRIu32 " MAXEXTENTS %" PRIu32 " PCTINCREASE %" PRIu32 " FREELISTS %" PRIu32
+        ") TABLESPACE \"%s\"",
         i.pctfree, i.initrans, i.maxtrans, st.ini, st.next, st.minext, st.maxext, st.pctinc,
         st.lists, exu_quote_name(i.tspace).c_str());
   s.write();

@@ -40,9 +40,7 @@ struct exucon {
   bool enabled = true;
 };
 
-bool own_table(const exutbd& tabd) {
-  return exuenv.mode != 0 && tabd.townerid == exuenv.userid;
-}
+bool own_table(const exutbd& tabd) { return exuenv.mode != 0 && tabd.townerid == exuenv.userid; }
 
 // A CHECK constraint that is a column's NOT NULL constraint: CREATE TABLE wrote it.
 bool notnullcond(const exutbd& tabd, const std::string& cname) {
@@ -61,12 +59,10 @@ std::vector<exucon> read_constraints(const exutbd& tabd) {
   char condition[kConditionSize];
   short cond_ind = 0;
   unsigned short cond_len = 0;
-  const uaddef defs[] = {exu_int(&cno),
-                         exu_text(cname, sizeof cname),
-                         exu_int(&type),
-                         exu_long(condition, sizeof condition - 1, &cond_ind, &cond_len),
-                         exu_int(&condlen),
-                         exu_int(&enabled)};
+  const uaddef defs[] = {
+      exu_int(&cno),     exu_text(cname, sizeof cname),
+      exu_int(&type),    exu_long(condition, sizeof condition - 1, &cond_ind, &cond_len),
+      exu_int(&condlen), exu_int(&enabled)};
   const int cursor = exu_run(sno, &bind, 1, defs, 6);
   std::vector<exucon> out;
   int cut = 0;
@@ -100,8 +96,9 @@ std::vector<exucon> read_constraints(const exutbd& tabd) {
 
 // " (\"A\",\"B\")": the key's columns. None is EXP-00025, fatal.
 void exugcl(exustatement& s, const exutbd& tabd, const exucon& k) {
-  const int sno = exuenv.mode == 0 ? kFullKeyColumns
-                                   : own_table(tabd) ? kOwnKeyColumns : kKeyColumns;
+  const int sno = exuenv.mode == 0  ? kFullKeyColumns
+                  : own_table(tabd) ? kOwnKeyColumns
+                                    : kKeyColumns;
   int32_t cno = k.cno;
   const uaddef bind = exu_int(&cno);
   char column[EXU_NAMESZ];
@@ -126,8 +123,12 @@ void exugcs(exustatement& s, const exucon& k) {
   int32_t iniext = 0, sext = 0, minext = 0, maxext = 0, pctinc = 0, lists = 0;
   short lists_ind = 0;
   char tablespace[EXU_NAMESZ];
-  const uaddef defs[] = {exu_int(&iniext), exu_int(&sext),   exu_int(&minext),
-                         exu_int(&maxext), exu_int(&pctinc), exu_int(&lists, &lists_ind),
+  const uaddef defs[] = {exu_int(&iniext),
+                         exu_int(&sext),
+                         exu_int(&minext),
+                         exu_int(&maxext),
+                         exu_int(&pctinc),
+                         exu_int(&lists, &lists_ind),
                          exu_text(tablespace, sizeof tablespace)};
   const int cursor = exu_run(kKeyIndexStorage, &bind, 1, defs, 7);
   const bool found = exu_fetch(cursor);
@@ -135,11 +136,9 @@ void exugcs(exustatement& s, const exucon& k) {
   if (!found) return;
   const uint32_t blksz = exuenv.blksz;
   s.add(" USING INDEX STORAGE (INITIAL %" PRIu32 " NEXT %" PRIu32 " MINEXTENTS %" PRId32
-        " MAXEXTENTS %" PRId32 " PCTINCREASE %" PRId32 " FREELISTS %" PRId32
-        " ) TABLESPACE \"%s\"",
-        static_cast<uint32_t>(iniext) * blksz, static_cast<uint32_t>(sext) * blksz, minext,
-        maxext, pctinc, lists_ind == -1 || lists == 0 ? 1 : lists,
-        exu_quote_name(tablespace).c_str());
+        " MAXEXTENTS %" PRId32 " PCTINCREASE %" PRId32 " FREELISTS %" PRId32 " ) TABLESPACE \"%s\"",
+        static_cast<uint32_t>(iniext) * blksz, static_cast<uint32_t>(sext) * blksz, minext, maxext,
+        pctinc, lists_ind == -1 || lists == 0 ? 1 : lists, exu_quote_name(tablespace).c_str());
 }
 
 }  // namespace

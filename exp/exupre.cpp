@@ -32,12 +32,11 @@ void exupre(const exutbd& tabd) {
   short indicator = 0;
   const int cursor = exufcp(kPreTable);
   check(upibra(kSession, cursor, ":owner", -1, owner, sizeof owner, TVX72_EXT_STRING, nullptr));
-  check(upibra(kSession, cursor, ":tabname", -1, table, sizeof table, TVX72_EXT_STRING,
-               nullptr));
-  check(upibra(kSession, cursor, ":exec_str", -1, statement, sizeof statement,
-               TVX72_EXT_STRING, &indicator));
-  const bool connect = exuenv.mode == 0 ||
-                       lxscmp(tabd.towner, exuenv.uname, exuenv.handle, exuenv.gloptr) != 0;
+  check(upibra(kSession, cursor, ":tabname", -1, table, sizeof table, TVX72_EXT_STRING, nullptr));
+  check(upibra(kSession, cursor, ":exec_str", -1, statement, sizeof statement, TVX72_EXT_STRING,
+               &indicator));
+  const bool connect =
+      exuenv.mode == 0 || lxscmp(tabd.towner, exuenv.uname, exuenv.handle, exuenv.gloptr) != 0;
   for (;;) {
     statement[0] = '\0';
     indicator = 0;

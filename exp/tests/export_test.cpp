@@ -480,7 +480,8 @@ TEST_F(ExportTest, AMissingExportViewEndsTheExport) {
 std::string extension_block;
 int parse_with_extension(int session, int cursor, const char* text, int len) {
   const std::string t(text);
-  if (t == "SELECT value from sys.exu7cpo") return upiosq(session, cursor, "SELECT 1 FROM dual", -1);
+  if (t == "SELECT value from sys.exu7cpo")
+    return upiosq(session, cursor, "SELECT 1 FROM dual", -1);
   if (t.find("pre_table") != std::string::npos) {
     extension_block = t;
     return upiosq(session, cursor, extension_block.c_str(), -1);
@@ -491,9 +492,9 @@ int parse_with_extension(int session, int cursor, const char* text, int len) {
 int parse_with_failing_extension(int session, int cursor, const char* text, int len) {
   const std::string t(text);
   if (t.find("pre_table") != std::string::npos)
-    return upiosq(session, cursor,
-                  "begin  :exec_str := sys.dbms_export_extension.pre_tables(:owner, :tabname); end;",
-                  -1);
+    return upiosq(
+        session, cursor,
+        "begin  :exec_str := sys.dbms_export_extension.pre_tables(:owner, :tabname); end;", -1);
   return parse_with_extension(session, cursor, text, len);
 }
 

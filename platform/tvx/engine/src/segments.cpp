@@ -13,8 +13,8 @@ namespace {
 // Bytes of the pages of the SQLite table or index `physical`; 0 when it has none.
 int64_t PageBytes(sqlite3* db, const std::string& physical) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT pgsize FROM dbstat WHERE name = ?1 AND aggregate = 1", -1,
-                         &s, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT pgsize FROM dbstat WHERE name = ?1 AND aggregate = 1", -1, &s,
+                         nullptr) != SQLITE_OK) {
     sqlite3_finalize(s);
     return 0;
   }

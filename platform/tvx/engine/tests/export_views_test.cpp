@@ -82,7 +82,7 @@ TEST_F(ExportViews, EachUserSeesWhatItMayExport) {
        "k.cname = 'UK_HARVESTS_DAY'",
        {{"TREE_ID", "1"}, {"PICKED", "2"}}},
       {"ORCHARD",
-       "SELECT s.tablespace, s.iniext FROM sys.exu7cis s, sys.exu7conu k WHERE k.cno = s.cno AND "
+       "SELECT tablespace, s.iniext FROM sys.exu7cis s, sys.exu7conu k WHERE k.cno = s.cno AND "
        "k.cname = 'PK_TREES'",
        {{"USER_DATA", "5"}}},
       {"ORCHARD",
@@ -91,7 +91,8 @@ TEST_F(ExportViews, EachUserSeesWhatItMayExport) {
       {"PICKER", "SELECT grantee FROM sys.exu7grs", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(SameRows(c.expected, Sql(As(c.user), c.sql), false)) << c.user << ": " << c.sql;
+    SCOPED_TRACE(std::string(c.user) + ": " + c.sql);
+    EXPECT_NO_THROW(EXPECT_TRUE(SameRows(c.expected, Sql(As(c.user), c.sql), false)));
   }
 }
 
