@@ -100,6 +100,18 @@ SegmentSpace SpaceFor(int64_t used_blocks) {
   return s;
 }
 
+const std::string& SegmentExtentsSql() {
+  const auto n = [](int64_t v) { return std::to_string(v); };
+  static const std::string sql =
+      "WITH RECURSIVE e(obj_id, k, start, blocks, next, n) AS (SELECT o.obj_id, 0, 0, " +
+      n(kInitialBlocks) + ", " + n(kNextBlocks) +
+      ", tvx_segment(o.obj_id, 'EXTENTS') FROM tvx_objects o WHERE o.tablespace IS NOT NULL "
+      "UNION ALL SELECT obj_id, k + 1, start + blocks, next, (next * " +
+      n(100 + kPctIncrease) +
+      " + 99) / 100, n FROM e WHERE k + 1 < n) SELECT obj_id, k, start, blocks FROM e";
+  return sql;
+}
+
 void RegisterSegmentFunctions(sqlite3* db) {
   sqlite3_create_function_v2(db, "tvx_segment", 2, SQLITE_UTF8, new Counted, FnSegment, nullptr,
                              nullptr, [](void* p) { delete static_cast<Counted*>(p); });

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <string>
 
 namespace tvx::engine {
 
@@ -30,6 +31,10 @@ struct SegmentSpace {
 // The extents that hold `used_blocks`: the initial extent, then NEXT, each further one
 // PCTINCREASE larger (rounded up to whole blocks), at most kMaxExtents.
 SegmentSpace SpaceFor(int64_t used_blocks);
+
+// The extents of every segment, one row each, in extent order: (obj_id, extent_id from 0,
+// first block from the segment's header on, blocks), as SpaceFor lays them out.
+const std::string& SegmentExtentsSql();
 
 // Registers tvx_segment(obj_id, what) on `db`: for the table, snapshot or index `obj_id`,
 // 'BLOCKS', 'EXTENTS' or 'NEXT' of its SpaceFor; null for an object without rows.

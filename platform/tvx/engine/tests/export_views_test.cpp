@@ -128,8 +128,8 @@ TEST_F(ExportViews, StorageAndAnalysisRowsExistForEverySegment) {
 }
 
 // A segment grows with its rows: extents of 5, 5, 8, 12, 18 ... blocks of 2048 bytes, each
-// next one half as large again, and the blocks are the sum of its extents; an index has a
-// segment of its own.
+// next one half as large again, and the blocks are the sum of its extents, in the export's
+// views and the administrator's alike; an index has a segment of its own.
 TEST_F(ExportViews, StorageGrowsWithTheRowsInExtents) {
   const struct {
     int64_t used;
@@ -164,7 +164,15 @@ TEST_F(ExportViews, StorageGrowsWithTheRowsInExtents) {
   const Rows second = Sql(orchard,
                           "SELECT n.length FROM sys.exu7tne n, sys.exu7tabu t WHERE t.name = "
                           "'BULKY' AND n.fileno = t.fileno AND n.blockno = t.blockno");
+  // The administrator's views count the same extents, each in its own row.
+  const Rows extents = Sql(As("SYSTEM"),
+                           "SELECT to_char(count(*)), to_char(sum(blocks)), to_char(sum(bytes)) "
+                           "FROM sys.dba_extents WHERE segment_name = 'BULKY'");
   ASSERT_EQ(CodeOf(orchard, "DROP TABLE bulky"), 0);
+  ASSERT_EQ(extents.size(), 1u);
+  EXPECT_EQ(extents[0][0], rows[0][1]);
+  EXPECT_EQ(extents[0][1], rows[0][0]);
+  EXPECT_EQ(extents[0][2], std::to_string(std::stoll(rows[0][0]) * kBlockSize));
   // 300 rows of about 210 bytes are some 63,000 bytes: at least 31 blocks.
   ASSERT_EQ(rows.size(), 1u);
   const SegmentSpace expected = SpaceFor(std::stoll(rows[0][0]));
