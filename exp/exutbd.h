@@ -94,8 +94,10 @@ bool exugtb(const char* name, exutbd& tabd);
 char exuant(uint32_t id);
 
 // Exports one table of owner `uname` under its own recovery level: the TABLE marker, CREATE
-// TABLE with its storage, the rows (unless `dodict`; never for a snapshot log), ANALYZE when
-// it has statistics, comments and audit options. A fatal report abandons only this table
+// TABLE with its storage, the pre-table extension (`procopt`), the rows (unless `dodict`;
+// never for a snapshot log), its constraints, grants and indexes when `dotblcon`,
+// `dogrants` and `doindexes` ask for them, ANALYZE when it has statistics, comments and
+// audit options. A fatal report abandons only this table
 // (what was written stays, the next table follows) and leaves its number as the last
 // message; a write failure ends the export. Rows cut short by a failed fetch count as a
 // failure too. Frees the column list.
