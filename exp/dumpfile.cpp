@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,17 @@ bool write_record(const unsigned char* record, std::size_t length) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Whole records wait here and go to the system EXU_STAGEDRECS at a time: the file's bytes
+// are the same, with a fraction of the system calls.
+std::vector<unsigned char> staged;
+
+// Writes the staged records; false when the system took fewer bytes.
+bool write_staged() {
+  const bool written = staged.empty() || write_record(staged.data(), staged.size());
+  staged.clear();
+  return written;
 }
 
 void append_or_fail(const void* buf, std::size_t size) {
@@ -54,6 +66,7 @@ int exucre(const char* fname) {
   }
   if (fd < 0) return -1;
   exuenv.efile = fd;
+  staged.clear();
   return fd;
 }
 
@@ -96,7 +109,8 @@ int exuwrt(const void* buf, std::size_t size) {
     left -= take;
     if (exuenv.blkpos == exuenv.reclen) {
       exuenv.blkpos = 0;
-      if (!write_record(exuenv.blkbuf, exuenv.reclen)) {
+      staged.insert(staged.end(), exuenv.blkbuf, exuenv.blkbuf + exuenv.reclen);
+      if (staged.size() >= EXU_STAGEDRECS * exuenv.reclen && !write_staged()) {
         exuenv.ioerror = 1;
         return -1;
       }
@@ -151,13 +165,17 @@ void exu_too_long(int length) {
 }
 
 void exufls() {
-  if (exuenv.blkpos == 0 || exuenv.ioerror) {
+  if ((exuenv.blkpos == 0 && staged.empty()) || exuenv.ioerror) {
     exuenv.blkpos = 0;
+    staged.clear();
     return;
   }
-  std::memset(exuenv.blkbuf + exuenv.blkpos, 0, exuenv.reclen - exuenv.blkpos);
+  if (exuenv.blkpos > 0) {
+    std::memset(exuenv.blkbuf + exuenv.blkpos, 0, exuenv.reclen - exuenv.blkpos);
+    staged.insert(staged.end(), exuenv.blkbuf, exuenv.blkbuf + exuenv.reclen);
+  }
   exuenv.blkpos = 0;
-  if (!write_record(exuenv.blkbuf, exuenv.reclen)) {
+  if (!write_staged()) {
     exuenv.ioerror = 1;
     close(exuenv.efile);
     exuenv.efile = 0;

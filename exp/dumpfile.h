@@ -20,6 +20,7 @@ inline constexpr std::size_t EXU_HDRLEN = 128;     // header bytes
 inline constexpr std::size_t EXU_HDRDATE = 104;    // the date text: bytes 104 to 127
 inline constexpr std::size_t EXU_PUTBUFSZ = 16384; // statement buffer
 inline constexpr uint16_t EXU_RECLEN = 2048;       // record length of the library
+inline constexpr std::size_t EXU_STAGEDRECS = 32;  // whole records written at a time
 
 // ---- Column length codes (exuwrl) ----
 inline constexpr long EXU_MAXSHORT = 65529;     // longest length written as one 16-bit value
@@ -50,8 +51,8 @@ void exuwrh();
 
 // ---- The stream ----
 
-// Appends `size` bytes; returns `size`, or -1 when a record write failed (then
-// `exuenv.ioerror` is set).
+// Appends `size` bytes; whole records go to the file EXU_STAGEDRECS at a time. Returns
+// `size`, or -1 when a write failed (then `exuenv.ioerror` is set).
 int exuwrt(const void* buf, std::size_t size);
 
 // Appends a 16-bit value, low byte first.
@@ -71,9 +72,10 @@ void exuput(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // fit the statement buffer: EXP-00040 with the length and the buffer's size, fatal.
 [[noreturn]] void exu_too_long(int length);
 
-// Pads the current record with zero bytes and writes it, unless it is empty or a write has
-// failed before; the position starts at 0 again. A failed write sets `ioerror`, closes the
-// file (efile = 0) and is EXP-00002, fatal.
+// Pads the current record with zero bytes and writes it after the whole records not yet
+// written, unless there is nothing to write or a write has failed before; the position
+// starts at 0 again. A failed write sets `ioerror`, closes the file (efile = 0) and is
+// EXP-00002, fatal.
 void exufls();
 
 // ---- Table data ----

@@ -1,7 +1,6 @@
 // One table: the TABLE marker, CREATE TABLE with its storage (statements 16, 17 and 108),
 // the rows, ANALYZE, comments and audit options, under recovery level 1.
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +14,7 @@
 #include "exuerr.h"
 #include "exuqry.h"
 #include "exurcv.h"
+#include "exustm.h"
 #include "exutbd.h"
 
 namespace {
@@ -41,25 +41,6 @@ const char* type_name(int type) {
 }
 
 bool snapshot_log(const char* name) { return std::strncmp(name, "MLOG$_", 6) == 0; }
-
-// A statement built whole before it is written, each piece formatted as exuput would.
-class exustatement {
- public:
-  void add(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-    va_list args;
-    va_start(args, fmt);
-    const int n = std::vsnprintf(exuenv.putbuf, EXU_PUTBUFSZ, fmt, args);
-    va_end(args);
-    if (n < 0 || static_cast<std::size_t>(n) >= EXU_PUTBUFSZ) exu_too_long(n);
-    text_.append(exuenv.putbuf, static_cast<std::size_t>(n));
-  }
-  void write() const {
-    if (exuwrt(text_.data(), text_.size()) < 0) exuerr(EXU_WRITEFAILED, EXU_FATAL);
-  }
-
- private:
-  std::string text_;
-};
 
 }  // namespace
 
@@ -207,10 +188,14 @@ void exueot(exutbd& tabd, const char* uname) {
   exu_recover([&] {
     if (!exugcd(tabd, EXU_TABLE)) throw exuunwind{EXU_CUTVALUE};
     exugct(tabd);
+    if (exuenv.procopt) exupre(tabd);
     if (!exuenv.dodict && !snapshot_log(tabd.tname)) {
       exugis(tabd);
       rows_whole = exudmr(uname, tabd);
     }
+    if (exuenv.dotblcon) exugco(tabd);
+    if (exuenv.dogrants) exuego(tabd, exuenv.mode == 0);
+    if (exuenv.doindexes) exueix(tabd);
     if (exuenv.mode == 0) exucgn(tabd.towner);
     if (exuenv.analmod != 0 && !tabd.analcls && tabd.analtbl) exuazo(tabd.tname, 2, uname);
     exugcm(tabd);

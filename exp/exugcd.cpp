@@ -1,4 +1,4 @@
-// The column reader (statements 10 and 11).
+// The column reader (statements 10 and 11; 18 and 19 for an index).
 #include <cstring>
 #include <string>
 
@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kColumns = 10;
 constexpr int kOwnColumns = 11;
+constexpr int kIndexColumns = 18;
+constexpr int kOwnIndexColumns = 19;
 constexpr int kDefaultPosition = 12;  // select-list item of default$
 constexpr int kSession = 0;
 constexpr int EXU_NOCOLUMNS = 7;
@@ -34,7 +36,9 @@ std::string long_default(int cursor, int32_t total) {
 }  // namespace
 
 bool exugcd(exutbd& tabd, int type) {
-  const int sno = (exuenv.mode != 0 && tabd.townerid == exuenv.userid) ? kOwnColumns : kColumns;
+  const bool own = exuenv.mode != 0 && tabd.townerid == exuenv.userid;
+  const int sno = type == EXU_INDEXCOLS ? (own ? kOwnIndexColumns : kIndexColumns)
+                                        : (own ? kOwnColumns : kColumns);
   int32_t objid = static_cast<int32_t>(tabd.tobjid);
   const uaddef bind = exu_int(&objid);
 

@@ -6,6 +6,7 @@ const char* exusts[EXU_NSTMTS];
 
 void exuiss() {
   for (const char*& text : exusts) text = nullptr;
+  exuist();
   exusts[6] =  // views
       "SELECT vobjid, vname, vlen, vtext, vowner, vownerid, vaudit, vcomment,        vcname FROM "
       "sys.exu7vew  WHERE vownerid != 0 ORDER BY vlevel, vowner";

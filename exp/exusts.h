@@ -13,4 +13,7 @@ extern const char* exusts[EXU_NSTMTS];
 // Fills the table (start-up).
 void exuiss();
 
+// Fills the texts of a table's constraints, grants and indexes (exuiss calls it).
+void exuist();
+
 #endif

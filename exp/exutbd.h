@@ -53,8 +53,9 @@ struct exutbd {
   char analtbl = 0;            // the table has statistics
 };
 
-// Object kinds of the column reader and of audit options.
-inline constexpr int EXU_CLUSTER = 1;
+// Object kinds of the column reader and of audit options; the column reader reads an
+// index's columns for EXU_INDEXCOLS.
+inline constexpr int EXU_INDEXCOLS = 1;
 inline constexpr int EXU_TABLE = 2;
 inline constexpr int EXU_VIEW = 4;
 
@@ -64,6 +65,22 @@ inline constexpr int EXU_VIEW = 4;
 // buffer is EXP-00035 naming the object (not fatal); the list is then incomplete and false
 // is returned.
 bool exugcd(exutbd& tabd, int type);
+
+// The writers the command-line tool switches on (exugco.cpp, exuego.cpp, exueix.cpp):
+// ALTER TABLE ADD for the table's CHECK, PRIMARY KEY and UNIQUE constraints (a CHECK that
+// only states a column's NOT NULL aside, as CREATE TABLE holds it), the key's columns and
+// its index storage; GRANT for each object grant (`full`: a whole-database export, which
+// CONNECTs each grantor); CREATE INDEX for each index that no constraint makes, with its
+// columns and storage, and ANALYZE when it has statistics. Each reads its rows by the
+// table's id and the export user's own views outside a whole-database export.
+void exugco(const exutbd& tabd);
+void exuego(const exutbd& tabd, bool full);
+void exueix(const exutbd& tabd);
+
+// The pre-table statements of the database's export extension (block 123): each non-empty
+// result as "\nEXECUTE <statement>", after a CONNECT of the owner in a whole-database
+// export or when the owner is not the export user.
+void exupre(const exutbd& tabd);
 
 // Frees a column list.
 void exufcd(std::vector<exucld>& columns);
@@ -77,8 +94,10 @@ bool exugtb(const char* name, exutbd& tabd);
 char exuant(uint32_t id);
 
 // Exports one table of owner `uname` under its own recovery level: the TABLE marker, CREATE
-// TABLE with its storage, the rows (unless `dodict`; never for a snapshot log), ANALYZE when
-// it has statistics, comments and audit options. A fatal report abandons only this table
+// TABLE with its storage, the pre-table extension (`procopt`), the rows (unless `dodict`;
+// never for a snapshot log), its constraints, grants and indexes when `dotblcon`,
+// `dogrants` and `doindexes` ask for them, ANALYZE when it has statistics, comments and
+// audit options. A fatal report abandons only this table
 // (what was written stays, the next table follows) and leaves its number as the last
 // message; a write failure ends the export. Rows cut short by a failed fetch count as a
 // failure too. Frees the column list.

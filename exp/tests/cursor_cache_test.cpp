@@ -201,8 +201,10 @@ TEST_F(CursorCache, NumbersWithoutATextGetNoCursor) {
 
 TEST(StatementTable, TheLibrarysStatementsHaveTheirTextsAndTheOthersNone) {
   exuiss();
-  const int library_statements[] = {6,  7,  10, 11, 12, 13, 16, 17,  20,  21,  27,
-                                    42, 55, 56, 57, 85, 86, 87, 107, 108, 123, 133};
+  // The library's own, then those of a table's constraints, grants and indexes.
+  const int library_statements[] = {6,  7,  10, 11, 12, 13, 16, 17, 20, 21, 27, 42, 55,
+                                    56, 57, 85, 86, 87, 107, 108, 123, 133,
+                                    2,  3,  4,  5,  18, 19, 23, 45, 46, 53, 54, 66};
   std::vector<bool> has(EXU_NSTMTS, false);
   for (const int sno : library_statements) has[sno] = true;
   for (int sno = 0; sno < EXU_NSTMTS; ++sno) {

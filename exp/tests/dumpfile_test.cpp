@@ -317,10 +317,16 @@ TEST_F(DumpFile, CreationIsNewExclusiveAndOwnerOnly) {
 TEST_F(DumpFile, FailedRecordWriteSetsTheErrorAndUnwinds) {
   exuenv.efile = open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GT(exuenv.efile, 0);
+  // Whole records wait until EXU_STAGEDRECS of them go at once: the last one meets the failure.
   const Bytes block(EXU_RECLEN, 'z');
+  for (std::size_t i = 1; i < EXU_STAGEDRECS; ++i)
+    ASSERT_EQ(exuwrt(block.data(), block.size()), 2048);
+  EXPECT_EQ(exuenv.ioerror, 0);
   EXPECT_EQ(exuwrt(block.data(), block.size()), -1);
   EXPECT_EQ(exuenv.ioerror, 1);
   exuenv.ioerror = 0;
+  for (std::size_t i = 1; i < EXU_STAGEDRECS; ++i)
+    ASSERT_EQ(exuwrt(block.data(), block.size()), 2048);
 
   exuenv.blkpos = EXU_RECLEN - 1;
   try {

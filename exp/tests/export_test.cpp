@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "dump_reader.h"
+#include "dumpfile.h"
 #include "dumvek_export.h"
 #include "exucur.h"
 #include "exuenv.h"
@@ -473,6 +474,64 @@ TEST_F(ExportTest, AMissingExportViewEndsTheExport) {
   EXPECT_NE(failed, std::string::npos) << l;
 }
 
+// A database with an export extension (its flag view answers 1): before each table's rows
+// the pre-table block runs with the table's owner and name. This database's extension has
+// no statements, so the dump is as without it; an extension that fails abandons its table
+// only.
+std::string extension_block;
+int parse_with_extension(int session, int cursor, const char* text, int len) {
+  const std::string t(text);
+  if (t == "SELECT value from sys.exu7cpo")
+    return upiosq(session, cursor, "SELECT 1 FROM dual", -1);
+  if (t.find("pre_table") != std::string::npos) {
+    extension_block = t;
+    return upiosq(session, cursor, extension_block.c_str(), -1);
+  }
+  return upiosq(session, cursor, text, len);
+}
+
+int parse_with_failing_extension(int session, int cursor, const char* text, int len) {
+  const std::string t(text);
+  if (t.find("pre_table") != std::string::npos)
+    return upiosq(
+        session, cursor,
+        "begin  :exec_str := sys.dbms_export_extension.pre_tables(:owner, :tabname); end;", -1);
+  return parse_with_extension(session, cursor, text, len);
+}
+
+TEST_F(ExportTest, ThePreTableExtensionRunsBeforeTheRows) {
+  export_objs o = objects("ORCHARD", kSamplePassword);
+  o.tables = list({"HARVESTS", "PHOTOS"});
+  ASSERT_EQ(Export(&o), 0) << log();
+  const std::string without = body();
+
+  const exuclient saved = exucli;
+  struct Case {
+    int (*parse)(int, int, const char*, int);
+    int result;
+  } cases[] = {{parse_with_extension, 0}, {parse_with_failing_extension, 1}};
+  for (const Case& c : cases) {
+    fs::remove(out_ / "expdat.dmp");
+    extension_block.clear();
+    exucli.parse = c.parse;
+    const int result = Export(&o);
+    exucli = saved;
+    EXPECT_EQ(result, c.result) << log();
+    if (c.result == 0) {
+      EXPECT_EQ(extension_block,
+                "begin  :exec_str := sys.dbms_export_extension.pre_table(:owner, :tabname); end;");
+      EXPECT_EQ(body(), without);
+    } else {
+      // Each table left its marker and CREATE, then was abandoned before its rows.
+      const std::string l = log();
+      EXPECT_NE(l.find("\nEXP-00008: "), std::string::npos) << l;
+      EXPECT_NE(l.find("PHOTOS"), std::string::npos) << l;
+      EXPECT_NE(body().find("CREATE TABLE \"PHOTOS\""), std::string::npos);
+      EXPECT_TRUE(dumpread::ReadTables(dump()).empty());
+    }
+  }
+}
+
 TEST_F(ExportTest, ATableOfTwoRowsByteForByte) {
   as_orchard({"CREATE TABLE pairs (n NUMBER(2) NOT NULL, s VARCHAR2(14))",
               "INSERT INTO pairs VALUES (10, 'Bramley')", "INSERT INTO pairs VALUES (20, NULL)",
@@ -761,9 +820,11 @@ int limit_then_fetch(int session, int cursor, unsigned count) {
 
 TEST_F(ExportTest, AWriteFailureEndsTheExport) {
   as_orchard({"CREATE TABLE big_long (body LONG)",
-              "INSERT INTO big_long VALUES ('" + std::string(20000, 'z') + "')"});
+              "INSERT INTO big_long VALUES ('" + std::string(70000, 'z') + "')"});
   export_objs o = objects("ORCHARD", kSamplePassword);
   o.tables = list({"BIG_LONG", "TREES"});
+  // More than the records that go to the file at once, so the rows meet the limit.
+  static_assert(70000 > EXU_STAGEDRECS * EXU_RECLEN);
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {

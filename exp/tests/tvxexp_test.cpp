@@ -224,3 +224,78 @@ TEST_F(ToolTest, ParameterFileAndDefaults) {
 }
 
 }  // namespace
+
+// What the tool switches on beside a table's definition and rows, statement by statement:
+// its CHECK, PRIMARY KEY and UNIQUE constraints (a column's NOT NULL stays in CREATE TABLE,
+// a name the database chose is left for the import to choose again, a newline outside quotes
+// becomes a blank), its grants (with grant option first) and the indexes no constraint
+// makes. The owner exports it from its own views; a privileged user from the whole
+// database's, after a CONNECT; "constraints=n grants=n indexes=n" leave them out.
+TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
+  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  for (const char* sql :
+       {"CREATE TABLE fences (id NUMBER(4) CONSTRAINT pk_fences PRIMARY KEY, label "
+        "VARCHAR2(20) CONSTRAINT nn_fences_label NOT NULL, height NUMBER(3,1) CONSTRAINT "
+        "ck_fences_height CHECK (height > 0), row_no NUMBER(2), UNIQUE (label, row_no), "
+        "CHECK (row_no\n< 50 OR label = 'it''s\nodd'))",
+        "CREATE INDEX i_fences_height ON fences (height, id)",
+        "GRANT INSERT ON fences TO PUBLIC", "GRANT SELECT ON fences TO picker WITH GRANT OPTION"})
+    orchard->Prepare(sql)->Execute();
+  const std::string storage =
+      "STORAGE(INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1 "
+      "FREELIST GROUPS 1) TABLESPACE \"USER_DATA\"";
+  const std::string key_storage =
+      " USING INDEX STORAGE (INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE "
+      "50 FREELISTS 1 ) TABLESPACE \"USER_DATA\"";
+  const std::string create =
+      "\nTABLE \"FENCES\"\nCREATE TABLE \"FENCES\" (\"ID\" NUMBER(4, 0), \"LABEL\" VARCHAR2(20) "
+      "CONSTRAINT \"NN_FENCES_LABEL\" NOT NULL, \"HEIGHT\" NUMBER(3, 1), \"ROW_NO\" NUMBER(2, "
+      "0))  PCTFREE 10 PCTUSED 40 INITRANS 1 MAXTRANS 255 " +
+      storage + "\nINSERT INTO \"FENCES\" (\"ID\", \"LABEL\", \"HEIGHT\", \"ROW_NO\") VALUES (:1, "
+      ":2, :3, :4)\n" +
+      std::string("\x04\x00\x02\x00\x16\x00\x01\x00\x14\x00\x02\x00\x16\x00\x02\x00\x16\x00"
+                  "\xFF\xFF",
+                  20);
+  const std::string constraints =
+      "\nALTER TABLE \"FENCES\" ADD  CONSTRAINT \"PK_FENCES\" PRIMARY KEY (\"ID\")" + key_storage +
+      "\nALTER TABLE \"FENCES\" ADD  CONSTRAINT \"CK_FENCES_HEIGHT\" CHECK (height > 0)"
+      "\nALTER TABLE \"FENCES\" ADD  UNIQUE (\"LABEL\",\"ROW_NO\")" +
+      key_storage + "\nALTER TABLE \"FENCES\" ADD  CHECK (row_no < 50 OR label = 'it''s\nodd')";
+  const std::string grants =
+      "\nGRANT SELECT ON \"FENCES\" TO \"PICKER\" WITH GRANT OPTION"
+      "\nGRANT INSERT ON \"FENCES\" TO PUBLIC";
+  const std::string indexes =
+      "\nCREATE INDEX \"I_FENCES_HEIGHT\" ON \"FENCES\" (\"HEIGHT\" , \"ID\" ) PCTFREE 10 "
+      "INITRANS 2 MAXTRANS 255 STORAGE (INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 "
+      "PCTINCREASE 50 FREELISTS 1) TABLESPACE \"USER_DATA\"";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {"the owner", {userid(), "tables=(fences)"}, create + constraints + grants + indexes},
+      {"a privileged user",
+       {std::string("userid=system/") + kSystemPassword, "tables=(orchard.fences)"},
+       "\nCONNECT ORCHARD" + create + constraints + grants + indexes},
+      {"all three off",
+       {userid(), "tables=(fences)", "constraints=n", "grants=n", "indexes=n"},
+       create},
+  };
+  const fs::path base = dir_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_ = base / c.name;
+    fs::create_directories(dir_);
+    std::vector<std::string> args = c.args;
+    args.push_back("file=stdout");
+    const ToolRun r = run(args, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::size_t from = r.out.find(c.expected.substr(0, 16));
+    const std::size_t to = r.out.find("\nEXIT\n");
+    ASSERT_NE(from, std::string::npos) << r.out;
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(r.out.substr(from, to - from), c.expected);
+    EXPECT_EQ(dumpread::ReadTables(r.out).size(), 1u);
+  }
+  orchard->Prepare("DROP TABLE fences")->Execute();
+}

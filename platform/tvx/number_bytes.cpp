@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 namespace tvx::client {
@@ -22,17 +21,25 @@ std::optional<std::string> NumberBytes(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  // Decimal digits without the point; `point` digits stand before it.
-  std::string digits;
-  long point = 0;
+  // The significant digits, without the point, as far as they can count: 21 base-100 digits
+  // (the last one rounds) with room for an aligning zero in front and one behind. `point`
+  // digits stand before the point. No allocation: every fetched NUMBER comes here.
+  constexpr size_t kKept = 2 * (kMaxDigits + 1) + 1;
+  std::array<int, kKept + 2> digits;
+  size_t ndigits = 0;
+  long point = 0, leading = 0;
   bool seen_point = false, seen_digit = false;
   size_t i = 0;
   for (; i < text.size(); ++i) {
     char c = text[i];
-    if (std::isdigit(static_cast<unsigned char>(c))) {
+    if (c >= '0' && c <= '9') {
       seen_digit = true;
-      digits += c;
       if (!seen_point) ++point;
+      if (ndigits == 0 && c == '0') {
+        ++leading;
+      } else if (ndigits < kKept) {
+        digits[ndigits++] = c - '0';
+      }
     } else if (c == '.' && !seen_point) {
       seen_point = true;
     } else {
@@ -54,21 +61,19 @@ std::optional<std::string> NumberBytes(std::string_view text) {
     point += value;
   }
   // Value = 0.digits x 10^point with a nonzero first digit.
-  size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return std::string(1, '\x80');
-  point -= static_cast<long>(first);
-  digits.erase(0, first);
+  if (ndigits == 0) return std::string(1, '\x80');
+  point -= leading;
   if (point % 2 != 0) {
-    digits.insert(digits.begin(), '0');
+    std::copy_backward(digits.begin(), digits.begin() + ndigits, digits.begin() + ndigits + 1);
+    digits[0] = 0;
+    ++ndigits;
     ++point;
   }
-  if (digits.size() % 2 != 0) digits += '0';
-  // Only the digits kept and the one that rounds them count: no allocation per number, as
-  // every fetched NUMBER comes here.
+  if (ndigits % 2 != 0) digits[ndigits++] = 0;
   std::array<int, kMaxDigits + 1> pairs;
   size_t count = 0;
-  for (size_t k = 0; k < digits.size() && count < pairs.size(); k += 2) {
-    pairs[count++] = (digits[k] - '0') * 10 + (digits[k + 1] - '0');
+  for (size_t k = 0; k < ndigits && count < pairs.size(); k += 2) {
+    pairs[count++] = digits[k] * 10 + digits[k + 1];
   }
   long exponent = point / 2 - 1;
   if (count > static_cast<size_t>(kMaxDigits)) {

@@ -1,7 +1,11 @@
 // The dictionary views over the catalog tables (see dictionary.h).
 #include "dictionary.h"
 
+#include <cstdint>
+#include <string>
+
 #include "export_views.h"
+#include "segments.h"
 
 #include "tvx_engine.h"
 
@@ -13,6 +17,42 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
 // Shared pieces of the queries.
 #define OBJ_VISIBLE "tvx_sees(o.obj_id, o.owner)"
 #define DATA_OBJECTS "o.type IN ('TABLE', 'VIEW', 'SNAPSHOT')"
+
+std::string Num(int64_t v) { return std::to_string(v); }
+
+// The space views agree with the export's storage views: the default storage of every
+// tablespace, each segment in the extents its rows take (segments.h).
+const std::string& TablespacesSql() {
+  static const std::string sql = "SELECT name, " + Num(kInitialBlocks * kBlockSize) + ", " +
+                                 Num(kNextBlocks * kBlockSize) + ", " + Num(kMinExtents) + ", " +
+                                 Num(kMaxExtents) + ", " + Num(kPctIncrease) +
+                                 ", status, contents FROM tvx_tablespaces";
+  return sql;
+}
+
+const std::string& DataFilesSql() {
+  static const std::string sql = "SELECT lower(name) || '.dbf', rowid, name, bytes, bytes / " +
+                                 Num(kBlockSize) + ", 'AVAILABLE' FROM tvx_tablespaces";
+  return sql;
+}
+
+const std::string& ExtentsSql() {
+  static const std::string sql =
+      "SELECT o.owner, o.name, CASE o.type WHEN 'SNAPSHOT' THEN 'TABLE' ELSE o.type END, "
+      "o.tablespace, e.k, (SELECT t.rowid FROM tvx_tablespaces t WHERE t.name = o.tablespace), "
+      "o.obj_id * 5 + e.start, e.blocks * " + Num(kBlockSize) + ", e.blocks FROM (" +
+      SegmentExtentsSql() + ") e JOIN tvx_objects o ON o.obj_id = e.obj_id";
+  return sql;
+}
+
+const std::string& FreeSpaceSql() {
+  static const std::string sql =
+      "SELECT name, rowid, 1, free, free / " + Num(kBlockSize) +
+      " FROM (SELECT t.rowid, t.name, t.bytes - " + Num(kBlockSize) +
+      " * coalesce((SELECT sum(tvx_segment(o.obj_id, 'BLOCKS')) FROM tvx_objects o WHERE "
+      "o.tablespace = t.name), 0) AS free FROM tvx_tablespaces t) WHERE free > 0";
+  return sql;
+}
 
 const std::vector<DictView>& Views() {
   static const std::vector<DictView> views = {
@@ -311,7 +351,7 @@ const std::vector<DictView>& Views() {
         {"PCT_INCREASE", N, 22},
         {"STATUS", V, 9},
         {"CONTENTS", V, 9}},
-       "SELECT name, 10240, 10240, 1, 121, 50, status, contents FROM tvx_tablespaces"},
+       TablespacesSql().c_str()},
       {"DBA_DATA_FILES",
        true,
        {{"FILE_NAME", V, 257},
@@ -320,9 +360,8 @@ const std::vector<DictView>& Views() {
         {"BYTES", N, 22},
         {"BLOCKS", N, 22},
         {"STATUS", V, 9}},
-       "SELECT lower(name) || '.dbf', rowid, name, bytes, bytes / 2048, 'AVAILABLE' "
-       "FROM tvx_tablespaces"},
-      // Every segment (table, snapshot, index) holds one extent of 10240 bytes.
+       DataFilesSql().c_str()},
+      // Every segment (table, snapshot, index) in its extents.
       {"DBA_EXTENTS",
        true,
        {{"OWNER", V, 30},
@@ -334,9 +373,7 @@ const std::vector<DictView>& Views() {
         {"BLOCK_ID", N, 22},
         {"BYTES", N, 22},
         {"BLOCKS", N, 22}},
-       "SELECT o.owner, o.name, CASE o.type WHEN 'SNAPSHOT' THEN 'TABLE' ELSE o.type END, "
-       "o.tablespace, 0, (SELECT t.rowid FROM tvx_tablespaces t WHERE t.name = o.tablespace), "
-       "o.obj_id * 5, 10240, 5 FROM tvx_objects o WHERE o.tablespace IS NOT NULL"},
+       ExtentsSql().c_str()},
       {"DBA_FREE_SPACE",
        true,
        {{"TABLESPACE_NAME", V, 30},
@@ -344,9 +381,7 @@ const std::vector<DictView>& Views() {
         {"BLOCK_ID", N, 22},
         {"BYTES", N, 22},
         {"BLOCKS", N, 22}},
-       "SELECT name, rowid, 1, free, free / 2048 FROM (SELECT t.rowid, t.name, t.bytes - "
-       "10240 * (SELECT count(*) FROM tvx_objects o WHERE o.tablespace = t.name) AS free "
-       "FROM tvx_tablespaces t) WHERE free > 0"},
+       FreeSpaceSql().c_str()},
       {"V$PARAMETER",
        false,
        {{"NUM", N, 22}, {"NAME", V, 64}, {"TYPE", N, 22}, {"VALUE", V, 512}, {"ISDEFAULT", V, 9}},

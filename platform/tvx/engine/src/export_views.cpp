@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "errors.h"
+#include "export_sql.h"
 #include "secrets.h"
+#include "segments.h"
 #include "tvx_engine.h"
 
 namespace tvx::engine {
@@ -13,24 +15,6 @@ namespace {
 constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
 
 // clang-format off
-// The owner id the export sees: SYS 0, PUBLIC 1, every other user its catalog id. `col`
-// must be qualified: inside the sub-query a bare name would be the user's own.
-#define EXU_ID_OF(col)                                                                   \
-  "(CASE " col " WHEN 'SYS' THEN 0 WHEN 'PUBLIC' THEN 1 ELSE (SELECT uu.user_id FROM "   \
-  "tvx_users uu WHERE uu.name = " col ") END)"
-// The whole-database views: every row for a holder of EXP_FULL_DATABASE, else own rows.
-#define EXU_SEES(owner) "(tvx_holds('EXP_FULL_DATABASE') OR " owner " = tvx_user())"
-// Type codes of the export: ROWID 69, LONG RAW 24.
-#define EXU_TYPE(col)                                                                    \
-  "(CASE " col " WHEN 'VARCHAR2' THEN 1 WHEN 'NUMBER' THEN 2 WHEN 'LONG' THEN 8 WHEN "   \
-  "'DATE' THEN 12 WHEN 'RAW' THEN 23 WHEN 'LONG RAW' THEN 24 WHEN 'ROWID' THEN 69 WHEN " \
-  "'CHAR' THEN 96 ELSE 0 END)"
-// No auditing is kept: every option pair reads "--".
-#define EXU_NO_AUDIT "'--------------------------------'"
-// The catalog's file number of a tablespace and the block of a segment's header, as the
-// administrator's views give them; every segment holds one extent of 5 blocks.
-#define EXU_FILENO(ts) "(SELECT t.rowid FROM tvx_tablespaces t WHERE t.name = " ts ")"
-
 #define EXU_USERS_SQL                                                                    \
   "SELECT u.name, " EXU_ID_OF("u.name") ", CASE WHEN u.external = 1 THEN NULL ELSE "     \
   "u.verifier END, u.default_ts, u.temp_ts, 1, 0, 'DEFAULT' FROM tvx_users u"
@@ -56,9 +40,6 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
   "FROM tvx_objects o JOIN tvx_columns c ON c.obj_id = o.obj_id "                        \
   "WHERE o.type IN ('TABLE', 'VIEW', 'SNAPSHOT')"
 
-#define EXU_STORAGE_SQL                                                                  \
-  "SELECT 5, 5, 1, 121, 50, 5, NULL, NULL, 1, " EXU_FILENO("o.tablespace") ", "          \
-  "o.obj_id * 5 FROM tvx_objects o WHERE o.tablespace IS NOT NULL"
 // clang-format on
 
 const std::vector<DictColumn> kUserColumns = {
@@ -74,11 +55,6 @@ const std::vector<DictColumn> kColumnColumns = {
     {"LENGTH", N, 22},  {"PRECISION", N, 22}, {"SCALE", N, 22},  {"TYPE", N, 22},
     {"ISNULL", N, 22},  {"CONNAME", V, 30},   {"COLID", N, 22},  {"COMMENT$", V, 2000},
     {"DEFAULT$", L, 0}, {"DFLTLEN", N, 22},   {"ENABLED", N, 22}};
-const std::vector<DictColumn> kStorageColumns = {
-    {"INIEXT", N, 22},  {"SEXT", N, 22},   {"MINEXT", N, 22}, {"MAXEXT", N, 22},
-    {"PCTINC", N, 22},  {"BLOCKS", N, 22}, {"LISTS", N, 22},  {"GROUPS", N, 22},
-    {"EXTENTS", N, 22}, {"FILENO", N, 22}, {"BLOCKNO", N, 22}};
-
 // The queries are laid out by hand, a clause a line.
 // clang-format off
 const std::vector<DictView>& Views() {
@@ -165,19 +141,11 @@ const std::vector<DictView>& Views() {
        "JOIN tvx_views v ON v.obj_id = o.obj_id WHERE " EXU_SEES("o.owner")},
       {"EXU7FUL", false, {{"ROLE", V, 30}}, "SELECT name FROM tvx_roles WHERE tvx_holds(name)"},
       {"EXU7CPO", false, {{"VALUE", N, 22}}, "SELECT 0"},
-      {"EXU7BSZ", false, {{"BLOCKSIZE", N, 22}}, "SELECT 2048"},
       {"EXU7VER", false, {{"VERSION", N, 22}}, "SELECT 2"},
       {"EXU7TAB", false, kTableColumns, EXU_TABLES_SQL " AND " EXU_SEES("o.owner")},
       {"EXU7TABU", false, kTableColumns, EXU_TABLES_SQL " AND o.owner = tvx_user()"},
       {"EXU7COL", false, kColumnColumns, EXU_COLUMNS_SQL " AND " EXU_SEES("o.owner")},
       {"EXU7COLU", false, kColumnColumns, EXU_COLUMNS_SQL " AND o.owner = tvx_user()"},
-      {"EXU7STO", false, kStorageColumns, EXU_STORAGE_SQL " AND " EXU_SEES("o.owner")},
-      {"EXU7STOU", false, kStorageColumns, EXU_STORAGE_SQL " AND o.owner = tvx_user()"},
-      {"EXU7TNE",
-       false,
-       {{"LENGTH", N, 22}, {"FILENO", N, 22}, {"BLOCKNO", N, 22}},
-       "SELECT 5, " EXU_FILENO("o.tablespace") ", o.obj_id * 5 FROM tvx_objects o WHERE "
-       "o.tablespace IS NOT NULL AND " EXU_SEES("o.owner")},
       // No statistics are gathered: every table reads as not analysed.
       {"EXU7ANAL",
        false,
@@ -207,12 +175,15 @@ void FnLinkPassword(sqlite3_context* ctx, int, sqlite3_value** argv) {
 const DictView* FindExportView(const std::string& name) {
   for (const DictView& v : Views())
     if (name == v.name) return &v;
+  for (const DictView& v : TableExportViews())
+    if (name == v.name) return &v;
   return nullptr;
 }
 
 void RegisterExportFunctions(sqlite3* db, const std::string* directory) {
   sqlite3_create_function(db, "tvx_link_password", 1, SQLITE_UTF8,
                           const_cast<std::string*>(directory), FnLinkPassword, nullptr, nullptr);
+  RegisterSegmentFunctions(db);
 }
 
 }  // namespace tvx::engine

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "dictionary.h"
 
@@ -17,9 +18,13 @@ namespace tvx::engine {
 // The export view of that (upper-case) name, or null.
 const DictView* FindExportView(const std::string& name);
 
+// The views of a table's export: storage, block size, indexes and their columns,
+// constraints and their columns, object grants (export_table_views.cpp).
+const std::vector<DictView>& TableExportViews();
+
 // Registers tvx_link_password(sealed), which opens a database-link password with the key of
 // the database in `*directory` (the export writes links with their passwords). `directory`
-// must outlive the connection's use.
+// must outlive the connection's use. Registers the segment functions too (segments.h).
 void RegisterExportFunctions(sqlite3* db, const std::string* directory);
 
 }  // namespace tvx::engine

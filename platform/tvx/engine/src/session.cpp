@@ -212,30 +212,32 @@ class StatementImpl : public Statement {
       v.kind = Value::Kind::kNull;
       v.bytes.clear();
       v.date = DateValue{};
-      int stype = sqlite3_column_type(st, col);
+      // One look-up of the column's value serves its type, bytes and text.
+      sqlite3_value* sv = sqlite3_column_value(st, col);
+      int stype = sqlite3_value_type(sv);
       if (stype == SQLITE_NULL) continue;
       int type = columns_[i].type;
       if (type == kNumber && (stype == SQLITE_INTEGER || stype == SQLITE_FLOAT)) {
         // Arithmetic past the largest number gives no value but an error.
-        if (stype == SQLITE_FLOAT && !std::isfinite(sqlite3_column_double(st, col)))
+        if (stype == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(sv)))
           Fail(kNumericOverflow);
         v.kind = Value::Kind::kNumber;
-        v.bytes = NumberTextOf(sqlite3_column_value(st, col));
+        v.bytes = NumberTextOf(sv);
         continue;
       }
       if (type == kRaw || type == kLongRaw || stype == SQLITE_BLOB) {
-        const void* b = sqlite3_column_blob(st, col);
+        const void* b = sqlite3_value_blob(sv);
         v.kind = Value::Kind::kBinary;
         v.bytes.assign(static_cast<const char*>(b ? b : ""),
-                       static_cast<size_t>(sqlite3_column_bytes(st, col)));
+                       static_cast<size_t>(sqlite3_value_bytes(sv)));
         continue;
       }
       std::string& text = v.bytes;
       if (stype == SQLITE_FLOAT || stype == SQLITE_INTEGER) {
-        text = NumberTextOf(sqlite3_column_value(st, col));
+        text = NumberTextOf(sv);
       } else {
-        text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                    static_cast<size_t>(sqlite3_column_bytes(st, col)));
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_value_text(sv));
+        text.assign(chars ? chars : "", static_cast<size_t>(sqlite3_value_bytes(sv)));
       }
       if (text.empty()) continue;  // Tarvex7 has no empty text
       if (type == kDate && ParseStoredDate(text, v.date)) {

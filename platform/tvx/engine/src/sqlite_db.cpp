@@ -111,6 +111,9 @@ Db::Db(const std::string& path, bool create) {
   }
   sqlite3_busy_timeout(db_, 5000);
   sqlite3_extended_result_codes(db_, 0);
+  // Pages are read from a mapping of the file rather than copied by a read each: a query
+  // over a large table then costs no system call a page.
+  sqlite3_exec(db_, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
 }
 
 Db::~Db() {

@@ -2,7 +2,10 @@
 // and the values the export writes into its statements.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sample_fixture.h"
+#include "segments.h"
 
 namespace tvx::engine::testing {
 namespace {
@@ -61,9 +64,35 @@ TEST_F(ExportViews, EachUserSeesWhatItMayExport) {
        {{"USER_DATA", "10", "1", "255"}}},
       {"ORCHARD", "SELECT blocksize FROM sys.exu7bsz", {{"2048"}}},
       {"ORCHARD", "SELECT value FROM sys.exu7cpo", {{"0"}}},
+      // The indexes a key constraint makes are the constraint's, not listed here.
+      {"ORCHARD",
+       "SELECT iname, btname, unique$ FROM sys.exu7indu",
+       {{"I_TREES_VARIETY", "TREES", "0"}, {"I_HARVESTS_PICKED", "HARVESTS", "0"}}},
+      {"PICKER", "SELECT iname FROM sys.exu7ind", {}},
+      {"ORCHARD",
+       "SELECT name, colid FROM sys.exu7icou WHERE tname = 'I_HARVESTS_PICKED'",
+       {{"PICKED", "1"}, {"WEIGHT", "2"}}},
+      {"SYSTEM",
+       "SELECT cname, type, enabled FROM sys.exu7con WHERE owner = 'ORCHARD' AND cname LIKE "
+       "'%HARVESTS%'",
+       {{"PK_HARVESTS", "2", "1"}, {"FK_HARVESTS_TREE", "4", "1"}, {"UK_HARVESTS_DAY", "3", "1"}}},
+      {"PICKER", "SELECT cname FROM sys.exu7con", {}},
+      {"ORCHARD",
+       "SELECT l.colname, l.pos FROM sys.exu7cclu l, sys.exu7conu k WHERE k.cno = l.cno AND "
+       "k.cname = 'UK_HARVESTS_DAY'",
+       {{"TREE_ID", "1"}, {"PICKED", "2"}}},
+      {"ORCHARD",
+       "SELECT tablespace, s.iniext FROM sys.exu7cis s, sys.exu7conu k WHERE k.cno = s.cno AND "
+       "k.cname = 'PK_TREES'",
+       {{"USER_DATA", "5"}}},
+      {"ORCHARD",
+       "SELECT grantor, grantee, priv, wgo FROM sys.exu7grsu",
+       {{"ORCHARD", "PICKER", "SELECT", "0"}, {"ORCHARD", "PUBLIC", "SELECT", "0"}}},
+      {"PICKER", "SELECT grantee FROM sys.exu7grs", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(SameRows(c.expected, Sql(As(c.user), c.sql), false)) << c.user << ": " << c.sql;
+    SCOPED_TRACE(std::string(c.user) + ": " + c.sql);
+    EXPECT_NO_THROW(EXPECT_TRUE(SameRows(c.expected, Sql(As(c.user), c.sql), false)));
   }
 }
 
@@ -91,10 +120,70 @@ TEST_F(ExportViews, StorageAndAnalysisRowsExistForEverySegment) {
                            "extents FROM sys.exu7stou" +
                                where),
                        true));
-  EXPECT_TRUE(SameRows({{"5"}}, Sql(orchard, "SELECT length FROM sys.exu7tne" + where), true));
+  // One extent: there is no second one to measure.
+  EXPECT_TRUE(SameRows({}, Sql(orchard, "SELECT length FROM sys.exu7tne" + where), true));
   EXPECT_TRUE(SameRows(
       {{table[0][0], "-1"}},
       Sql(orchard, "SELECT id, rowcnt FROM sys.exu7anal where id = " + table[0][0]), true));
+}
+
+// A segment grows with its rows: extents of 5, 5, 8, 12, 18 ... blocks of 2048 bytes, each
+// next one half as large again, and the blocks are the sum of its extents, in the export's
+// views and the administrator's alike; an index has a segment of its own.
+TEST_F(ExportViews, StorageGrowsWithTheRowsInExtents) {
+  const struct {
+    int64_t used;
+    int64_t blocks, extents, next;
+  } plans[] = {{0, 5, 1, 5}, {5, 5, 1, 5}, {6, 10, 2, 8}, {18, 18, 3, 12}, {19, 30, 4, 18}};
+  for (const auto& p : plans) {
+    const SegmentSpace s = SpaceFor(p.used);
+    EXPECT_EQ(s.blocks, p.blocks) << p.used;
+    EXPECT_EQ(s.extents, p.extents) << p.used;
+    EXPECT_EQ(s.next_blocks, p.next) << p.used;
+  }
+  // However large, at most MAXEXTENTS extents and no overflow.
+  const SegmentSpace huge = SpaceFor(std::numeric_limits<int64_t>::max());
+  EXPECT_LE(huge.extents, kMaxExtents);
+  EXPECT_GT(huge.blocks, int64_t{1} << 50);
+
+  Session& orchard = As("ORCHARD");
+  ASSERT_EQ(CodeOf(orchard, "CREATE TABLE bulky (n NUMBER, s VARCHAR2(200))"), 0);
+  ASSERT_EQ(CodeOf(orchard, "CREATE INDEX i_bulky ON bulky (s)"), 0);
+  const std::string fill(200, 'x');
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(CodeOf(orchard, "INSERT INTO bulky VALUES (" + std::to_string(i) + ", '" + fill +
+                                  "')"),
+              0);
+  const Rows rows = Sql(orchard,
+                        "SELECT s.blocks, s.extents, s.sext, s.iniext FROM sys.exu7stou s, "
+                        "sys.exu7tabu t WHERE t.name = 'BULKY' AND s.fileno = t.fileno AND "
+                        "s.blockno = t.blockno");
+  const Rows index = Sql(orchard,
+                         "SELECT s.blocks FROM sys.exu7stou s, sys.exu7indu i WHERE i.iname = "
+                         "'I_BULKY' AND s.fileno = i.fileno AND s.blockno = i.blockno");
+  const Rows second = Sql(orchard,
+                          "SELECT n.length FROM sys.exu7tne n, sys.exu7tabu t WHERE t.name = "
+                          "'BULKY' AND n.fileno = t.fileno AND n.blockno = t.blockno");
+  // The administrator's views count the same extents, each in its own row.
+  const Rows extents = Sql(As("SYSTEM"),
+                           "SELECT to_char(count(*)), to_char(sum(blocks)), to_char(sum(bytes)) "
+                           "FROM sys.dba_extents WHERE segment_name = 'BULKY'");
+  ASSERT_EQ(CodeOf(orchard, "DROP TABLE bulky"), 0);
+  ASSERT_EQ(extents.size(), 1u);
+  EXPECT_EQ(extents[0][0], rows[0][1]);
+  EXPECT_EQ(extents[0][1], rows[0][0]);
+  EXPECT_EQ(extents[0][2], std::to_string(std::stoll(rows[0][0]) * kBlockSize));
+  // 300 rows of about 210 bytes are some 63,000 bytes: at least 31 blocks.
+  ASSERT_EQ(rows.size(), 1u);
+  const SegmentSpace expected = SpaceFor(std::stoll(rows[0][0]));
+  EXPECT_GE(std::stoll(rows[0][0]), 31);
+  EXPECT_EQ(rows[0][0], std::to_string(expected.blocks));
+  EXPECT_EQ(rows[0][1], std::to_string(expected.extents));
+  EXPECT_EQ(rows[0][2], std::to_string(expected.next_blocks));
+  EXPECT_EQ(rows[0][3], "5");
+  EXPECT_TRUE(SameRows({{"5"}}, second, true));
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_GT(std::stoll(index[0][0]), 5);
 }
 
 // A holder of a password-protected role sees the role, not its password form: that goes
