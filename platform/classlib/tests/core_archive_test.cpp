@@ -2,32 +2,13 @@
 // bytes are spelled out here from the format, never produced by the writer.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "classlib/core.h"
+#include "largest_allocation.h"
 #include "test_classes.h"
-
-namespace {
-// The largest block this test program has asked for, so a test can show that a length read
-// from the input was refused before anything of its size was allocated.
-std::atomic<size_t> g_largestAllocation{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  size_t seen = g_largestAllocation.load();
-  while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {
-  }
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -432,10 +413,10 @@ TEST(ArchiveBadInput, EachFaultEndsInItsCause) {
 TEST(ArchiveBadInput, AStringLengthPastTheEndAllocatesNothingOfItsSize) {
   // Four gigabytes announced, one byte present.
   Loader in({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'});
-  g_largestAllocation = 0;
+  ResetLargestAllocation();
   CString text;
   EXPECT_THROW(in.ar >> text, CArchiveException);
-  EXPECT_LT(g_largestAllocation.load(), size_t(1) << 20);
+  EXPECT_LT(LargestAllocation(), size_t(1) << 20);
 }
 
 TEST(ArchiveBadInput, FailedReadRemovesWhatItMadeFromTheIndexMap) {

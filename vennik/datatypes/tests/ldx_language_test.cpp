@@ -3,9 +3,11 @@
 // format that changes under a context.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ldx.h"
 #include "ldx_fixture.h"
-#include "pelin_lang.h"
+#include "pelin_variant.h"
 
 using namespace ldxtest;
 
@@ -15,17 +17,11 @@ class Variants : public LdxTest {
  protected:
   void SetUp() override {
     LdxTest::SetUp();
-    lang_ = *hnd_->lxhndlng;
-    numbers_.assign(lang_.numbers, lang_.numbers + lang_.number_count);
-    lang_.numbers = numbers_.data();
-    items_.assign(lang_.items, lang_.items + lang_.item_count);
-    lang_.items = items_.data();
-    variant_ = *hnd_;
-    variant_.lxhndlng = &lang_;
+    variant_ = std::make_unique<PelinLanguageVariant>(hnd_);
   }
 
   // Switches the context to the variant as it stands.
-  void use_variant() { ldxsen(&ctx_, &variant_); }
+  void use_variant() { ldxsen(&ctx_, variant_->Handle()); }
 
   // The classes and case maps of an EBCDIC set: letters at 81-89, 91-99, A2-A9 and C1-E9,
   // digits at F0-F9, the blank at 40.
@@ -45,15 +41,10 @@ class Variants : public LdxTest {
     letters(0xA2, 0xA9);
     for (unsigned c = 0xF0; c <= 0xF9; ++c) classes_[c] = LXC_DIGIT;
     classes_[0x40] = LXC_SPACE;
-    variant_.lxhndcls = classes_;
-    variant_.lxhndup = upper_;
-    variant_.lxhndlo = lower_;
+    variant_->SetCharacterTables(classes_, upper_, lower_);
   }
 
-  lxlang lang_{};
-  std::vector<int32_t> numbers_;
-  std::vector<const char*> items_;
-  lxhnd variant_{};
+  std::unique_ptr<PelinLanguageVariant> variant_;
   unsigned char classes_[256]{}, upper_[256]{}, lower_[256]{};
 };
 
@@ -107,7 +98,7 @@ TEST_F(Variants, DigitsAndSignsInAnEbcdicSet) {
 }
 
 TEST_F(Variants, WeekStartingOnMonday) {
-  numbers_[LXI_FIRSTDAY - LXI_LONGMONTH] = 1;
+  variant_->SetNumber(LXI_FIRSTDAY, 1);
   use_variant();
   const ldxdate sunday = date(1995, 3, 5), monday = date(1995, 3, 6);
   EXPECT_EQ(ldxdow(&ctx_, ldxctj(&ctx_, 1995, 3, 6)), 1);
@@ -128,8 +119,8 @@ TEST_F(Variants, WeekStartingOnMonday) {
 }
 
 TEST_F(Variants, WithoutDottedForms) {
-  lang_.handle_flags = 0;
-  variant_.lxhndflg = 0;
+  variant_->SetLanguageFlags(0);
+  variant_->Handle()->lxhndflg = 0;
   use_variant();
   const ldxdate d = date(-44, 3, 15, 14, 7, 9);
   EXPECT_EQ(to_text(d, "HH:MI A.M. B.C."), "02:07 PM BC");
@@ -137,25 +128,25 @@ TEST_F(Variants, WithoutDottedForms) {
 }
 
 TEST_F(Variants, DefaultFormatThatChanged) {
-  items_[LXI_DATEFMT] = "YYYY-MM-DD";
+  variant_->SetItem(LXI_DATEFMT, "YYYY-MM-DD");
   use_variant();
   char out[32];
   const ldxdate d = date(1995, 3, 5);
   EXPECT_EQ(std::string(out, ldxdts(&ctx_, out, sizeof out, &d, nullptr)), "1995-03-05");
   // The language's format changes under the context: the next use recompiles it.
-  items_[LXI_DATEFMT] = "DD.MM.YYYY";
-  variant_.lxhndflg |= LXHF_DATEFMT;
+  variant_->SetItem(LXI_DATEFMT, "DD.MM.YYYY");
+  variant_->Handle()->lxhndflg |= LXHF_DATEFMT;
   EXPECT_EQ(std::string(out, ldxdts(&ctx_, out, sizeof out, &d, nullptr)), "05.03.1995");
-  EXPECT_EQ(variant_.lxhndflg & LXHF_DATEFMT, 0u);
-  items_[LXI_DATEFMT] = "YY";
-  variant_.lxhndflg |= LXHF_DATEFMT;
+  EXPECT_EQ(variant_->Handle()->lxhndflg & LXHF_DATEFMT, 0u);
+  variant_->SetItem(LXI_DATEFMT, "YY");
+  variant_->Handle()->lxhndflg |= LXHF_DATEFMT;
   EXPECT_EQ(ldxsdd(&ctx_, nullptr, 0, nullptr), 1);
-  EXPECT_EQ(variant_.lxhndflg & LXHF_DATEFMT, 0u);
+  EXPECT_EQ(variant_->Handle()->lxhndflg & LXHF_DATEFMT, 0u);
   // A language without a default format is an internal error.
-  items_[LXI_DATEFMT] = nullptr;
+  variant_->SetItem(LXI_DATEFMT, nullptr);
   ldxctx fresh;
   int32_t seen = 0;
-  ldxini(&fresh, &variant_, [](ldxctx* c, int32_t n) { *static_cast<int32_t*>(c->ldxcbarg) = n; },
+  ldxini(&fresh, variant_->Handle(), [](ldxctx* c, int32_t n) { *static_cast<int32_t*>(c->ldxcbarg) = n; },
          &seen);
   EXPECT_EQ(seen, LDXE_INTERNAL);
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/pelin/tests/pelin_fixture.h"
+#include "pelin_fixture.h"
 
 namespace {
 

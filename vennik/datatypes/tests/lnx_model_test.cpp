@@ -2,6 +2,8 @@
 // back under a model, with AMERICAN and with variants of it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@
 #include "lnx_test_util.h"
 #include "pelin.h"
 #include "pelin_fixture.h"
-#include "pelin_lang.h"
+#include "pelin_variant.h"
 
 using namespace lnxtest;
 
@@ -64,18 +66,12 @@ class LnxModel : public PelinSession {
  protected:
   // A variant of AMERICAN with other decimal and group characters.
   const lxhnd* variant(const char* decimal, char group) {
-    lang_ = *hnd_->lxhndlng;
-    items_.assign(lang_.items, lang_.items + lang_.item_count);
-    items_[LXI_DECIMAL] = decimal;
-    lang_.items = items_.data();
-    lang_.group = group;
-    variant_ = *hnd_;
-    variant_.lxhndlng = &lang_;
-    return &variant_;
+    variant_ = std::make_unique<PelinLanguageVariant>(hnd_);
+    variant_->SetItem(LXI_DECIMAL, decimal);
+    variant_->SetGroup(group);
+    return variant_->Handle();
   }
-  lxlang lang_{};
-  std::vector<const char*> items_;
-  lxhnd variant_{};
+  std::unique_ptr<PelinLanguageVariant> variant_;
 };
 
 struct CompileCase {

@@ -2,6 +2,8 @@
 // decimal character and character table come from the handle's language.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,7 +11,7 @@
 #include "lcm.h"
 #include "lnx_test_util.h"
 #include "pelin.h"
-#include "pelin_lang.h"
+#include "pelin_variant.h"
 
 using namespace lnxtest;
 
@@ -47,19 +49,15 @@ class LnxTextLang : public ::testing::Test {
   // A handle for a variant of AMERICAN with another decimal item and, optionally, the
   // classes of an EBCDIC set (digits at F0-F9).
   const lxhnd* variant(const char* decimal, bool ebcdic) {
-    lang_ = *hnd_->lxhndlng;
-    items_.assign(lang_.items, lang_.items + lang_.item_count);
-    items_[LXI_DECIMAL] = decimal;
-    lang_.items = items_.data();
+    variant_ = std::make_unique<PelinLanguageVariant>(hnd_);
+    variant_->SetItem(LXI_DECIMAL, decimal);
     std::memcpy(classes_, hnd_->lxhndcls, sizeof classes_);
     if (ebcdic) {
       for (int c = '0'; c <= '9'; ++c) classes_[c] = 0;
       for (int c = 0xF0; c <= 0xF9; ++c) classes_[c] = LXC_DIGIT;
     }
-    variant_ = *hnd_;
-    variant_.lxhndlng = &lang_;
-    variant_.lxhndcls = classes_;
-    return &variant_;
+    variant_->SetCharacterTables(classes_, nullptr, nullptr);
+    return variant_->Handle();
   }
 
   lxldcbk cbk_{};
@@ -67,10 +65,8 @@ class LnxTextLang : public ::testing::Test {
   alignas(lxhnd) unsigned char hnd_block_[LXHND_SIZE];
   lxglo* glo_ = nullptr;
   const lxhnd* hnd_ = nullptr;
-  lxlang lang_{};
-  std::vector<const char*> items_;
   unsigned char classes_[256];
-  lxhnd variant_{};
+  std::unique_ptr<PelinLanguageVariant> variant_;
 };
 
 TEST_F(LnxTextLang, AmericanReadsAsWithoutLanguage) {
