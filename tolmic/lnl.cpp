@@ -123,9 +123,13 @@ lnlhdl* lnlparse(const char* text, lnlhdl* hdl) {
                       : -1;
   if (cset < 0) cset = static_cast<int>(row.cset);
 
+  const lnlcset& cs = kCsets[cset];
   *hdl = lnlhdl{};
+  hdl->classes = cs.tables->classes;
+  hdl->upper = cs.tables->upper;
+  hdl->lower = cs.tables->lower;
   hdl->terr = &kTerrs[terr];
-  hdl->cset = &kCsets[cset];
+  hdl->cset = &cs;
   hdl->lang = static_cast<uint16_t>((lang < 0 ? 0 : lang) + 1);
   hdl->flags = hdl->cset->flags;
   return hdl;

@@ -241,9 +241,11 @@ def primary_key(ch, order, same, turkish):
     return (4, ord(low))
 
 
-def secondary_key(ch):
+def secondary_key(ch, order):
+    if ch == "ς":
+        ch = "σ"  # the final form is the same letter
     marks = tuple(ord(m) for m in unicodedata.normalize("NFD", ch)[1:])
-    if not marks and not ch.isascii():
+    if not marks and not ch.isascii() and ch.lower() not in order:
         marks = (0x110000,)  # a letter of its own that shares a slot: after the accented ones
     return (marks, ch != ch.lower(), ord(ch))
 
@@ -259,10 +261,10 @@ def weights(page, kind):
     primary = [0 if k is None else ranks[k] for k in keys]
     secondary = [0] * len(page)
     for k in ranks:
-        members = sorted((b for b in range(len(page)) if keys[b] == k),
-                         key=lambda b: secondary_key(page[b]))
-        for rank, b in enumerate(members):
-            secondary[b] = rank + 1
+        members = [b for b in range(len(page)) if keys[b] == k]
+        ranked = sorted(set(secondary_key(page[b], order) for b in members))
+        for b in members:
+            secondary[b] = ranked.index(secondary_key(page[b], order)) + 1
     return primary, secondary
 
 
@@ -313,7 +315,7 @@ def set_tables(name, source, part, replacement, kind):
     page = code_page(source)
     seven_bit = len(page) == 128
     hub = hub_chars(part)
-    turkish = kind == "turkish"
+    turkish = part == 9  # the sets of the Turkish script case i and ı the Turkish way
     code_of = {}
     for c, ch in enumerate(hub):
         if ch is not None and c != MARK:
@@ -358,9 +360,12 @@ def set_tables(name, source, part, replacement, kind):
         if seven_bit:
             secondary = None  # the 7-bit sets sort by primary weights alone
     if seven_bit:
-        classes = classes + classes
-        upper = upper + [u | 0x80 for u in upper]
-        lower = lower + [x | 0x80 for x in lower]
+        # Text reads a byte above 0x7F as that byte without its high bit; the case maps and
+        # classes leave such a byte alone.
+        high = list(range(0x80, 0x100))
+        classes = classes + [0] * 128
+        upper = upper + high
+        lower = lower + high
         primary = None if primary is None else primary + primary
 
     for b in range(256):  # the round trip through the common set
