@@ -68,16 +68,21 @@ TEST(CharacterSetTables, ConversionFollowsThePublishedCodePages) {
   } cases[] = {
       {"WE8DEC", "DEC-MCS", "WE8ISO8859P1", "ISO-8859-1"},
       {"S8DEC", "DEC-MCS", "WE8ISO8859P1", "ISO-8859-1"},
-      {"WE8HP", "HP-ROMAN8", "WE8ISO8859P1", "ISO-8859-1"},
-      {"US8PC437", "IBM437", "WE8ISO8859P1", "ISO-8859-1"},
-      {"WE8PC850", "IBM850", "WE8ISO8859P1", "ISO-8859-1"},
-      {"WE8EBCDIC37", "IBM037", "WE8ISO8859P1", "ISO-8859-1"},
-      {"WE8EBCDIC500", "IBM500", "WE8ISO8859P1", "ISO-8859-1"},
+      {"WE8HP", "ROMAN8", "WE8ISO8859P1", "ISO-8859-1"},
+      {"US8PC437", "CP437", "WE8ISO8859P1", "ISO-8859-1"},
+      {"WE8PC850", "CP850", "WE8ISO8859P1", "ISO-8859-1"},
+      {"WE8EBCDIC37", "CP037", "WE8ISO8859P1", "ISO-8859-1"},
+      {"WE8EBCDIC500", "CP500", "WE8ISO8859P1", "ISO-8859-1"},
       {"D7DEC", "ISO646-DE", "WE8ISO8859P1", "ISO-8859-1"},
       {"F7DEC", "ISO646-FR", "WE8ISO8859P1", "ISO-8859-1"},
       {"E7DEC", "ISO646-ES", "WE8ISO8859P1", "ISO-8859-1"},
       {"NDK7DEC", "ISO646-NO", "WE8ISO8859P1", "ISO-8859-1"},
-      {"RU8PC855", "IBM855", "CL8ISO8859P5", "ISO-8859-5"},
+      {"DKN7DEC", "ISO646-DK", "WE8ISO8859P1", "ISO-8859-1"},
+      {"S7DEC", "ISO646-SE2", "WE8ISO8859P1", "ISO-8859-1"},
+      {"SF7ASCII", "ISO646-FI", "WE8ISO8859P1", "ISO-8859-1"},
+      {"I7DEC", "ISO646-IT", "WE8ISO8859P1", "ISO-8859-1"},
+      {"WE8MACROMAN8", "MACINTOSH", "WE8ISO8859P1", "ISO-8859-1"},
+      {"RU8PC855", "CP855", "CL8ISO8859P5", "ISO-8859-5"},
   };
   for (const auto& c : cases) {
     const unsigned char repl = replacement(c.iso);
@@ -94,6 +99,34 @@ TEST(CharacterSetTables, ConversionFollowsThePublishedCodePages) {
       EXPECT_EQ(convert(byte, c.set, c.iso), back.value_or(back_repl)) << c.set << " " << b;
     }
   }
+}
+
+// The national sets that the system's iconv does not know, at their own positions.
+TEST(CharacterSetTables, TheNationalReplacementSets) {
+  const struct {
+    const char* set;
+    unsigned char byte;
+    const char* target;
+    unsigned char converted;
+  } cases[] = {
+      {"CH7DEC", 0x7B, "WE8ISO8859P1", 0xE4},   // ä
+      {"CH7DEC", 0x23, "WE8ISO8859P1", 0xF9},   // ù
+      {"CH7DEC", 0xFB, "WE8ISO8859P1", 0xE4},   // read without the high bit
+      {"NL7DEC", 0x40, "WE8ISO8859P1", 0xBE},   // ¾
+      {"NL7DEC", 0x7C, "WE8PC850", 0x9F},       // ƒ, at a further code of the common set
+      {"NL7DEC", 0x5B, "WE8ISO8859P1", 0xBF},   // ĳ, which Latin-1 lacks
+      {"SF7DEC", 0x60, "WE8ISO8859P1", 0xE9},   // é
+      {"SF7DEC", 0x7E, "WE8ISO8859P1", 0xFC},   // ü
+      {"TR7DEC", 0x40, "WE8ISO8859P9", 0xDD},   // İ
+      {"TR7DEC", 0x7B, "WE8ISO8859P9", 0xFE},   // ş
+      {"TR7DEC", 0x21, "TR8DEC", 0xFD},         // ı
+      {"TR8DEC", 0xDE, "WE8ISO8859P9", 0xDE},   // Ş
+      {"TR8DEC", 0xD7, "WE8ISO8859P9", 0x3F},   // Œ, which Latin-5 lacks
+      {"WE8ISO8859P9", 0xF0, "TR7DEC", 0x26},   // ğ
+      {"WE8ISO8859P9", 0xE4, "TR7DEC", 0x3F},   // ä
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(convert(c.byte, c.target, c.set), c.converted) << c.set << " " << int{c.byte};
 }
 
 // Every byte that reaches another set comes back unchanged (7-bit sets read a byte above
