@@ -207,6 +207,7 @@ int lnlmatch(const lnlhdl* hdl, const char* text, size_t len, int first, int las
 
 void lnlcsconv(void* out, const void* in, size_t n, const lnlcset* target,
                const lnlcset* source) {
+  if (n == 0) return;  // callers may pass no buffers with no bytes
   std::memmove(out, in, n);
   if (target == source) return;
   const unsigned char* to = source->tables->to_common;

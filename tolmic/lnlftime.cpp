@@ -88,7 +88,7 @@ void expand(Output& out, const char* format, const lnltime& tm, const lnlhdl* hd
       case 'U': out.put(number(tm.yday / 7 + (tm.yday % 7 >= tm.wday ? 1 : 0), 2)); break;
       case 'w': out.put(number(tm.wday, 1)); break;
       case 'W': {
-        const int32_t since_monday = tm.wday == 0 ? 6 : tm.wday - 1;
+        const int64_t since_monday = tm.wday == 0 ? 6 : int64_t{tm.wday} - 1;
         out.put(number(tm.yday / 7 + (tm.yday % 7 >= since_monday ? 1 : 0), 2));
         break;
       }

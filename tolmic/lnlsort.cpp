@@ -16,6 +16,7 @@ constexpr unsigned char kLowerLetter = 0x02;
 constexpr unsigned char kDigit = 0x04;
 
 void map_bytes(void* out, const void* in, std::size_t n, const unsigned char* map) {
+  if (n == 0) return;  // callers may pass no buffers with no bytes
   std::memmove(out, in, n);
   if (map == nullptr) return;
   auto* bytes = static_cast<unsigned char*>(out);
@@ -75,6 +76,7 @@ void lnlcmup(void* out, const void* in, size_t n, const lnlhdl* hdl) {
 }
 
 void lnlcmcap(void* out, const void* in, size_t n, const lnlhdl* hdl) {
+  if (n == 0) return;
   std::memmove(out, in, n);
   if (hdl == nullptr) return;
   auto* bytes = static_cast<unsigned char*>(out);
@@ -110,7 +112,7 @@ size_t lnlsortkey(void* out, size_t size, const void* in, size_t len, size_t* un
   std::size_t used = 0, k = 0;
   if (t == nullptr) {
     used = std::min(len, size - 1);
-    std::memcpy(key, text, used);
+    if (used > 0) std::memcpy(key, text, used);
     k = used;
   } else if (t->secondary != nullptr) {
     // Two weights per byte taken and two NULs must fit; a size of 1 holds the NUL alone.
