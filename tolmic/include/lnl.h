@@ -81,8 +81,11 @@ int lnlmatch(const lnlhdl* hdl, const char* text, size_t len, int first, int las
 
 /* ---- Conversions between sets ---- */
 
-/* n bytes from the set `source` into the set `target` through the common set; a copy when
- * both are the same record. out and in may overlap. */
+/* n bytes from the set `source` into the set `target` through the common set (ISO 8859-1
+ * for the Western European sets, the ISO 8859 part of their script for the others); a copy
+ * when both are the same record. A 7-bit set reads a byte above 0x7F without its high bit;
+ * a character that the target lacks becomes its replacement byte, or in US7ASCII a
+ * look-alike. out and in may overlap. */
 void lnlcsconv(void* out, const void* in, size_t n, const lnlcset* target,
                const lnlcset* source);
 
