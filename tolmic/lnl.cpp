@@ -1,5 +1,6 @@
 // The language handle over TOLMIC's built-in lists: parsing LANGUAGE_TERRITORY.CHARSET,
-// item texts and numbers, and conversion between character sets through the common set.
+// item texts, numbers and matching, and conversion between character sets through the
+// common set.
 #include "lnl.h"
 
 #include <algorithm>
@@ -14,107 +15,20 @@
 
 namespace lnl = tolmic_lnl;
 
-struct lnlterr {
-  const lnl::TerrRow* row;
-};
-
-struct lnlcset {
-  const char* name;
-  const unsigned char* to_common;    // null: the set's tables are not in yet, bytes pass
-  const unsigned char* from_common;  // through unchanged
-  uint16_t flags;
-};
-
 namespace {
 
-using Table = std::array<unsigned char, 256>;
-
-constexpr unsigned char kMark = 0x80;  // in the common set: a character the source lacks
-
-// US7ASCII keeps its 128 codes; from the common set it folds accented letters to their base
-// letters and a few signs to look-alikes, everything else becomes "?".
-Table ascii_to_common() {
-  Table t{};
-  for (int i = 0; i < 256; ++i) t[i] = i < 0x80 ? static_cast<unsigned char>(i) : kMark;
-  return t;
-}
-
-Table ascii_from_common() {
-  Table t{};
-  for (int i = 0; i < 256; ++i) t[i] = i < 0x80 ? static_cast<unsigned char>(i) : '?';
-  const auto fold = [&t](int first, int last, char to) {
-    for (int c = first; c <= last; ++c) t[c] = static_cast<unsigned char>(to);
-  };
-  fold(0xA0, 0xA0, ' ');
-  fold(0xC0, 0xC2, 'A'), fold(0xC7, 0xC7, 'C'), fold(0xC8, 0xCA, 'E'), fold(0xCC, 0xCE, 'I');
-  fold(0xD2, 0xD4, 'O'), fold(0xD9, 0xDB, 'U'), fold(0xDD, 0xDD, 'Y');
-  fold(0xE0, 0xE2, 'a'), fold(0xE7, 0xE7, 'c'), fold(0xE8, 0xEA, 'e'), fold(0xEC, 0xEE, 'i');
-  fold(0xF2, 0xF4, 'o'), fold(0xF9, 0xFB, 'u'), fold(0xFD, 0xFD, 'y');
-  fold(0xA1, 0xA1, '!'), fold(0xA5, 0xA5, 'Y'), fold(0xA6, 0xA6, '|'), fold(0xAB, 0xAB, '<');
-  fold(0xBB, 0xBB, '>'), fold(0xAD, 0xAD, '-'), fold(0xB4, 0xB4, '\''), fold(0x8C, 0x8C, 'f');
-  return t;
-}
-
-// An ISO 8859 set is its script's common set: bytes 0x00 to 0x7F and 0xA0 to 0xFF stay, its
-// control codes 0x80 to 0x9F have no place there; `replacement` stands for what it lacks.
-Table iso_to_common() {
-  Table t{};
-  for (int i = 0; i < 256; ++i) t[i] = (i >= 0x80 && i < 0xA0) ? kMark : static_cast<unsigned char>(i);
-  return t;
-}
-
-Table iso_from_common(unsigned char replacement) {
-  Table t{};
-  for (int i = 0; i < 256; ++i)
-    t[i] = (i >= 0x80 && i < 0xA0) ? replacement : static_cast<unsigned char>(i);
-  return t;
-}
-
-const Table kAsciiTo = ascii_to_common();
-const Table kAsciiFrom = ascii_from_common();
-const Table kIsoTo = iso_to_common();
-const Table kLatin1From = iso_from_common(0xBF);
-const Table kIsoOtherFrom = iso_from_common(0x3F);
-
-bool is_latin1_family(std::string_view name) {
-  return name.size() > 9 && name.substr(name.size() - 9) == "ISO8859P1";
-}
-
-std::array<lnlcset, lnl::kCsetCount> make_csets() {
+const std::array<lnlcset, lnl::kCsetCount> kCsets = [] {
   std::array<lnlcset, lnl::kCsetCount> sets{};
-  for (std::size_t i = 0; i < lnl::kCsetCount; ++i) {
-    const std::string_view name = lnl::kCsetNames[i];
-    lnlcset& cs = sets[i];
-    cs.name = lnl::kCsetNames[i];
-    cs.flags = i == 0 ? 0 : 1;
-    if (i == 0) {
-      cs.to_common = kAsciiTo.data();
-      cs.from_common = kAsciiFrom.data();
-    } else if (name.find("ISO8859P") != std::string_view::npos) {
-      cs.to_common = kIsoTo.data();
-      cs.from_common = is_latin1_family(name) ? kLatin1From.data() : kIsoOtherFrom.data();
-    }
-  }
+  for (std::size_t i = 0; i < lnl::kCsetCount; ++i)
+    sets[i] = lnlcset{lnl::kCsetNames[i], &lnl::kCsetTables[i], uint16_t(i == 0 ? 0 : 1)};
   return sets;
-}
-
-const std::array<lnlcset, lnl::kCsetCount> kCsets = make_csets();
+}();
 
 const std::array<lnlterr, lnl::kTerrCount> kTerrs = [] {
   std::array<lnlterr, lnl::kTerrCount> t{};
   for (std::size_t i = 0; i < lnl::kTerrCount; ++i) t[i].row = &lnl::kTerrRows[i];
   return t;
 }();
-
-// AMERICAN's names; the other languages' names are not in the lists yet (their items give
-// the empty text).
-constexpr const char* kAmericanNames[42] = {
-    "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday",
-    "sun", "mon", "tue", "wed", "thu", "fri", "sat",
-    "january", "february", "march", "april", "may", "june", "july", "august", "september",
-    "october", "november", "december",
-    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec",
-    nullptr, nullptr, "yes", "no"};
 
 // The position (from 0) of the first entry whose name equals `part` without regard to case
 // at its exact length, or -1.
@@ -130,11 +44,9 @@ int find_name(std::string_view part, std::size_t count, Name name_of) {
   return -1;
 }
 
-const lnl::LangRow& lang_of(const lnlhdl* hdl) { return lnl::kLangRows[hdl->lang - 1]; }
-
 // The text of an item and the set in which it is stored, or null.
 const char* item_text(const lnlhdl* hdl, int item, const lnlcset** cs) {
-  const lnl::LangRow& lang = lang_of(hdl);
+  const lnl::LangRow& lang = lnl::lang_of(hdl);
   const lnl::TerrRow& terr = *hdl->terr->row;
   *cs = &kCsets[lang.cset];
   const auto from_terr = [&](const char* text) {
@@ -156,11 +68,29 @@ const char* item_text(const lnlhdl* hdl, int item, const lnlcset** cs) {
     case 62: return lnl::kTerrRows[lang.territory].name;
     default: break;
   }
-  if (item >= 0 && item <= 41 && hdl->lang == 1) return kAmericanNames[item];
+  if (item >= 0 && item <= 37) return lnl::names_of(hdl).texts[item];
+  if (item == 40 || item == 41) return lnl::names_of(hdl).texts[item - 2];
   return nullptr;
 }
 
+// The length in bytes of the longest of `count` names from `first` on.
+unsigned longest(const lnlhdl* hdl, int first, int count) {
+  std::size_t n = 0;
+  for (int i = first; i < first + count; ++i)
+    n = std::max(n, std::strlen(lnl::names_of(hdl).texts[i]));
+  return static_cast<unsigned>(n);
+}
+
+constexpr int kNoMatch = 59;
+constexpr std::size_t kMatchBuffer = 240;  // texts of at most 239 bytes and their NUL
+
 }  // namespace
+
+namespace tolmic_lnl {
+
+const lnlcset* cset_at(std::size_t index) { return &kCsets[index]; }
+
+}  // namespace tolmic_lnl
 
 extern "C" {
 
@@ -193,9 +123,13 @@ lnlhdl* lnlparse(const char* text, lnlhdl* hdl) {
                       : -1;
   if (cset < 0) cset = static_cast<int>(row.cset);
 
+  const lnlcset& cs = kCsets[cset];
   *hdl = lnlhdl{};
+  hdl->classes = cs.tables->classes;
+  hdl->upper = cs.tables->upper;
+  hdl->lower = cs.tables->lower;
   hdl->terr = &kTerrs[terr];
-  hdl->cset = &kCsets[cset];
+  hdl->cset = &cs;
   hdl->lang = static_cast<uint16_t>((lang < 0 ? 0 : lang) + 1);
   hdl->flags = hdl->cset->flags;
   return hdl;
@@ -207,7 +141,7 @@ char* lnlname(const lnlhdl* hdl, char* out, size_t size) {
   if (size == 0) return nullptr;
   out[0] = '\0';
   if (hdl == nullptr) return out;
-  const std::string name = std::string(lang_of(hdl).name) + "_" + hdl->terr->row->name + "." +
+  const std::string name = std::string(lnl::lang_of(hdl).name) + "_" + hdl->terr->row->name + "." +
                            hdl->cset->name;
   const std::size_t n = std::min(name.size(), size - 1);
   std::memcpy(out, name.data(), n);
@@ -223,7 +157,7 @@ const lnlcset* lnlcsfind(const char* name, size_t len) {
 }
 
 const lnlcset* lnllangcs(const lnlhdl* hdl) {
-  return hdl == nullptr ? nullptr : &kCsets[lang_of(hdl).cset];
+  return hdl == nullptr ? nullptr : lnl::text_cset(hdl);
 }
 
 const char* lnlcsname(const lnlcset* cs) { return cs->name; }
@@ -245,19 +179,49 @@ unsigned lnlitemnum(const lnlhdl* hdl, int item) {
   switch (item) {
     case 49: return terr.item49;
     case 50: return terr.item50;
+    case 51:
+    case 52: return 0;
+    case 53: return longest(hdl, 14, 12);
+    case 54: return longest(hdl, 26, 12);
+    case 55: return longest(hdl, 0, 7);
+    case 56: return longest(hdl, 7, 7);
     case 57: return terr.item57;
     case 58: return terr.item58;
     default: return 65535;
   }
 }
 
+int lnlmatch(const lnlhdl* hdl, const char* text, size_t len, int first, int last) {
+  if (hdl == nullptr || last < first || len >= kMatchBuffer) return kNoMatch;
+  for (int item = first; item <= last && item <= 48; ++item) {
+    const lnlcset* cs = nullptr;
+    const char* candidate = item_text(hdl, item, &cs);
+    if (candidate == nullptr) continue;
+    char work[kMatchBuffer];
+    lnlcsconv(work, text, len, cs, hdl->cset);
+    work[len] = '\0';
+    if (lnlcompci(work, candidate, cs) == 0) return item;
+  }
+  return kNoMatch;
+}
+
 void lnlcsconv(void* out, const void* in, size_t n, const lnlcset* target,
                const lnlcset* source) {
+  if (n == 0) return;  // callers may pass no buffers with no bytes
   std::memmove(out, in, n);
-  if (target == source || target->from_common == nullptr || source->to_common == nullptr)
-    return;
+  if (target == source) return;
+  const unsigned char* to = source->tables->to_common;
+  const unsigned char* from = target->tables->from_common;
   auto* bytes = static_cast<unsigned char*>(out);
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = target->from_common[source->to_common[bytes[i]]];
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = from[to[bytes[i]]];
+}
+
+size_t lnlwide(uint16_t* out, size_t size, const void* in, size_t n, const lnlcset* cs) {
+  const lnl::CsetTables& t = *(cs == nullptr ? &kCsets[0] : cs)->tables;
+  const std::size_t units = std::min(n, size / sizeof(uint16_t));
+  const auto* bytes = static_cast<const unsigned char*>(in);
+  for (std::size_t i = 0; i < units; ++i) out[i] = t.to_common[t.upper[bytes[i]]];
+  return units * sizeof(uint16_t);
 }
 
 }  // extern "C"

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const uint32_t at = scnbuf(text.data(), len, knob);
       if (at > len) std::abort();
       if (at < len && static_cast<uint8_t>(text[at]) != knob) std::abort();
-      if (std::memchr(text.data(), knob, at) != nullptr) std::abort();
+      if (at > 0 && std::memchr(text.data(), knob, at) != nullptr) std::abort();
       break;
     }
     default: {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lnl.h"
+#include "lnl_lists.h"
 
 namespace {
 
@@ -43,25 +44,9 @@ TEST(LanguageHandle, ParsesWithDefaultsForWhatIsMissingOrUnknown) {
 }
 
 TEST(LanguageHandle, EveryLanguageTerritoryAndSetIsReachable) {
-  const char* languages[] = {"AMERICAN", "GERMAN", "FRENCH", "CANADIAN FRENCH", "SPANISH",
-                             "ITALIAN", "DUTCH", "SWEDISH", "NORWEGIAN", "DANISH", "FINNISH",
-                             "ICELANDIC", "GREEK", "PORTUGUESE", "TURKISH",
-                             "BRAZILIAN PORTUGUESE", "MEXICAN SPANISH", "RUSSIAN", "POLISH",
-                             "HUNGARIAN", "CZECH", "LITHUANIAN", "SLOVAK"};
-  const char* territories[] = {"AMERICA", "GREAT BRITAIN", "GERMANY", "FRANCE", "CANADA",
-                               "SPAIN", "ITALY", "THE NETHERLANDS", "SWEDEN", "NORWAY",
-                               "DENMARK", "FINLAND", "ICELAND", "GREECE", "PORTUGAL", "TURKEY",
-                               "BRAZIL", "MEXICO", "CIS", "POLAND", "HUNGARY",
-                               "CZECHOSLOVAKIA", "LITHUANIA"};
-  const char* sets[] = {"US7ASCII", "WE8DEC", "WE8HP", "US8PC437", "WE8EBCDIC37", "WE8EBCDIC500",
-                        "WE8PC850", "D7DEC", "F7DEC", "S7DEC", "E7DEC", "SF7ASCII", "NDK7DEC",
-                        "I7DEC", "NL7DEC", "CH7DEC", "DKN7DEC", "SF7DEC", "TR7DEC",
-                        "WE8ISO8859P1", "EE8ISO8859P2", "SE8ISO8859P3", "NEE8ISO8859P4",
-                        "CL8ISO8859P5", "EL8ISO8859P7", "WE8ISO8859P9", "EEC8EUROPA3", "N8DEC",
-                        "DK8DEC", "S8DEC", "SF8DEC", "EL8DEC", "TR8DEC", "HU8ISO8859P2",
-                        "RU8PC855", "N8ISO8859P1", "DK8ISO8859P1", "S8ISO8859P1",
-                        "SF8ISO8859P1", "IS8ISO8859P1", "WE8MACROMAN8", "SK8ISO8859P2",
-                        "CS8ISO8859P2", "PL8ISO8859P2", "TR8ISO8859P9"};
+  const auto& languages = tolmic_test::kLanguages;
+  const auto& territories = tolmic_test::kTerritories;
+  const auto& sets = tolmic_test::kSets;
   for (std::size_t i = 0; i < 45; ++i) {
     const std::string text = std::string(languages[i % 23]) + "_" + territories[(i * 7) % 23] +
                              "." + sets[i];

@@ -1,0 +1,31 @@
+// The names of TOLMIC's languages, territories and character sets, in list order, as the
+// tests of the language handle walk them.
+#ifndef TOLMIC_TESTS_LNL_LISTS_H
+#define TOLMIC_TESTS_LNL_LISTS_H
+
+namespace tolmic_test {
+
+inline constexpr const char* kLanguages[23] = {
+    "AMERICAN", "GERMAN", "FRENCH", "CANADIAN FRENCH", "SPANISH", "ITALIAN", "DUTCH",
+    "SWEDISH", "NORWEGIAN", "DANISH", "FINNISH", "ICELANDIC", "GREEK", "PORTUGUESE",
+    "TURKISH", "BRAZILIAN PORTUGUESE", "MEXICAN SPANISH", "RUSSIAN", "POLISH", "HUNGARIAN",
+    "CZECH", "LITHUANIAN", "SLOVAK"};
+
+inline constexpr const char* kTerritories[23] = {
+    "AMERICA", "GREAT BRITAIN", "GERMANY", "FRANCE", "CANADA", "SPAIN", "ITALY",
+    "THE NETHERLANDS", "SWEDEN", "NORWAY", "DENMARK", "FINLAND", "ICELAND", "GREECE",
+    "PORTUGAL", "TURKEY", "BRAZIL", "MEXICO", "CIS", "POLAND", "HUNGARY", "CZECHOSLOVAKIA",
+    "LITHUANIA"};
+
+inline constexpr const char* kSets[45] = {
+    "US7ASCII", "WE8DEC", "WE8HP", "US8PC437", "WE8EBCDIC37", "WE8EBCDIC500", "WE8PC850",
+    "D7DEC", "F7DEC", "S7DEC", "E7DEC", "SF7ASCII", "NDK7DEC", "I7DEC", "NL7DEC", "CH7DEC",
+    "DKN7DEC", "SF7DEC", "TR7DEC", "WE8ISO8859P1", "EE8ISO8859P2", "SE8ISO8859P3",
+    "NEE8ISO8859P4", "CL8ISO8859P5", "EL8ISO8859P7", "WE8ISO8859P9", "EEC8EUROPA3", "N8DEC",
+    "DK8DEC", "S8DEC", "SF8DEC", "EL8DEC", "TR8DEC", "HU8ISO8859P2", "RU8PC855",
+    "N8ISO8859P1", "DK8ISO8859P1", "S8ISO8859P1", "SF8ISO8859P1", "IS8ISO8859P1",
+    "WE8MACROMAN8", "SK8ISO8859P2", "CS8ISO8859P2", "PL8ISO8859P2", "TR8ISO8859P9"};
+
+}  // namespace tolmic_test
+
+#endif
