@@ -100,6 +100,7 @@ class ToolTest : public ::testing::Test {
   }
 
   static std::string userid() { return std::string("userid=orchard/") + kSamplePassword; }
+  static std::string system_userid() { return std::string("userid=system/") + kSystemPassword; }
 
   static fs::path* root_;
   fs::path dir_;
@@ -160,6 +161,20 @@ TEST_F(ToolTest, ReportsAndExitCodes) {
        {{"EXP-00030", 1}}},
       {"a consistent export", {userid(), "consistent=y", "tables=(trees,harvests)"}, "", 0,
        {{"exporting table", 2}}},
+      {"owners named by a user without the right", {userid(), "owner=(orchard,picker)"}, "", 3,
+       {{"EXP-00032", 1}}},
+      {"the whole database asked for interactively",
+       {},
+       std::string("system\n") + kSystemPassword + "\n\nentire\nE\n\nn\n\n",
+       0,
+       {{"Export grants (yes/no): Y > ", 1}, {"exporting tablespace definitions", 1},
+        {"EXP-", 0}}},
+      {"users asked for interactively, an unknown one reported",
+       {},
+       std::string("system\n") + kSystemPassword + "\n\nusers\nU\n\nn\n\npicker\nnobody\n\n",
+       1,
+       {{"User to be exported: (RETURN to quit) > ", 3}, {"EXP-00010", 1},
+        {"exporting the objects of user PICKER", 1}}},
       {"an incremental export by a user without the right",
        {userid(), "inctype=incremental"}, "", 3, {{"EXP-00022", 1}}},
   };
@@ -221,6 +236,144 @@ TEST_F(ToolTest, ParameterFileAndDefaults) {
   EXPECT_NE(dump.find("CREATE TABLE \"HARVESTS\""), std::string::npos);
   EXPECT_TRUE(dumpread::ReadTables(dump).empty());  // rows=n: definitions only
   EXPECT_NE(r.err.find("Note: table data (rows) will not be exported"), std::string::npos);
+}
+
+// Where each of `marks` is first found in `text`, each searched for after the one before;
+// npos from the first one missing on.
+std::vector<std::size_t> in_order(const std::string& text, const std::vector<std::string>& marks) {
+  std::vector<std::size_t> at;
+  std::size_t from = 0;
+  for (const std::string& m : marks) {
+    const std::size_t found = from == std::string::npos ? from : text.find(m, from);
+    at.push_back(found);
+    from = found == std::string::npos ? found : found + m.size();
+  }
+  return at;
+}
+
+void expect_in_order(const std::string& text, const std::vector<std::string>& marks) {
+  const std::vector<std::size_t> at = in_order(text, marks);
+  for (std::size_t i = 0; i < marks.size(); ++i)
+    EXPECT_NE(at[i], std::string::npos) << "missing or out of order: " << marks[i];
+}
+
+std::vector<std::string> table_names(const std::string& dump) {
+  std::vector<std::string> names;
+  for (const dumpread::Table& t : dumpread::ReadTables(dump)) names.push_back(t.name);
+  return names;
+}
+
+// The whole database as SYSTEM: the system objects between BEGINSYS and ENDSYS, then the
+// snapshots, every user's tables with their rows, the referential constraints, synonyms and
+// views, then the auditing section, each step announced in the same order.
+TEST_F(ToolTest, WholeDatabaseInItsSections) {
+  const ToolRun r = run({system_userid(), "full=y", "file=full"}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dump = read_file(dir_ / "full.DMP");
+  EXPECT_NE(dump.find("\nRENTIRE\n"), std::string::npos);
+  expect_in_order(dump, {
+      "\nBEGINSYS",
+      "\nCREATE TABLESPACE \"USER_DATA\" DATAFILE  'user_data.dbf' SIZE 10485760 REUSE DEFAULT "
+      "STORAGE (INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50) ONLINE",
+      "\nALTER USER \"SYSTEM\" IDENTIFIED BY VALUES '",
+      "\nCREATE USER \"ORCHARD\" IDENTIFIED BY VALUES '",
+      "\nCREATE USER \"GLEANER\" IDENTIFIED EXTERNALLY",
+      "\nCREATE ROLE \"ORCHARD_KEEPER\" IDENTIFIED BY VALUES '",
+      "\nGRANT CREATE SESSION to \"CONNECT\" ",
+      "\nGRANT CREATE SNAPSHOT to \"ORCHARD\" ",
+      "\nGRANT \"CONNECT\" TO \"ORCHARD\"",
+      "\nGRANT \"ORCHARD_READER\" TO \"PICKER\"",
+      "\nCONNECT ORCHARD\nCREATE DATABASE LINK \"ORCHARD_HOME\"",
+      "\nENDSYS\nCONNECT SYSTEM",
+      "\nCONNECT ORCHARD\nCREATE SNAPSHOT \"TREE_COPY\"",
+      "\nTABLE \"TREES\"\nCREATE TABLE \"TREES\"",
+      "\nCREATE TABLE \"HARVESTS\"",
+      "\nTABLE \"HARVESTS\"\nALTER TABLE \"HARVESTS\" ADD CONSTRAINT \"FK_HARVESTS_TREE\" FOREIGN "
+      "KEY (\"TREE_ID\") REFERENCES \"TREES\" (\"TREE_ID\") ON DELETE CASCADE",
+      "\nENDTABLE",
+      "\nCONNECT SYSTEM\nCREATE PUBLIC SYNONYM \"TREES\" FOR \"ORCHARD\".\"TREES\"",
+      "\nCONNECT ORCHARD\nCREATE SYNONYM \"PICKS\" FOR \"HARVESTS\"",
+      "\nCREATE VIEW \"TREE_HEIGHTS\"",
+      "\nCREATE VIEW \"HARVEST_TOTALS\"",
+      "\nENDTABLE\nBEGINSYS\nCONNECT SYSTEM\nENDSYS\nEXIT\n"});
+  // SYSTEM every database has, and the dictionary's own objects, are not created again.
+  EXPECT_EQ(dump.find("CREATE TABLESPACE \"SYSTEM\""), std::string::npos);
+  EXPECT_EQ(dump.find("_default_auditing_options_"), std::string::npos);
+  EXPECT_EQ(table_names(dump), (std::vector<std::string>{"TREES", "HARVESTS", "PHOTOS",
+                                                          "TREE_COPY", "Mixed", "MIXED",
+                                                          "TREES_OF_THE_NORTH_FIELD_ROW_A"}));
+  expect_in_order(r.err, {"exporting tablespace definitions", "exporting profiles",
+                          "exporting user definitions", "exporting roles",
+                          "exporting resource costs", "exporting rollback segment",
+                          "exporting database links", "exporting sequence numbers",
+                          "exporting snapshots", "exporting snapshot logs",
+                          "exporting cluster definitions and tables", "exporting table",
+                          "exporting referential integrity constraints", "exporting synonyms",
+                          "exporting views", "exporting stored procedures", "exporting triggers",
+                          "exporting default and system auditing options",
+                          "without warnings"});
+}
+
+// A user exports its own objects: no system objects, no other user's, in the user mode's
+// order, the referential constraints after every table and view.
+TEST_F(ToolTest, UserModeAsTheOwner) {
+  const ToolRun r = run({userid(), "owner=orchard", "file=own"}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dump = read_file(dir_ / "own.DMP");
+  EXPECT_NE(dump.find("\nUORCHARD\nRUSERS\n"), std::string::npos);
+  expect_in_order(dump, {"\nCREATE SNAPSHOT \"TREE_COPY\"",
+                         "\nCREATE DATABASE LINK \"ORCHARD_HOME\"",
+                         "\nCREATE TABLE \"TREES\"",
+                         "\nENDTABLE",
+                         "\nCREATE SYNONYM \"PICKS\"",
+                         "\nCREATE VIEW \"TREE_HEIGHTS\"",
+                         "\nALTER TABLE \"HARVESTS\" ADD CONSTRAINT \"FK_HARVESTS_TREE\"",
+                         "\nENDTABLE\nEXIT\n"});
+  for (const char* absent : {"BEGINSYS", "CREATE USER", "CREATE ROLE", "PUBLIC SYNONYM",
+                             "CREATE TABLESPACE", "\nCONNECT "})
+    EXPECT_EQ(dump.find(absent), std::string::npos) << absent;
+  const std::vector<dumpread::Table> tables = dumpread::ReadTables(dump);
+  ASSERT_FALSE(tables.empty());
+  EXPECT_EQ(tables[0].name, "TREES");
+  EXPECT_EQ(tables[0].rows.size(), 3u);
+}
+
+// A privileged user exports the users it names, in its order, each after its CONNECT; an
+// unknown one is reported and left out.
+TEST_F(ToolTest, UserModeOfNamedUsers) {
+  const ToolRun r = run({system_userid(), "owner=(picker,nobody,orchard)", "file=two"}, "");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(count_of(r.err, "EXP-00010: nobody is not a valid username"), 1) << r.err;
+  const std::string dump = read_file(dir_ / "two.DMP");
+  expect_in_order(dump, {"\nCONNECT PICKER\nENDTABLE", "\nCONNECT ORCHARD\nCREATE SNAPSHOT",
+                         "\nCREATE TABLE \"TREES\"", "\nCONNECT PICKER\nENDTABLE",
+                         "\nCONNECT ORCHARD\nTABLE \"HARVESTS\"\nALTER TABLE \"HARVESTS\""});
+  EXPECT_EQ(dump.find("CREATE USER"), std::string::npos);
+}
+
+// The table mode ends with the referential constraints of the tables it exported, unless
+// constraints are off.
+TEST_F(ToolTest, TableModeEndsWithReferentialConstraints) {
+  const struct {
+    const char* constraints;
+    bool written;
+  } cases[] = {{"constraints=y", true}, {"constraints=n", false}};
+  const fs::path base = dir_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.constraints);
+    dir_ = base / c.constraints;
+    fs::create_directories(dir_);
+    const ToolRun r = run({userid(), "tables=(harvests,trees)", c.constraints}, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string dump = read_file(dir_ / "EXPDAT.DMP");
+    const std::size_t trees = dump.find("\nCREATE TABLE \"TREES\"");
+    const std::size_t fk = dump.find("FOREIGN KEY (\"TREE_ID\") REFERENCES \"TREES\"");
+    ASSERT_NE(trees, std::string::npos);
+    EXPECT_EQ(fk != std::string::npos, c.written);
+    if (c.written) {
+      EXPECT_GT(fk, trees);
+    }
+  }
 }
 
 }  // namespace

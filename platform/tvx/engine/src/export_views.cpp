@@ -56,6 +56,11 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
   "FROM tvx_objects o JOIN tvx_columns c ON c.obj_id = o.obj_id "                        \
   "WHERE o.type IN ('TABLE', 'VIEW', 'SNAPSHOT')"
 
+// The dictionary object whose audit options are the defaults for new objects (SYS's).
+#define EXU_DEFAULT_AUDITING_SQL                                                         \
+  " UNION ALL SELECT 0, '_default_auditing_options_', 'SYS', 0, 'SYSTEM', 0, 0, "        \
+  EXU_NO_AUDIT ", NULL, 0, 0, 0, 0, 0, 0, 0 WHERE tvx_holds('EXP_FULL_DATABASE')"
+
 #define EXU_STORAGE_SQL                                                                  \
   "SELECT 5, 5, 1, 121, 50, 5, NULL, NULL, 1, " EXU_FILENO("o.tablespace") ", "          \
   "o.obj_id * 5 FROM tvx_objects o WHERE o.tablespace IS NOT NULL"
@@ -167,7 +172,8 @@ const std::vector<DictView>& Views() {
       {"EXU7CPO", false, {{"VALUE", N, 22}}, "SELECT 0"},
       {"EXU7BSZ", false, {{"BLOCKSIZE", N, 22}}, "SELECT 2048"},
       {"EXU7VER", false, {{"VERSION", N, 22}}, "SELECT 2"},
-      {"EXU7TAB", false, kTableColumns, EXU_TABLES_SQL " AND " EXU_SEES("o.owner")},
+      {"EXU7TAB", false, kTableColumns,
+       EXU_TABLES_SQL " AND " EXU_SEES("o.owner") EXU_DEFAULT_AUDITING_SQL},
       {"EXU7TABU", false, kTableColumns, EXU_TABLES_SQL " AND o.owner = tvx_user()"},
       {"EXU7COL", false, kColumnColumns, EXU_COLUMNS_SQL " AND " EXU_SEES("o.owner")},
       {"EXU7COLU", false, kColumnColumns, EXU_COLUMNS_SQL " AND o.owner = tvx_user()"},
@@ -207,7 +213,7 @@ void FnLinkPassword(sqlite3_context* ctx, int, sqlite3_value** argv) {
 const DictView* FindExportView(const std::string& name) {
   for (const DictView& v : Views())
     if (name == v.name) return &v;
-  return nullptr;
+  return FindWholeExportView(name);
 }
 
 void RegisterExportFunctions(sqlite3* db, const std::string* directory) {

@@ -17,6 +17,10 @@ namespace tvx::engine {
 // The export view of that (upper-case) name, or null.
 const DictView* FindExportView(const std::string& name);
 
+// The export views of the whole-database and user exports beyond a table's own
+// (export_views_full.cpp), or null.
+const DictView* FindWholeExportView(const std::string& name);
+
 // Registers tvx_link_password(sealed), which opens a database-link password with the key of
 // the database in `*directory` (the export writes links with their passwords). `directory`
 // must outlive the connection's use.

@@ -61,6 +61,21 @@ TEST_F(ExportViews, EachUserSeesWhatItMayExport) {
        {{"USER_DATA", "10", "1", "255"}}},
       {"ORCHARD", "SELECT blocksize FROM sys.exu7bsz", {{"2048"}}},
       {"ORCHARD", "SELECT value FROM sys.exu7cpo", {{"0"}}},
+      // The whole-database export's views: the system's objects to the export's holders only.
+      {"SYSTEM", "SELECT name FROM sys.exu7tsp",
+       {{"USER_DATA"}, {"ROLLBACK_DATA"}, {"TEMPORARY_DATA"}}},
+      {"ORCHARD", "SELECT name FROM sys.exu7tsp", {}},
+      {"ORCHARD", "SELECT grantee FROM sys.exu7spv", {}},
+      {"SYSTEM", "SELECT priv FROM sys.exu7spv WHERE grantee = 'ORCHARD'", {{"CREATE SNAPSHOT"}}},
+      {"SYSTEM", "SELECT owner FROM sys.exu7tab WHERE name = '_default_auditing_options_'",
+       {{"SYS"}}},
+      {"ORCHARD", "SELECT owner FROM sys.exu7tab WHERE name = '_default_auditing_options_'", {}},
+      {"ORCHARD",
+       "SELECT tname, cname, rtname, rcname, action, enabled FROM sys.exu7ref",
+       {{"HARVESTS", "FK_HARVESTS_TREE", "TREES", "PK_TREES", "1", "1"}}},
+      {"PICKER", "SELECT tname FROM sys.exu7ref", {}},
+      {"ORCHARD", "SELECT colname FROM sys.exu7coe WHERE cname = 'UK_HARVESTS_DAY' ORDER BY position",
+       {{"TREE_ID"}, {"PICKED"}}},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(SameRows(c.expected, Sql(As(c.user), c.sql), false)) << c.user << ": " << c.sql;
