@@ -7,6 +7,7 @@
 #include "exucgn.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exuinc.h"
 #include "exulists.h"
 #include "exumod.h"
 #include "exutbd.h"
@@ -91,6 +92,7 @@ void exueed() {
   exuput("\nBEGINSYS");
   exugsa();
   exuput("\nENDSYS");
+  if (exuenv.incexp && exuenv.incmode != 1) exuind();
 }
 
 void exuspu(const std::vector<usrlst>& users) {

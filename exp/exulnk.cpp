@@ -6,6 +6,7 @@
 #include "dumpfile.h"
 #include "exucgn.h"
 #include "exucur.h"
+#include "exuinc.h"
 #include "exulists.h"
 #include "exulst.h"
 #include "exuqry.h"
@@ -43,6 +44,8 @@ void exuedl(const exusel& sel) {
     }
     // A public link belongs to no user that could be connected to: the import creates it
     // as SYSTEM.
+    exuinb(static_cast<uint32_t>(ownerid), owner, name, "DATABASE LINK",
+           is_public ? EXU_CODE_PUBLIC_LINK : EXU_CODE_LINK);
     exucgn(is_public ? "SYSTEM" : owner);
     exuput("\nCREATE %sDATABASE LINK", is_public ? "PUBLIC " : "");
     exuput(" \"%s\"", exu_quote_name(name).c_str());

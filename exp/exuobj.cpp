@@ -1,6 +1,6 @@
 // The schema objects only the whole-database and user modes write: sequences (statements
 // 43, 44, 64), snapshot logs (90 to 92), stored procedures (74 to 77), triggers (67 to 69,
-// 104), referential constraints (47, 51, 52, 105 with 65) and auditing options (71).
+// 104) and auditing options (71).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exuinc.h"
 #include "exulng.h"
 #include "exulst.h"
 #include "exumod.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kConstraintColumns = 65, kProcedureSource = 77, kAuditOptions = 71;
+constexpr int kProcedureSource = 77, kAuditOptions = 71;
 constexpr int kNumberSize = 22, kNumberWidth = 40;
 constexpr int kTextSize = 2001;
 constexpr unsigned kLongSize = 65525;
@@ -67,23 +68,6 @@ exutbd audited(const char* name, const char* audit, short audit_ind) {
   if (audit_ind != -1) std::memcpy(object.tabaudt, audit, sizeof object.tabaudt);
   return object;
 }
-
-// The columns of constraint `cname` of owner `ownerid` as " (\"A\",\"B\")".
-std::string constraint_columns(int32_t ownerid, const std::string& cname) {
-  int32_t owner = ownerid;
-  char name[EXU_NAMESZ], column[EXU_NAMESZ];
-  std::snprintf(name, sizeof name, "%s", cname.c_str());
-  const uaddef binds[] = {exu_int(&owner), exu_text(name, sizeof name)};
-  const uaddef def = exu_text(column, sizeof column);
-  const int cursor = exu_run(kConstraintColumns, binds, 2, &def, 1);
-  std::string list;
-  while (exu_fetch(cursor))
-    list += (list.empty() ? " (\"" : ",\"") + exu_quote_name(column) + "\"";
-  exumcf(kConstraintColumns);
-  return list.empty() ? list : list + ")";
-}
-
-bool system_named(const char* name) { return std::strncmp(name, "SYS_C", 5) == 0; }
 
 }  // namespace
 
@@ -125,6 +109,7 @@ void exuesl(const exusel& sel) {
                          exu_text(trigger, sizeof trigger)};
   const int cursor = exu_run_sel(sel, defs, 5);
   while (exu_fetch(cursor)) {
+    exuinb(static_cast<uint32_t>(ownerid), owner, master, "SNAPSHOT LOG", EXU_CODE_SNAPSHOT_LOG);
     exucgn(owner);
     exuput("\nCREATE SNAPSHOT LOG ON \"%s\".\"%s\" ", exu_quote_name(owner).c_str(),
            exu_quote_name(master).c_str());
@@ -144,6 +129,7 @@ void exuepc(const exusel& sel) {
                          exu_text(stamp, sizeof stamp), exu_text(audit, sizeof audit, &audit_ind)};
   const int cursor = exu_run_sel(sel, defs, 8);
   while (exu_fetch(cursor)) {
+    exuinb(static_cast<uint32_t>(ownerid), owner, name, type, EXU_CODE_PROCEDURE);
     exucgn(owner);
     exuput("\nCREATE FORMAT71 %s \"%s\" \n", type, exu_quote_name(name).c_str());
     exuwrl(EXU_WRL_PIECES);
@@ -194,6 +180,7 @@ void exuetg(const exusel& sel) {
       exu_report_cut((std::string(owner) + "." + name).c_str(), item);
       continue;
     }
+    exuinb(static_cast<uint32_t>(ownerid), owner, name, "TRIGGER", EXU_CODE_TRIGGER);
     exucgn(owner);
     exuput("\nTABLE \"%s\"", exu_quote_name(btname).c_str());
     exuput("\nCREATE FORMAT71TRIG \n");
@@ -210,52 +197,6 @@ void exuetg(const exusel& sel) {
   }
   exumcf(sel.sno);
   exuput("\nENDTABLE");
-}
-
-void exuerf(const exusel& sel) {
-  char owner[EXU_NAMESZ], tname[EXU_NAMESZ], cname[EXU_NAMESZ], rowner[EXU_NAMESZ];
-  char rtname[EXU_NAMESZ], rcname[EXU_NAMESZ];
-  int32_t objid = 0, ownerid = 0, rownerid = 0, action = 0, enabled = 0;
-  const uaddef defs[] = {exu_int(&objid),
-                         exu_text(owner, sizeof owner),
-                         exu_int(&ownerid),
-                         exu_text(tname, sizeof tname),
-                         exu_text(cname, sizeof cname),
-                         exu_text(rowner, sizeof rowner),
-                         exu_text(rtname, sizeof rtname),
-                         exu_text(rcname, sizeof rcname),
-                         exu_int(&rownerid),
-                         exu_int(&action),
-                         exu_int(&enabled)};
-  // Rows first: each constraint's column lists run a statement of their own.
-  struct exuref {
-    std::string owner, tname, cname, rowner, rtname, rcname;
-    int32_t ownerid, rownerid, action, enabled;
-  };
-  std::vector<exuref> refs;
-  const int cursor = exu_run_sel(sel, defs, 11);
-  while (exu_fetch(cursor))
-    refs.push_back({owner, tname, cname, rowner, rtname, rcname, ownerid, rownerid, action,
-                    enabled});
-  exumcf(sel.sno);
-  for (const exuref& r : refs) {
-    exucgn(r.owner.c_str());
-    exuput("\nTABLE \"%s\"", exu_quote_name(r.tname).c_str());
-    exuput("\nALTER TABLE \"%s\" ADD", exu_quote_name(r.tname).c_str());
-    if (!system_named(r.cname.c_str()))
-      exuput(" CONSTRAINT \"%s\"", exu_quote_name(r.cname).c_str());
-    exuput(" FOREIGN KEY%s", constraint_columns(r.ownerid, r.cname).c_str());
-    if (r.rowner == r.owner) {
-      exuput(" REFERENCES \"%s\"", exu_quote_name(r.rtname).c_str());
-    } else {
-      exuput(" REFERENCES \"%s\".\"%s\"", exu_quote_name(r.rowner).c_str(),
-             exu_quote_name(r.rtname).c_str());
-    }
-    exuput("%s", constraint_columns(r.rownerid, r.rcname).c_str());
-    static const char* const kRules[] = {nullptr, "CASCADE", "SET NULL", "SET DEFAULT"};
-    if (r.action >= 1 && r.action <= 3) exuput(" ON DELETE %s", kRules[r.action]);
-    if (!r.enabled) exuput(" DISABLE");
-  }
 }
 
 void exugsa() {

@@ -9,6 +9,7 @@
 #include "exualc.h"
 #include "exucgn.h"
 #include "exucur.h"
+#include "exuinc.h"
 #include "exulists.h"
 #include "exulng.h"
 #include "exulst.h"
@@ -67,6 +68,7 @@ void exuesn(const exusel& sel) {
       exu_report_cut(object.c_str(), item);
       continue;
     }
+    exuinb(static_cast<uint32_t>(ownerid), owner, name, "SNAPSHOT", EXU_CODE_SNAPSHOT);
     exucgn(owner);
     exuput("\nCREATE SNAPSHOT \"%s\" ", exu_quote_name(name).c_str());
     exuput("USING (\"%s\", \"%s\", \"%s\", \"%s\",  ", exu_quote_name(table_name).c_str(),

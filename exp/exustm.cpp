@@ -13,10 +13,10 @@ namespace {
   "clusterflag, pctfree$, pctused$, initrans, maxtrans, parallel, cache FROM "
 #define EXU_VIEW_ITEMS                                                                    \
   "SELECT vobjid, vname, vlen, vtext, vowner, vownerid, vaudit, vcomment,        vcname " \
-  "FROM sys.exu7vew "
+  "FROM sys.exu7vew v "
 #define EXU_SYNONYM_ITEMS                                                                 \
   "SELECT synnam, syntab, tabown, tabnode, public$, synown, synownid, syntime FROM "     \
-  "sys.exu7syn "
+  "sys.exu7syn s "
 #define EXU_LINK_ITEMS \
   "SELECT ownerid, owner,name,user$,passwd,host,public$ FROM sys.exu7lnk "
 #define EXU_SEQUENCE_ITEMS                                                                \
@@ -24,18 +24,38 @@ namespace {
   "order$, audit$ FROM sys.exu7seq "
 #define EXU_REF_ITEMS                                                                     \
   "SELECT objid, owner, ownerid, tname, cname, rowner, rtname, rcname, rownerid, "       \
-  "action, enabled FROM sys.exu7ref "
+  "action, enabled FROM sys.exu7ref r "
 #define EXU_TRIGGER_ITEMS                                                                 \
   "SELECT owner, ownerid, baseobj, btname, btowner, name, definition, whenclause, "      \
-  "action FROM sys.exu7tgr "
+  "action FROM sys.exu7tgr g "
 #define EXU_PROCEDURE_ITEMS \
-  "SELECT owner, ownerid, name, objid, type, type#, timestamp, audit$ FROM sys.exu7prc "
+  "SELECT owner, ownerid, name, objid, type, type#, timestamp, audit$ FROM sys.exu7prc p "
 #define EXU_SNAPSHOT_ITEMS                                                                \
   "SELECT owner, name, table_name, master_view, master_owner, master, "                  \
   "to_char(last_refresh, 'YYYY-MM-DD:HH24:MI:SS') last_refresh, type, next, "            \
   "to_char(start_with, 'YYYY-MM-DD:HH24:MI:SS') start_with, query, ownerid, updatable, " \
-  "update_trig, update_log  FROM sys.exu7snap "
-#define EXU_SNAPSHOT_LOG_ITEMS "SELECT owner, ownerid, master, log, trig FROM sys.exu7snl "
+  "update_trig, update_log  FROM sys.exu7snap n "
+#define EXU_SNAPSHOT_LOG_ITEMS "SELECT owner, ownerid, master, log, trig FROM sys.exu7snl l "
+
+// The incremental and cumulative variants: an object of code `code` (exuinc.h) whose stamp
+// (sys.exu7chg, by `chg`) is `stamp`, owned by `ownerid` and named `name`. Incremental: not
+// exported since its last change; cumulative: changed since the last cumulative or complete
+// export, or never exported.
+#define EXU_STAMP(chg) "(SELECT c.stamp FROM sys.exu7chg c WHERE " chg ")"
+#define EXU_INCREMENTAL(code, ownerid, name, chg)                                          \
+  "NOT EXISTS (SELECT 1 FROM sys.incexp e WHERE e.owner# = " ownerid " AND e.name = " name \
+  " AND e.type = " code " AND e.expid > " EXU_STAMP(chg) ")"
+#define EXU_CUMULATIVE(code, ownerid, name, chg)                                            \
+  "(NOT EXISTS (SELECT 1 FROM sys.incexp e WHERE e.owner# = " ownerid " AND e.name = "      \
+  name " AND e.type = " code ") OR " EXU_STAMP(chg) " >= (SELECT nvl(max(f.expid), 0) FROM " \
+  "sys.incfil f WHERE f.exptype IN ('C', 'X')))"
+// Exported by this export (recording): the export's number is the last one's plus one.
+#define EXU_THIS_EXPORT(code, ownerid, name)                                                \
+  "EXISTS (SELECT 1 FROM sys.incexp e WHERE e.owner# = " ownerid " AND e.name = " name     \
+  " AND e.type = " code " AND e.expid = (SELECT v.expid + 1 FROM sys.incvid v))"
+
+#define EXU_TABLE_CHANGED(how) how("2", "t.ownerid", "t.name", "c.objid = t.objid")
+#define EXU_REF_TABLE_CHANGED(how) how("2", "r.ownerid", "r.tname", "c.objid = r.objid")
 
 }  // namespace
 
@@ -84,4 +104,46 @@ void exuiss_modes() {
   exusts[91] = EXU_SNAPSHOT_LOG_ITEMS "WHERE owner = USER";
   exusts[92] = EXU_SNAPSHOT_LOG_ITEMS "WHERE ownerid = :1";
   exusts[103] = "SELECT resource, unit_cost FROM sys.exu7rsc";  // resource costs
+
+  // Incremental (even numbers from 30, 49, 93 ...) and cumulative variants.
+  exusts[30] = EXU_TABLE_ITEMS "sys.exu7tab t WHERE ownerid = :1 AND ownerid != 0 AND "
+      EXU_TABLE_CHANGED(EXU_INCREMENTAL) " ORDER BY objid";
+  exusts[31] = EXU_TABLE_ITEMS "sys.exu7tab t WHERE ownerid = :1 AND ownerid != 0 AND "
+      EXU_TABLE_CHANGED(EXU_CUMULATIVE) " ORDER BY objid";
+  exusts[32] = EXU_VIEW_ITEMS "WHERE vownerid != 0 AND "
+      EXU_INCREMENTAL("4", "v.vownerid", "v.vname", "c.objid = v.vobjid") " ORDER BY vlevel, vowner";
+  exusts[33] = EXU_VIEW_ITEMS "WHERE vownerid != 0 AND "
+      EXU_CUMULATIVE("4", "v.vownerid", "v.vname", "c.objid = v.vobjid") " ORDER BY vlevel, vowner";
+  exusts[34] = EXU_SYNONYM_ITEMS "WHERE synownid != 0 AND "
+      EXU_INCREMENTAL("5", "s.synownid", "s.synnam", "c.ownerid = s.synownid AND c.name = s.synnam")
+      " ORDER BY syntime, synownid";
+  exusts[35] = EXU_SYNONYM_ITEMS "WHERE synownid != 0 AND "
+      EXU_CUMULATIVE("5", "s.synownid", "s.synnam", "c.ownerid = s.synownid AND c.name = s.synnam")
+      " ORDER BY syntime, synownid";
+  exusts[48] = EXU_REF_ITEMS "WHERE " EXU_THIS_EXPORT("2", "r.ownerid", "r.tname") " ORDER BY ownerid";
+  exusts[49] = EXU_REF_ITEMS "WHERE " EXU_REF_TABLE_CHANGED(EXU_INCREMENTAL) " ORDER BY ownerid";
+  exusts[50] = EXU_REF_ITEMS "WHERE " EXU_REF_TABLE_CHANGED(EXU_CUMULATIVE) " ORDER BY ownerid";
+  exusts[102] = EXU_REF_ITEMS "WHERE robjid = :1";  // referring to one table
+  exusts[93] = EXU_TRIGGER_ITEMS "WHERE "
+      EXU_INCREMENTAL("12", "g.ownerid", "g.name", "c.objid = g.baseobj") " ORDER BY ownerid";
+  exusts[94] = EXU_TRIGGER_ITEMS "WHERE " EXU_THIS_EXPORT("2", "g.ownerid", "g.btname")
+      " ORDER BY ownerid";
+  exusts[95] = EXU_TRIGGER_ITEMS "WHERE "
+      EXU_CUMULATIVE("12", "g.ownerid", "g.name", "c.objid = g.baseobj") " ORDER BY ownerid";
+  exusts[96] = EXU_PROCEDURE_ITEMS "WHERE "
+      EXU_INCREMENTAL("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid";
+  exusts[97] = EXU_PROCEDURE_ITEMS "WHERE "
+      EXU_CUMULATIVE("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid";
+  exusts[98] = EXU_SNAPSHOT_ITEMS "WHERE "
+      EXU_INCREMENTAL("13", "n.ownerid", "n.name", "c.ownerid = n.ownerid AND c.name = n.name")
+      " ORDER BY ownerid";
+  exusts[99] = EXU_SNAPSHOT_ITEMS "WHERE "
+      EXU_CUMULATIVE("13", "n.ownerid", "n.name", "c.ownerid = n.ownerid AND c.name = n.name")
+      " ORDER BY ownerid";
+  exusts[100] = EXU_SNAPSHOT_LOG_ITEMS "WHERE "
+      EXU_INCREMENTAL("14", "l.ownerid", "l.master", "c.ownerid = l.ownerid AND c.name = l.master")
+      " ORDER BY ownerid";
+  exusts[101] = EXU_SNAPSHOT_LOG_ITEMS "WHERE "
+      EXU_CUMULATIVE("14", "l.ownerid", "l.master", "c.ownerid = l.ownerid AND c.name = l.master")
+      " ORDER BY ownerid";
 }

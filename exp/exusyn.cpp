@@ -8,6 +8,7 @@
 #include "exucgn.h"
 #include "exucur.h"
 #include "exuenv.h"
+#include "exuinc.h"
 #include "exulists.h"
 #include "exulst.h"
 #include "exuqry.h"
@@ -44,6 +45,7 @@ void exuesy(const exusel& sel) {
       exu_report_cut(object.c_str(), item);
       continue;
     }
+    exuinb(static_cast<uint32_t>(synownid), synown, synnam, "SYNONYM", EXU_CODE_SYNONYM);
     exucgn(is_public ? "SYSTEM" : synown);
     exuput("\nCREATE %sSYNONYM \"%s\" FOR ", is_public ? "PUBLIC " : "",
            exu_quote_name(synnam).c_str());

@@ -8,6 +8,7 @@
 #include "ddlquote.h"
 #include "dumpfile.h"
 #include "exualc.h"
+#include "exuinc.h"
 #include "exucgn.h"
 #include "exucur.h"
 #include "exulists.h"
@@ -37,6 +38,7 @@ void write_view(int cursor, exutbd& view, char* text, short text_ind, uint32_t v
   text[kept] = '\0';
   TranslateNulls(text, kept);
 
+  exuinb(view.townerid, view.towner, view.tname, "VIEW", EXU_CODE_VIEW);
   exucgn(view.towner);
   exuput("\nCREATE VIEW \"%s\" ", exu_quote_name(view.tname).c_str());
   if (!view.coldta.empty()) {

@@ -20,6 +20,7 @@
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exuinc.h"
 #include "exulog.h"
 #include "exulst.h"
 #include "exumod.h"
@@ -59,7 +60,6 @@ constexpr int EXU_ENDOFINPUT = 30;
 constexpr int EXU_BADBUFFER = 31;
 constexpr int EXU_OWNERSNOTDBA = 32;
 constexpr int EXU_OLDVIEWS = 37;
-constexpr int EXU_MODEMISSING = 41;
 constexpr int kBanner = 206, kConnected = 207, kTablesLine = 201, kOwnerLine = 203;
 constexpr int kUsersLine = 204;
 constexpr int kHelpFirst = 400, kHelpLast = 421;
@@ -249,6 +249,19 @@ bool exulon() {
       return false;
     }
   }
+}
+
+// The kind of incremental export ("inctype": incremental, cumulative or complete) and
+// whether it is recorded ("record").
+void exuini() {
+  long record = 1;
+  lccgti(params, EXU_RECORD, &record);
+  std::string inctype;
+  lccgts(params, EXU_INCTYPE, &inctype);
+  const char first = inctype.empty() ? '\0' : static_cast<char>(inctype[0] | 0x20);
+  const char second = inctype.size() < 2 ? '\0' : static_cast<char>(inctype[1] | 0x20);
+  const uint8_t incmode = first == 'i' ? 3 : second == 'o' ? 1 : 2;
+  exu_inc_start(incmode, record != 0);
 }
 
 void exuazi() {
@@ -622,9 +635,11 @@ void run(int argc, char** argv) {
   if (params.given[EXU_INCTYPE]) {
     if (!exuenv.isDBA) exuerr(EXU_INCNOTDBA, EXU_FATAL);
     if (params.given[EXU_TABLES] || params.given[EXU_OWNER]) exuerr(EXU_INCNAMES, EXU_FATAL);
-    exuerr(EXU_MODEMISSING, EXU_FATAL);
+    exuini();
+    exuenv.mode = 0;
+  } else {
+    choose_mode();
   }
-  choose_mode();
   options();
   long consistent = 0;
   if (keyword_mode && lccgti(params, EXU_CONSISTENT, &consistent) == 0 && consistent != 0) {
@@ -653,6 +668,7 @@ void run(int argc, char** argv) {
 
   exuput("\nEXIT\n");
   exufls();
+  if (exuenv.incexp && exuenv.increc) exuinf();
 }
 
 }  // namespace

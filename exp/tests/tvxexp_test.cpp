@@ -150,7 +150,7 @@ TEST_F(ToolTest, ReportsAndExitCodes) {
       {"a wrong buffer size is asked again", {}, "orchard\n" + pw + "\n0\n-5\n64\nb\nT\n\n\n\n", 1,
        {{"EXP-00031", 2}}},
       {"a wrong mode is asked again", {}, "orchard\n" + pw + "\n\nfile\nm\nx\nE\nT\n\n\n\n", 1,
-       {{"EXP-00012", 3}, {"EXP-00041", 0}}},
+       {{"EXP-00012", 3}}},
       {"a table of another user without the right", {userid(), "tables=(system.help)"}, "", 1,
        {{"EXP-00009", 1}}},
       {"an unknown table", {userid(), "tables=(nothing)"}, "", 1, {{"EXP-00011", 1}}},
@@ -175,6 +175,11 @@ TEST_F(ToolTest, ReportsAndExitCodes) {
        1,
        {{"User to be exported: (RETURN to quit) > ", 3}, {"EXP-00010", 1},
         {"exporting the objects of user PICKER", 1}}},
+      {"an incremental export naming tables",
+       {system_userid(), "inctype=incremental", "tables=(orchard.trees)"}, "", 3,
+       {{"EXP-00021", 1}}},
+      {"a consistent incremental export",
+       {system_userid(), "inctype=cumulative", "consistent=y"}, "", 3, {{"EXP-00029", 1}}},
       {"an incremental export by a user without the right",
        {userid(), "inctype=incremental"}, "", 3, {{"EXP-00022", 1}}},
   };
@@ -374,6 +379,93 @@ TEST_F(ToolTest, TableModeEndsWithReferentialConstraints) {
       EXPECT_GT(fk, trees);
     }
   }
+}
+
+// The rows of `sql` as texts joined by "|", one string a row.
+std::vector<std::string> rows_of(tvx::engine::Session& session, const std::string& sql) {
+  auto statement = session.Prepare(sql);
+  statement->Execute();
+  std::vector<std::string> rows;
+  std::vector<tvx::engine::Value> row;
+  while (statement->Fetch(row)) {
+    std::string line;
+    for (const tvx::engine::Value& v : row) line += (line.empty() ? "" : "|") + v.bytes;
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+// A complete export records every object; an incremental one after a change to one table
+// exports that table only, its DROP before its CREATE; a cumulative one everything changed
+// since the complete one, and the DROP of a view deleted meanwhile at the end. The
+// bookkeeping tables number and list the exports.
+TEST_F(ToolTest, IncrementalAndCumulativeExportsKeepTheirBookkeeping) {
+  // A database of its own: the bookkeeping is the database's state.
+  const std::string database = (dir_ / "db").string();
+  tvx::engine::CreateOptions options;
+  options.sys_password = "inc-sys-pw";
+  options.system_password = kSystemPassword;
+  options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
+  tvx::engine::CreateDatabase(database, options);
+  tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
+  const std::string shared = std::getenv("TVX_LOCAL");
+  setenv("TVX_LOCAL", database.c_str(), 1);
+  auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
+  auto system = tvx::engine::LogOn(database, "SYSTEM", kSystemPassword);
+  const auto export_as = [&](const char* inctype, const char* file) {
+    const ToolRun r = run({system_userid(), std::string("inctype=") + inctype,
+                           std::string("file=") + file},
+                          "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return read_file(dir_ / (std::string(file) + ".DMP"));
+  };
+
+  const std::string complete = export_as("complete", "complete");
+  EXPECT_EQ(table_names(complete),
+            (std::vector<std::string>{"TREES", "HARVESTS", "PHOTOS", "TREE_COPY"}));
+  EXPECT_EQ(complete.find("\nDROP "), std::string::npos);
+  EXPECT_EQ(rows_of(*system, "SELECT expid FROM sys.incvid"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(rows_of(*system, "SELECT name, type, expid FROM sys.incexp WHERE type IN (2, 4) "
+                             "ORDER BY type, name"),
+            (std::vector<std::string>{"HARVESTS|2|1", "PHOTOS|2|1", "TREES|2|1",
+                                      "TREE_COPY|2|1", "HARVEST_TOTALS|4|1",
+                                      "TREE_HEIGHTS|4|1"}));
+
+  orchard->Prepare("UPDATE harvests SET weight = weight + 1 WHERE harvest_id = 10")->Execute();
+  const std::string incremental = export_as("incremental", "incremental");
+  EXPECT_EQ(table_names(incremental), (std::vector<std::string>{"HARVESTS"}));
+  EXPECT_NE(incremental.find("\nTABLE \"HARVESTS\"\nDROP TABLE \"HARVESTS\" CASCADE "
+                             "CONSTRAINTS\nCREATE TABLE \"HARVESTS\""),
+            std::string::npos);
+  EXPECT_EQ(incremental.find("\nCREATE VIEW"), std::string::npos);
+  EXPECT_EQ(rows_of(*system, "SELECT name, expid FROM sys.incexp WHERE type = 2 AND expid = 2"),
+            (std::vector<std::string>{"HARVESTS|2"}));
+
+  orchard->Prepare("DROP VIEW harvest_totals")->Execute();
+  orchard->Prepare("CREATE TABLE pears (n NUMBER)")->Execute();
+  const std::string cumulative = export_as("cumulative", "cumulative");
+  EXPECT_EQ(table_names(cumulative), (std::vector<std::string>{"HARVESTS", "PEARS"}));
+  expect_in_order(cumulative, {"\nDROP TABLE \"PEARS\" CASCADE CONSTRAINTS",
+                               "\nCREATE TABLE \"PEARS\"", "\nENDSYS",
+                               "\nCONNECT ORCHARD\nDROP VIEW \"HARVEST_TOTALS\"", "\nEXIT\n"});
+
+  const std::string unchanged = export_as("incremental", "unchanged");
+  EXPECT_TRUE(table_names(unchanged).empty());
+  EXPECT_EQ(rows_of(*system, "SELECT expid, exptype, expfile, expuser FROM sys.incfil ORDER BY "
+                             "expid"),
+            (std::vector<std::string>{"1|X|complete.DMP|SYSTEM", "2|I|incremental.DMP|SYSTEM",
+                                      "3|C|cumulative.DMP|SYSTEM", "4|I|unchanged.DMP|SYSTEM"}));
+  setenv("TVX_LOCAL", shared.c_str(), 1);
+}
+
+// Without "record" an incremental export leaves the bookkeeping as it was.
+TEST_F(ToolTest, AnUnrecordedExportLeavesTheBookkeeping) {
+  auto system = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "SYSTEM", kSystemPassword);
+  const std::vector<std::string> before = rows_of(*system, "SELECT expid FROM sys.incvid");
+  const ToolRun r = run({system_userid(), "inctype=cumulative", "record=n"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(rows_of(*system, "SELECT expid FROM sys.incvid"), before);
+  EXPECT_TRUE(rows_of(*system, "SELECT expid FROM sys.incfil").empty());
 }
 
 }  // namespace

@@ -104,6 +104,13 @@ const std::vector<DictView>& Views() {
       {"EXU7TGR", false, kTriggerColumns, "SELECT '', 0, 0, '', '', '', '', '', ''" EXU_NO_ROWS},
       {"EXU7PRC", false, kProcedureColumns, "SELECT '', 0, '', 0, '', 0, '', ''" EXU_NO_ROWS},
       {"EXU7SPR", false, kSourceColumns, "SELECT 0, 0, ''" EXU_NO_ROWS},
+      // Each object's change stamp (catalog.h), -1 for none; incremental exports compare it
+      // with their bookkeeping.
+      {"EXU7CHG",
+       false,
+       {{"OBJID", N, 22}, {"OWNERID", N, 22}, {"NAME", V, 30}, {"STAMP", N, 22}},
+       "SELECT o.obj_id, " EXU_ID_OF("o.owner") ", o.name, coalesce(c.stamp, -1) FROM "
+       "tvx_objects o LEFT JOIN tvx_changes c ON c.obj_id = o.obj_id WHERE " EXU_FULL},
       // Statement auditing options by user.
       {"EXU7AUD",
        false,

@@ -126,6 +126,27 @@ TEST_F(ExportViews, RolePasswordFormsOnlyForTheExportOfTheDatabase) {
   EXPECT_EQ(full[0][0].rfind("$argon2id$", 0), 0u) << full[0][0];
 }
 
+// A change stamps its object with the number of the last recorded export, which incremental
+// exports compare with their bookkeeping; the export's BACKUP of a table changes nothing and
+// needs a right on the table.
+TEST_F(ExportViews, ChangesAreStampedWithTheLastRecordedExport) {
+  Session& system = As("SYSTEM");
+  const std::string stamp = "SELECT stamp FROM sys.exu7chg WHERE name = 'TREES' AND ownerid != 1";
+  const Rows before = Sql(system, stamp);
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 5"), 0);
+  ASSERT_EQ(CodeOf(As("ORCHARD"), "UPDATE trees SET height = height WHERE tree_id = 1"), 0);
+  const Rows changed = Sql(system, stamp);
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 7"), 0);
+  EXPECT_EQ(CodeOf(system, "ALTER TABLE orchard.trees BACKUP"), 0);
+  EXPECT_EQ(CodeOf(As("PICKER"), "ALTER TABLE orchard.trees BACKUP"), 1031);
+  const Rows after_backup = Sql(system, stamp);
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 0"), 0);
+  EXPECT_TRUE(SameRows({{"0"}}, before, true));
+  EXPECT_TRUE(SameRows({{"5"}}, changed, true));
+  EXPECT_TRUE(SameRows({{"5"}}, after_backup, true));
+  EXPECT_TRUE(Sql(As("ORCHARD"), "SELECT stamp FROM sys.exu7chg").empty());
+}
+
 // Texts the export reads into buffers of the dictionary's sizes are refused at creation when
 // longer; at the limit they are taken.
 TEST_F(ExportViews, TheDictionarysLimitsHoldAtCreation) {
