@@ -16,11 +16,10 @@
 namespace {
 
 // Announcements (texts in msg/expus.msg).
-constexpr int kOwnerLine = 203, kTablespaces = 211, kProfiles = 230, kUsers = 209,
-              kRoles = 227, kResourceCosts = 237, kRollbackSegments = 218, kLinks = 217,
-              kSequences = 219, kSnapshots = 232, kSnapshotLogs = 233, kClusters = 210,
-              kReferences = 220, kSynonyms = 212, kViews = 228, kProcedures = 231,
-              kTriggers = 229, kAuditing = 213, kUserObjects = 215;
+constexpr int kTablespaces = 211, kProfiles = 230, kUsers = 209, kRoles = 227, kResourceCosts = 237,
+              kRollbackSegments = 218, kLinks = 217, kSequences = 219, kSnapshots = 232,
+              kSnapshotLogs = 233, kClusters = 210, kReferences = 220, kSynonyms = 212,
+              kViews = 228, kProcedures = 231, kTriggers = 229, kAuditing = 213, kUserObjects = 215;
 
 // The tables of the current owner (`exuenv.curuid`), each under its own recovery level.
 void exueou() {

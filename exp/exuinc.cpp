@@ -24,9 +24,9 @@ constexpr int kDeletedLine = 221;
 
 // The state of the export's bookkeeping.
 struct exuincd {
-  char exptype = 0;     // 'X' complete, 'C' cumulative, 'I' incremental
-  uint16_t expid = 0;   // the number of this export
-  int cursor = 0;       // the bookkeeping's own cursor
+  char exptype = 0;    // 'X' complete, 'C' cumulative, 'I' incremental
+  uint16_t expid = 0;  // the number of this export
+  int cursor = 0;      // the bookkeeping's own cursor
 } inc;
 
 bool changed_only() { return exuenv.incexp && exuenv.incmode != 1; }
@@ -66,23 +66,23 @@ void exu_inc_start(uint8_t incmode, bool record) {
   inc.expid = static_cast<uint16_t>(expid);
 }
 
+// The variants of the statements that have them: incremental, cumulative, and the one a
+// recorded export of either kind reads instead (0: none).
+constexpr struct {
+  int sno, incremental, cumulative, recorded;
+} kVariants[] = {
+    {0, 30, 31, 0},  {6, 32, 33, 0},    {7, 34, 35, 0},   {14, 36, 37, 0},  {74, 96, 97, 0},
+    {87, 98, 99, 0}, {90, 100, 101, 0}, {47, 49, 50, 48}, {67, 93, 95, 94}, {124, 126, 127, 125},
+};
+
 int exuins(int sno) {
-  if (!changed_only() || sno > 124) return sno;
-  const bool cumulative = exuenv.incmode == 2;
-  const bool record = exuenv.increc != 0;
-  switch (sno) {
-    case 0: return cumulative ? 31 : 30;
-    case 6: return cumulative ? 33 : 32;
-    case 7: return cumulative ? 35 : 34;
-    case 14: return cumulative ? 37 : 36;
-    case 74: return cumulative ? 97 : 96;
-    case 87: return cumulative ? 99 : 98;
-    case 90: return cumulative ? 101 : 100;
-    case 47: return record ? 48 : cumulative ? 50 : 49;
-    case 67: return record ? 94 : cumulative ? 95 : 93;
-    case 124: return record ? 125 : cumulative ? 127 : 126;
-    default: return sno;
+  if (!changed_only()) return sno;
+  for (const auto& v : kVariants) {
+    if (v.sno != sno) continue;
+    if (exuenv.increc && v.recorded != 0) return v.recorded;
+    return exuenv.incmode == 2 ? v.cumulative : v.incremental;
   }
+  return sno;
 }
 
 void exuinb(uint32_t ownerid, const char* owner, const char* objname, const char* objtype,
@@ -97,17 +97,19 @@ void exuinb(uint32_t ownerid, const char* owner, const char* objname, const char
     if (changed_only()) {
       const uaddef binds[] = {exu_int(&expid), exu_int(&keep_ctime), exu_int(&id),
                               exu_text(name, sizeof name), exu_int(&code)};
-      check(run("update sys.incexp  set expid=:1, ctime=DECODE(:2,0,SYSDATE,ctime),itime=SYSDATE"
-                "  where owner#=:3 and name=:4 and type=:5",
-                binds, 5));
+      check(
+          run("update sys.incexp  set expid=:1, ctime=DECODE(:2,0,SYSDATE,ctime),itime=SYSDATE"
+              "  where owner#=:3 and name=:4 and type=:5",
+              binds, 5));
       recorded = upi_last_status.rows != 0;
     }
     if (!recorded) {
       const uaddef binds[] = {exu_int(&id), exu_text(name, sizeof name), exu_int(&code),
                               exu_int(&expid), exu_int(&keep_ctime)};
-      check(run("insert into sys.incexp (owner#, name, type, expid, ctime, itime) values (:1, "
-                ":2, :3, :4,  DECODE(:5,0,SYSDATE,NULL), SYSDATE)",
-                binds, 5));
+      check(
+          run("insert into sys.incexp (owner#, name, type, expid, ctime, itime) values (:1, "
+              ":2, :3, :4,  DECODE(:5,0,SYSDATE,NULL), SYSDATE)",
+              binds, 5));
     }
     if (objcode == EXU_CODE_TABLE) {
       char backup[3 * EXU_NAMESZ + 64];
@@ -143,8 +145,9 @@ void exuind() {
   short owner_ind = 0;
   const uaddef defs[] = {exu_text(owner, sizeof owner, &owner_ind), exu_text(name, sizeof name),
                          exu_text(type, sizeof type)};
-  check(run("select owner, name, type from sys.exu7del  union select owner, name, type from "
-            "sys.exu7delsnap  union select owner, name, type from sys.exu7delsnapl order by 1"));
+  check(
+      run("select owner, name, type from sys.exu7del  union select owner, name, type from "
+          "sys.exu7delsnap  union select owner, name, type from sys.exu7delsnapl order by 1"));
   check(upiad1(kSession, inc.cursor, 3, defs));
   for (;;) {
     const int code = upifch(kSession, inc.cursor);
@@ -179,9 +182,10 @@ void exuinf() {
   std::memcpy(user, exuenv.uname, sizeof user);
   const uaddef binds[] = {exu_int(&expid), exu_text(exptype, sizeof exptype),
                           exu_text(file, sizeof file), exu_text(user, sizeof user)};
-  check(run("insert into sys.incfil(expid,exptype,expfile, expuser,expdate) values "
-            "(:1,:2,:3,:4,sysdate)",
-            binds, 4));
+  check(
+      run("insert into sys.incfil(expid,exptype,expfile, expuser,expdate) values "
+          "(:1,:2,:3,:4,sysdate)",
+          binds, 4));
   check(upicom(kSession));
   upicls(kSession, inc.cursor);
   inc.cursor = 0;

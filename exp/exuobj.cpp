@@ -76,12 +76,18 @@ void exuesq(const exusel& sel) {
   int32_t ownerid = 0, objid = 0, cycle = 0, order = 0;
   short audit_ind = 0;
   exunum current, minimum, maximum, increment, cache;
-  const uaddef defs[] = {exu_text(owner, sizeof owner), exu_int(&ownerid),
-                         exu_text(name, sizeof name),   exu_int(&objid),
-                         current.def(),                 minimum.def(),
-                         maximum.def(),                 increment.def(),
-                         cache.def(),                   exu_int(&cycle),
-                         exu_int(&order),               exu_text(audit, sizeof audit, &audit_ind)};
+  const uaddef defs[] = {exu_text(owner, sizeof owner),
+                         exu_int(&ownerid),
+                         exu_text(name, sizeof name),
+                         exu_int(&objid),
+                         current.def(),
+                         minimum.def(),
+                         maximum.def(),
+                         increment.def(),
+                         cache.def(),
+                         exu_int(&cycle),
+                         exu_int(&order),
+                         exu_text(audit, sizeof audit, &audit_ind)};
   const int cursor = exu_run_sel(sel, defs, 12);
   while (exu_fetch(cursor)) {
     exucgn(owner);
@@ -113,8 +119,7 @@ void exuesl(const exusel& sel) {
     exucgn(owner);
     exuput("\nCREATE SNAPSHOT LOG ON \"%s\".\"%s\" ", exu_quote_name(owner).c_str(),
            exu_quote_name(master).c_str());
-    exuput("USING (\"%s\", \"%s\") ", exu_quote_name(log).c_str(),
-           exu_quote_name(trigger).c_str());
+    exuput("USING (\"%s\", \"%s\") ", exu_quote_name(log).c_str(), exu_quote_name(trigger).c_str());
   }
   exumcf(sel.sno);
 }
@@ -190,7 +195,7 @@ void exuetg(const exusel& sel) {
     if (has_when) text += std::string(" WHEN (") + when + ")";
     exuwrl(static_cast<long>(text.size()));
     if (exuwrt(text.data(), text.size()) < 0) exuerr(EXU_WRITEFAILED, EXU_FATAL);
-    const unsigned long known = action_ind == 0 ? action_len
+    const unsigned long known = action_ind == 0  ? action_len
                                 : action_ind > 0 ? static_cast<unsigned long>(action_ind)
                                                  : 0;
     exulng(cursor, TVX72_TYPE_LONG, kActionPosition, action_ind, action.get(), kLongSize, known);

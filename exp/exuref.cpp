@@ -28,8 +28,7 @@ std::string constraint_columns(int32_t ownerid, const std::string& cname) {
   const uaddef def = exu_text(column, sizeof column);
   const int cursor = exu_run(kConstraintColumns, binds, 2, &def, 1);
   std::string list;
-  while (exu_fetch(cursor))
-    list += (list.empty() ? " (\"" : ",\"") + exu_quote_name(column) + "\"";
+  while (exu_fetch(cursor)) list += (list.empty() ? " (\"" : ",\"") + exu_quote_name(column) + "\"";
   exumcf(kConstraintColumns);
   return list.empty() ? list : list + ")";
 }
@@ -61,8 +60,8 @@ void exuerf(const exusel& sel) {
   std::vector<exuref> refs;
   const int cursor = exu_run_sel(sel, defs, 11);
   while (exu_fetch(cursor))
-    refs.push_back({owner, tname, cname, rowner, rtname, rcname, ownerid, rownerid, action,
-                    enabled});
+    refs.push_back(
+        {owner, tname, cname, rowner, rtname, rcname, ownerid, rownerid, action, enabled});
   exumcf(sel.sno);
   for (const exuref& r : refs) {
     exucgn(r.owner.c_str());
@@ -83,4 +82,3 @@ void exuerf(const exusel& sel) {
     if (!r.enabled) exuput(" DISABLE");
   }
 }
-

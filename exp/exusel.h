@@ -5,10 +5,10 @@
 #ifndef EXP_EXUSEL_H
 #define EXP_EXUSEL_H
 
+#include <cstdint>
+
 #include "dumvek_export.h"
 #include "tvx72_upi.h"
-
-#include <cstdint>
 
 struct exusel {
   int sno;                  // the statement to run

@@ -32,8 +32,8 @@ void exuets() {
   exucgn("SYSTEM");
   int32_t id = 0, dflinit = 0, dflincr = 0, dflminext = 0, dflmaxext = 0, dflpctinc = 0;
   char name[EXU_NAMESZ];
-  const uaddef defs[] = {exu_int(&id),        exu_text(name, sizeof name), exu_int(&dflinit),
-                         exu_int(&dflincr),   exu_int(&dflminext),         exu_int(&dflmaxext),
+  const uaddef defs[] = {exu_int(&id),       exu_text(name, sizeof name), exu_int(&dflinit),
+                         exu_int(&dflincr),  exu_int(&dflminext),         exu_int(&dflmaxext),
                          exu_int(&dflpctinc)};
   const int cursor = exu_run(kTablespaces, nullptr, 0, defs, 7);
   while (exu_fetch(cursor)) {
@@ -50,11 +50,12 @@ void exuets() {
       separator = ',';
     }
     exumcf(kFiles);
-    exuput(" DEFAULT STORAGE (INITIAL %lu NEXT %lu MINEXTENTS %lu MAXEXTENTS %lu PCTINCREASE %lu)"
-           " ONLINE",
-           static_cast<unsigned long>(bytes_of(dflinit)),
-           static_cast<unsigned long>(bytes_of(dflincr)), static_cast<unsigned long>(dflminext),
-           static_cast<unsigned long>(dflmaxext), static_cast<unsigned long>(dflpctinc));
+    exuput(
+        " DEFAULT STORAGE (INITIAL %lu NEXT %lu MINEXTENTS %lu MAXEXTENTS %lu PCTINCREASE %lu)"
+        " ONLINE",
+        static_cast<unsigned long>(bytes_of(dflinit)),
+        static_cast<unsigned long>(bytes_of(dflincr)), static_cast<unsigned long>(dflminext),
+        static_cast<unsigned long>(dflmaxext), static_cast<unsigned long>(dflpctinc));
   }
   exumcf(kTablespaces);
 }
@@ -162,12 +163,13 @@ void exuers() {
     storage.file = static_cast<uint32_t>(fileno);
     storage.block = static_cast<uint32_t>(blockno);
     exudst(storage, false);
-    exuput("\nCREATE %sROLLBACK SEGMENT %s STORAGE (INITIAL %lu NEXT %lu MINEXTENTS %lu "
-           "MAXEXTENTS %lu) TABLESPACE \"%s\"",
-           is_public ? "PUBLIC " : "", exu_bare_name(name).c_str(),
-           static_cast<unsigned long>(storage.ini), static_cast<unsigned long>(storage.next),
-           static_cast<unsigned long>(storage.minext), static_cast<unsigned long>(storage.maxext),
-           exu_quote_name(space).c_str());
+    exuput(
+        "\nCREATE %sROLLBACK SEGMENT %s STORAGE (INITIAL %lu NEXT %lu MINEXTENTS %lu "
+        "MAXEXTENTS %lu) TABLESPACE \"%s\"",
+        is_public ? "PUBLIC " : "", exu_bare_name(name).c_str(),
+        static_cast<unsigned long>(storage.ini), static_cast<unsigned long>(storage.next),
+        static_cast<unsigned long>(storage.minext), static_cast<unsigned long>(storage.maxext),
+        exu_quote_name(space).c_str());
   }
   exumcf(kRollbackSegments);
 }
