@@ -196,7 +196,10 @@ void CheckChildren(SessionContext& ctx, int64_t id, int depth = 0) {
     }
     ctx.db->Exec("DELETE FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " + SqlIdent("C") +
                  " WHERE " + OrphanCondition(fk));
-    if (sqlite3_changes(ctx.db->raw()) > 0) CheckChildren(ctx, fk.child, depth + 1);
+    if (sqlite3_changes(ctx.db->raw()) > 0) {
+      catalog::MarkChanged(*ctx.db, fk.child);
+      CheckChildren(ctx, fk.child, depth + 1);
+    }
   }
 }
 

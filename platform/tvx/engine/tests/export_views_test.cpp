@@ -140,10 +140,24 @@ TEST_F(ExportViews, ChangesAreStampedWithTheLastRecordedExport) {
   EXPECT_EQ(CodeOf(system, "ALTER TABLE orchard.trees BACKUP"), 0);
   EXPECT_EQ(CodeOf(As("PICKER"), "ALTER TABLE orchard.trees BACKUP"), 1031);
   const Rows after_backup = Sql(system, stamp);
+  // Rows that go by ON DELETE CASCADE change their table too.
+  Session& orchard = As("ORCHARD");
+  ASSERT_EQ(CodeOf(orchard, "CREATE TABLE crates (crate_id NUMBER PRIMARY KEY)"), 0);
+  ASSERT_EQ(CodeOf(orchard, "CREATE TABLE apples (crate_id NUMBER REFERENCES crates ON DELETE "
+                            "CASCADE)"),
+            0);
+  ASSERT_EQ(CodeOf(orchard, "INSERT INTO crates VALUES (1)"), 0);
+  ASSERT_EQ(CodeOf(orchard, "INSERT INTO apples VALUES (1)"), 0);
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 9"), 0);
+  ASSERT_EQ(CodeOf(orchard, "DELETE FROM crates"), 0);
+  const Rows cascaded = Sql(system, "SELECT stamp FROM sys.exu7chg WHERE name = 'APPLES'");
+  ASSERT_EQ(CodeOf(orchard, "DROP TABLE apples"), 0);
+  ASSERT_EQ(CodeOf(orchard, "DROP TABLE crates"), 0);
   ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 0"), 0);
   EXPECT_TRUE(SameRows({{"0"}}, before, true));
   EXPECT_TRUE(SameRows({{"5"}}, changed, true));
   EXPECT_TRUE(SameRows({{"5"}}, after_backup, true));
+  EXPECT_TRUE(SameRows({{"9"}}, cascaded, true));
   EXPECT_TRUE(Sql(As("ORCHARD"), "SELECT stamp FROM sys.exu7chg").empty());
 }
 
