@@ -8,11 +8,7 @@
 #include "exuenv.h"
 #include "pelin.h"
 
-namespace {
-
-// An upper-case letter followed by upper-case letters, digits, "_", "$" or "#" (ASCII): the
-// import reads such a name bare as itself.
-bool simple_upper(std::string_view name) {
+bool exu_simple_upper(std::string_view name) {
   if (name.empty() || name[0] < 'A' || name[0] > 'Z') return false;
   for (const char c : name) {
     const bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
@@ -22,7 +18,9 @@ bool simple_upper(std::string_view name) {
   return true;
 }
 
-}  // namespace
+std::string exu_bare_name(std::string_view name) {
+  return exu_simple_upper(name) ? std::string(name) : "\"" + exu_quote_name(name) + "\"";
+}
 
 void exucgn(const char* name) {
   if (name[0] == '\0') {
@@ -33,7 +31,7 @@ void exucgn(const char* name) {
   lxncop(exuenv.ename, sizeof exuenv.ename, name, exuenv.handle, exuenv.gloptr);
   // Any other name is quoted, so a blank, a quote or a line break in it cannot end the
   // record and forge another.
-  if (simple_upper(exuenv.ename)) {
+  if (exu_simple_upper(exuenv.ename)) {
     exuput("\nCONNECT %s", exuenv.ename);
   } else {
     exuput("\nCONNECT \"%s\"", exu_quote_name(exuenv.ename).c_str());

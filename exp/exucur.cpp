@@ -4,6 +4,7 @@
 #include "exualc.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exuinc.h"
 #include "exusts.h"
 #include "tvx72_upi.h"
 
@@ -43,6 +44,7 @@ void exuicm() {
 }
 
 int exufcp(int sno) {
+  sno = exuins(sno);
   if (!has_text(sno)) exuerr(EXU_NOCURSOR, EXU_FATAL);
   exucso& s = slot(sno);
   if (s.cno != 0) {
@@ -86,6 +88,7 @@ int exufcp(int sno) {
 }
 
 void exumcf(int sno) {
+  sno = exuins(sno);
   if (sno < 0 || sno >= EXU_NSLOTS || slot(sno).cno == 0) exuerr(EXU_NOCURSOR, EXU_FATAL);
   slot(sno).oktofree = 1;
 }

@@ -36,7 +36,8 @@ extern exuclient exucli;
 // Shut-down frees them with morvo_free.
 void exuicm();
 
-// The parsed cursor of statement `sno`, marked in use. No idle cursor to take over, or a
+// The parsed cursor of statement `sno` (in a cumulative or incremental export, of its variant,
+// exuinc.h), marked in use. No idle cursor to take over, or a
 // number without a text, is EXP-00006, fatal; a failed open or parse is EXP-00008, fatal
 // (the slot then holds no cursor).
 // REQUIRES: exuicm and exuiss have run; `exuenv.maxcrs` and `exuenv.curcsz` are set.

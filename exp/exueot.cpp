@@ -12,6 +12,7 @@
 #include "exudmr.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exuinc.h"
 #include "exuqry.h"
 #include "exurcv.h"
 #include "exustm.h"
@@ -125,6 +126,8 @@ void exugtc(const exutbd& tabd, int tabtyp) {
     if (exu_type_text(c).empty())
       exuerr(EXU_BADTYPE, EXU_FATAL, c.coldty, c.colnam.c_str(), tabd.towner, tabd.tname);
   }
+  exuinb(tabd.townerid, tabd.towner, tabd.tname, tabtyp == EXU_TABLE ? "TABLE" : "CLUSTER",
+         tabtyp == EXU_TABLE ? EXU_CODE_TABLE : EXU_CODE_CLUSTER);
   exustatement s;
   s.add("\nCREATE %s \"%s\" (", tabtyp == EXU_TABLE ? "TABLE" : "CLUSTER",
         exu_quote_name(tabd.tname).c_str());
@@ -200,6 +203,7 @@ void exueot(exutbd& tabd, const char* uname) {
     if (exuenv.analmod != 0 && !tabd.analcls && tabd.analtbl) exuazo(tabd.tname, 2, uname);
     exugcm(tabd);
     exugau(tabd, EXU_TABLE, 0);
+    if (exuenv.incexp && exuenv.incmode != 1) exuirf(tabd.tobjid);
   });
   // Rows that ended early were reported: they must not read as a complete table.
   if (!rows_whole) exuenv.error = EXU_DBERROR;

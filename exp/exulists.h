@@ -6,6 +6,7 @@
 #define EXP_EXULISTS_H
 
 #include "dumvek_export.h"
+#include "exusel.h"
 
 // Users (bare names): CREATE USER (ALTER USER for SYS and SYSTEM) and their role grants.
 void ExportUsers(const object_list* list);
@@ -26,5 +27,12 @@ void ExportTables(const object_list* list);
 // Views (owner "." name): CREATE VIEW with the column names, the text as a LONG value and the
 // constraint clause; then comments and audit options.
 void ExportViews(const object_list* list);
+
+// The same exporters over a selection (exusel.h): the rows of its statement, those of its
+// list when it has one. Each takes the select list of its library statement (27, 87, 7, 6).
+void exuedl(const exusel& sel);
+void exuesn(const exusel& sel);
+void exuesy(const exusel& sel);
+void exuevw(const exusel& sel);
 
 #endif

@@ -6,9 +6,11 @@
 #include "dumpfile.h"
 #include "exucgn.h"
 #include "exucur.h"
+#include "exuinc.h"
 #include "exulists.h"
 #include "exulst.h"
 #include "exuqry.h"
+#include "exusel.h"
 
 namespace {
 constexpr int kLinks = 27;
@@ -17,7 +19,10 @@ constexpr int kHostSize = 256;
 }  // namespace
 
 void ExportDBLinks(const object_list* list) {
-  if (list == nullptr) return;
+  if (list != nullptr) exuedl({kLinks, false, 0, list});
+}
+
+void exuedl(const exusel& sel) {
   int32_t ownerid = 0, is_public = 0;
   char owner[EXU_NAMESZ], name[kLinkNameSize], user[EXU_NAMESZ], passwd[EXU_NAMESZ];
   char host[kHostSize];
@@ -29,16 +34,18 @@ void ExportDBLinks(const object_list* list) {
                          exu_text(passwd, sizeof passwd, &passwd_ind),
                          exu_text(host, sizeof host, &host_ind),
                          exu_int(&is_public)};
-  const int cursor = exu_run(kLinks, nullptr, 0, defs, 7);
+  const int cursor = exu_run_sel(sel, defs, 7);
   while (exu_fetch(cursor)) {
     const std::string object = std::string(owner) + "." + name;
-    if (!InObjectList(list, object.c_str())) continue;
+    if (!exu_selected(sel, object.c_str())) continue;
     if (const int item = exu_cut_item(cursor)) {
       exu_report_cut(object.c_str(), item);
       continue;
     }
     // A public link belongs to no user that could be connected to: the import creates it
     // as SYSTEM.
+    exuinb(static_cast<uint32_t>(ownerid), owner, name, "DATABASE LINK",
+           is_public ? EXU_CODE_PUBLIC_LINK : EXU_CODE_LINK);
     exucgn(is_public ? "SYSTEM" : owner);
     exuput("\nCREATE %sDATABASE LINK", is_public ? "PUBLIC " : "");
     exuput(" \"%s\"", exu_quote_name(name).c_str());
@@ -48,5 +55,5 @@ void ExportDBLinks(const object_list* list) {
     }
     if (host_ind != -1 && host[0] != '\0') exuput(" USING '%s'", exu_quote_text(host).c_str());
   }
-  exumcf(kLinks);
+  exumcf(sel.sno);
 }

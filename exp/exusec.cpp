@@ -1,6 +1,7 @@
 // The exporters of users and roles (statements 13, 57 and 56).
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "ddlquote.h"
 #include "dumpfile.h"
@@ -10,6 +11,7 @@
 #include "exulists.h"
 #include "exulst.h"
 #include "exuqry.h"
+#include "exuusr.h"
 #include "pelin.h"
 
 namespace {
@@ -23,26 +25,10 @@ constexpr int EXU_HIDDENPASSWORD = 17;
 // the form reads as this text, which no password form can be.
 constexpr const char* kHiddenForm = "HIDDEN";
 
-// Password forms are the database's verifiers, longer than a name: they are kept whole, since
-// a cut one could never log on after the import.
-constexpr int kPasswordSize = 129;
-
-// A row of statement 13.
-struct exuusd {
-  char name[EXU_NAMESZ];
-  int32_t userid;
-  char passwd[kPasswordSize];
-  short passwd_ind;
-  char datats[EXU_NAMESZ];
-  char tempts[EXU_NAMESZ];
-  int32_t defrole;
-  int32_t profile;
-  char profname[EXU_NAMESZ];
-};
-
 bool same(const char* a, const char* b) { return lxscmp(a, b, exuenv.handle, exuenv.gloptr) == 0; }
 
-// CREATE USER, or ALTER USER for the users every database has.
+}  // namespace
+
 void exugcu(const exuusd& u) {
   const bool builtin = std::strcmp(u.name, "SYS") == 0 || std::strcmp(u.name, "SYSTEM") == 0;
   exuput(builtin ? "\nALTER USER \"%s\"" : "\nCREATE USER \"%s\"", exu_quote_name(u.name).c_str());
@@ -58,7 +44,6 @@ void exugcu(const exuusd& u) {
   if (u.profile != 0) exuput(" PROFILE \"%s\"", exu_quote_name(u.profname).c_str());
 }
 
-// The roles granted to `grantee`, in grant order.
 void exugrg(const char* grantee) {
   char granted_to[EXU_NAMESZ];
   char role[EXU_NAMESZ];
@@ -67,21 +52,18 @@ void exugrg(const char* grantee) {
                          exu_int(&admin)};
   const int cursor = exu_run(kRoleGrants, nullptr, 0, defs, 3);
   while (exu_fetch(cursor)) {
-    if (std::strcmp(granted_to, grantee) != 0) continue;
+    if (grantee != nullptr && std::strcmp(granted_to, grantee) != 0) continue;
     if (const int item = exu_cut_item(cursor)) {
-      exu_report_cut(grantee, item);
+      exu_report_cut(granted_to, item);
       continue;
     }
     exuput("\nGRANT \"%s\" TO \"%s\"%s", exu_quote_name(role).c_str(),
-           exu_quote_name(grantee).c_str(), admin != 0 ? " WITH ADMIN OPTION" : "");
+           exu_quote_name(granted_to).c_str(), admin != 0 ? " WITH ADMIN OPTION" : "");
   }
   exumcf(kRoleGrants);
 }
 
-}  // namespace
-
-void ExportUsers(const object_list* list) {
-  if (list == nullptr) return;
+void exueau(const std::function<void(const exuusd&)>& proc) {
   exuusd u{};
   const uaddef defs[] = {exu_text(u.name, sizeof u.name),
                          exu_int(&u.userid),
@@ -93,27 +75,37 @@ void ExportUsers(const object_list* list) {
                          exu_text(u.profname, sizeof u.profname)};
   const int cursor = exu_run(kUsers, nullptr, 0, defs, 8);
   while (exu_fetch(cursor)) {
-    if (!InObjectList(list, u.name)) continue;
     if (const int item = exu_cut_item(cursor)) {
       exu_report_cut(u.name, item);
       continue;
     }
-    exugcu(u);
-    exugrg(u.name);
+    proc(u);
   }
   exumcf(kUsers);
 }
 
-void ExportRoles(const object_list* list) {
+void ExportUsers(const object_list* list) {
   if (list == nullptr) return;
+  exueau([list](const exuusd& u) {
+    if (!InObjectList(list, u.name)) return;
+    exugcu(u);
+    exugrg(u.name);
+  });
+}
+
+void ExportRoles(const object_list* list) {
+  if (list != nullptr) exuerl(list);
+}
+
+void exuerl(const object_list* list) {
   char role[EXU_NAMESZ];
-  char password[kPasswordSize];
+  char password[EXU_PASSWORDSZ];
   short password_ind = 0;
   const uaddef defs[] = {exu_text(role, sizeof role),
                          exu_text(password, sizeof password, &password_ind)};
   const int cursor = exu_run(kRoles, nullptr, 0, defs, 2);
   while (exu_fetch(cursor)) {
-    if (!InObjectList(list, role)) continue;
+    if (list != nullptr && !InObjectList(list, role)) continue;
     if (const int item = exu_cut_item(cursor)) {
       exu_report_cut(role, item);
       continue;

@@ -9,10 +9,12 @@
 #include "exualc.h"
 #include "exucgn.h"
 #include "exucur.h"
+#include "exuinc.h"
 #include "exulists.h"
 #include "exulng.h"
 #include "exulst.h"
 #include "exuqry.h"
+#include "exusel.h"
 #include "morvo.h"
 #include "tvx72_upi.h"
 
@@ -30,7 +32,10 @@ struct Freer {
 }  // namespace
 
 void ExportSnapshots(const object_list* list) {
-  if (list == nullptr) return;
+  if (list != nullptr) exuesn({kSnapshots, false, 0, list});
+}
+
+void exuesn(const exusel& sel) {
   std::unique_ptr<char, Freer> query(static_cast<char*>(exualc(kLongSize + 1)));
   std::memset(query.get(), 0, kLongSize + 1);
   char owner[EXU_NAMESZ], name[EXU_NAMESZ], table_name[EXU_NAMESZ], master_view[EXU_NAMESZ];
@@ -55,14 +60,15 @@ void ExportSnapshots(const object_list* list) {
                          exu_int(&updatable),
                          exu_text(update_trig, sizeof update_trig, &trig_ind),
                          exu_text(update_log, sizeof update_log, &log_ind)};
-  const int cursor = exu_run(kSnapshots, nullptr, 0, defs, 15);
+  const int cursor = exu_run_sel(sel, defs, 15);
   while (exu_fetch(cursor)) {
     const std::string object = std::string(owner) + "." + name;
-    if (!InObjectList(list, object.c_str())) continue;
+    if (!exu_selected(sel, object.c_str())) continue;
     if (const int item = exu_cut_item(cursor)) {
       exu_report_cut(object.c_str(), item);
       continue;
     }
+    exuinb(static_cast<uint32_t>(ownerid), owner, name, "SNAPSHOT", EXU_CODE_SNAPSHOT);
     exucgn(owner);
     exuput("\nCREATE SNAPSHOT \"%s\" ", exu_quote_name(name).c_str());
     exuput("USING (\"%s\", \"%s\", \"%s\", \"%s\",  ", exu_quote_name(table_name).c_str(),
@@ -85,5 +91,5 @@ void ExportSnapshots(const object_list* list) {
                                                 : 0;
     exulng(cursor, TVX72_TYPE_LONG, kQueryPosition, query_ind, query.get(), kLongSize, known);
   }
-  exumcf(kSnapshots);
+  exumcf(sel.sno);
 }

@@ -8,9 +8,11 @@
 #include "exucgn.h"
 #include "exucur.h"
 #include "exuenv.h"
+#include "exuinc.h"
 #include "exulists.h"
 #include "exulst.h"
 #include "exuqry.h"
+#include "exusel.h"
 
 namespace {
 constexpr int kSynonyms = 7;
@@ -19,7 +21,10 @@ constexpr int kDateSize = 32;
 }  // namespace
 
 void ExportSynonyms(const object_list* list) {
-  if (list == nullptr) return;
+  if (list != nullptr) exuesy({kSynonyms, false, 0, list});
+}
+
+void exuesy(const exusel& sel) {
   char synnam[EXU_NAMESZ], syntab[EXU_NAMESZ], tabown[EXU_NAMESZ], tabnode[kNodeSize];
   char synown[EXU_NAMESZ], syntime[kDateSize];
   short tabown_ind = 0, tabnode_ind = 0, syntime_ind = 0;
@@ -32,14 +37,15 @@ void ExportSynonyms(const object_list* list) {
                          exu_text(synown, sizeof synown),
                          exu_int(&synownid),
                          exu_text(syntime, sizeof syntime, &syntime_ind)};
-  const int cursor = exu_run(kSynonyms, nullptr, 0, defs, 8);
+  const int cursor = exu_run_sel(sel, defs, 8);
   while (exu_fetch(cursor)) {
     const std::string object = std::string(synown) + "." + synnam;
-    if (!InObjectList(list, object.c_str())) continue;
+    if (!exu_selected(sel, object.c_str())) continue;
     if (const int item = exu_cut_item(cursor)) {
       exu_report_cut(object.c_str(), item);
       continue;
     }
+    exuinb(static_cast<uint32_t>(synownid), synown, synnam, "SYNONYM", EXU_CODE_SYNONYM);
     exucgn(is_public ? "SYSTEM" : synown);
     exuput("\nCREATE %sSYNONYM \"%s\" FOR ", is_public ? "PUBLIC " : "",
            exu_quote_name(synnam).c_str());
@@ -49,5 +55,5 @@ void ExportSynonyms(const object_list* list) {
     exuput("\"%s\"", exu_quote_name(syntab).c_str());
     if (tabnode_ind != -1) exuput("@\"%s\"", exu_quote_name(tabnode).c_str());
   }
-  exumcf(kSynonyms);
+  exumcf(sel.sno);
 }

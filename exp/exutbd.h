@@ -4,10 +4,12 @@
 #define EXP_EXUTBD_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "exulst.h"
+#include "exusel.h"
 
 // Storage of a segment.
 struct exustd {
@@ -88,6 +90,10 @@ void exufcd(std::vector<exucld>& columns);
 // Looks the table `name` of the current owner (`exuenv.curuid`) up: statement 85 for the
 // log-on user's own tables, else 12. True when found; `tabd` is filled.
 bool exugtb(const char* name, exutbd& tabd);
+
+// Calls `proc` for each table of the selection's statement (the select list of statement
+// 12), once all rows are read. A row with a value cut in its buffer is EXP-00035 and skipped.
+void exu_each_table(const exusel& sel, const std::function<void(exutbd&)>& proc);
 
 // Whether table `id` has statistics (statement 107). No row is EXP-00036, not fatal, and
 // counts as not analysed.

@@ -8,12 +8,14 @@
 #include "ddlquote.h"
 #include "dumpfile.h"
 #include "exualc.h"
+#include "exuinc.h"
 #include "exucgn.h"
 #include "exucur.h"
 #include "exulists.h"
 #include "exulng.h"
 #include "exulst.h"
 #include "exuqry.h"
+#include "exusel.h"
 #include "exutbd.h"
 #include "morvo.h"
 #include "tvx72_upi.h"
@@ -36,6 +38,7 @@ void write_view(int cursor, exutbd& view, char* text, short text_ind, uint32_t v
   text[kept] = '\0';
   TranslateNulls(text, kept);
 
+  exuinb(view.townerid, view.towner, view.tname, "VIEW", EXU_CODE_VIEW);
   exucgn(view.towner);
   exuput("\nCREATE VIEW \"%s\" ", exu_quote_name(view.tname).c_str());
   if (!view.coldta.empty()) {
@@ -64,7 +67,10 @@ void write_view(int cursor, exutbd& view, char* text, short text_ind, uint32_t v
 }  // namespace
 
 void ExportViews(const object_list* list) {
-  if (list == nullptr) return;
+  if (list != nullptr) exuevw({kViews, false, 0, list});
+}
+
+void exuevw(const exusel& sel) {
   std::unique_ptr<char, Freer> text(static_cast<char*>(exualc(kLongSize + 1)));
   std::memset(text.get(), 0, kLongSize + 1);
   int32_t vobjid = 0, vlen = 0, vownerid = 0;
@@ -81,10 +87,10 @@ void ExportViews(const object_list* list) {
                          exu_text(vaudit, sizeof vaudit, &audit_ind),
                          exu_text(vcomment, sizeof vcomment, &comment_ind),
                          exu_text(vcname, sizeof vcname, &cname_ind)};
-  const int cursor = exu_run(kViews, nullptr, 0, defs, 9);
+  const int cursor = exu_run_sel(sel, defs, 9);
   while (exu_fetch(cursor)) {
     const std::string object = std::string(vowner) + "." + vname;
-    if (!InObjectList(list, object.c_str())) continue;
+    if (!exu_selected(sel, object.c_str())) continue;
     if (const int item = exu_cut_item(cursor)) {
       exu_report_cut(object.c_str(), item);
       continue;
@@ -99,5 +105,5 @@ void ExportViews(const object_list* list) {
     write_view(cursor, view, text.get(), text_ind, static_cast<uint32_t>(vlen),
                cname_ind == -1 || vcname[0] == '\0' ? nullptr : vcname);
   }
-  exumcf(kViews);
+  exumcf(sel.sno);
 }

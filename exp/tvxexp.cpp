@@ -20,11 +20,14 @@
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exuinc.h"
 #include "exulog.h"
 #include "exulst.h"
+#include "exumod.h"
 #include "exuout.h"
 #include "exuqry.h"
 #include "exurcv.h"
+#include "exusmd.h"
 #include "exusts.h"
 #include "exusup.h"
 #include "exutbd.h"
@@ -55,11 +58,13 @@ constexpr int EXU_MODECONFLICT = 26;
 constexpr int EXU_INCCONSISTENT = 29;
 constexpr int EXU_ENDOFINPUT = 30;
 constexpr int EXU_BADBUFFER = 31;
+constexpr int EXU_OWNERSNOTDBA = 32;
 constexpr int EXU_OLDVIEWS = 37;
-constexpr int EXU_MODEMISSING = 41;
 constexpr int kBanner = 206, kConnected = 207, kTablesLine = 201, kOwnerLine = 203;
+constexpr int kUsersLine = 204;
 constexpr int kHelpFirst = 400, kHelpLast = 421;
 constexpr int kAskBuffer = 300, kAskUser = 301, kAskPassword = 302, kAskTable = 303;
+constexpr int kAskOwner = 304, kAskGrants = 310;
 constexpr int kAskCompress = 305, kAskModeUser = 306, kAskModeDba = 307, kAskYesNo = 308;
 constexpr int kAskFile = 309, kAskRows = 311;
 constexpr int kNoGrants = 223, kNoIndexes = 224, kNoConstraints = 225, kNoRows = 226;
@@ -246,6 +251,19 @@ bool exulon() {
   }
 }
 
+// The kind of incremental export ("inctype": incremental, cumulative or complete) and
+// whether it is recorded ("record").
+void exuini() {
+  long record = 1;
+  lccgti(params, EXU_RECORD, &record);
+  std::string inctype;
+  lccgts(params, EXU_INCTYPE, &inctype);
+  const char first = inctype.empty() ? '\0' : static_cast<char>(inctype[0] | 0x20);
+  const char second = inctype.size() < 2 ? '\0' : static_cast<char>(inctype[1] | 0x20);
+  const uint8_t incmode = first == 'i' ? 3 : second == 'o' ? 1 : 2;
+  exu_inc_start(incmode, record != 0);
+}
+
 void exuazi() {
   std::string value;
   if (lccgts(params, EXU_STATISTICS, &value) != 0) return;  // ESTIMATE
@@ -351,7 +369,7 @@ char getmode() {
   return full != 0 ? 'E' : 0;
 }
 
-// Only the table mode is built: the others are refused with a report of their own.
+// The mode: 0 the whole database, 1 users, 2 tables.
 void choose_mode() {
   if (keyword_mode) {
     const char mode = getmode();
@@ -359,9 +377,15 @@ void choose_mode() {
       exuenv.mode = 2;
       return;
     }
-    if (mode == 'E' && !exuenv.isDBA) exuerr(EXU_FULLNOTDBA, EXU_FATAL);
-    if (mode != 0) exuerr(EXU_MODEMISSING, EXU_FATAL);
-    exuerr(EXU_BADMODE, EXU_NONFATAL);
+    if (mode == 'U') {
+      exuenv.mode = 1;
+      return;
+    }
+    if (mode == 'E' && exuenv.isDBA) {
+      exuenv.mode = 0;
+      return;
+    }
+    exuerr(mode == 'E' ? EXU_FULLNOTDBA : EXU_BADMODE, EXU_NONFATAL);
   }
   for (;;) {
     prompt(exuenv.isDBA ? kAskModeDba : kAskModeUser);
@@ -373,13 +397,15 @@ void choose_mode() {
       exuenv.mode = 2;
       return;
     }
-    if ((c == '1' || c == 'E') && exuenv.isDBA) {
-      exuerr(EXU_MODEMISSING, EXU_NONFATAL);
-    } else if (c == '2' || c == 'U') {
-      exuerr(EXU_MODEMISSING, EXU_NONFATAL);
-    } else {
-      exuerr(EXU_BADMODE, EXU_NONFATAL);
+    if (c == '2' || c == 'U') {
+      exuenv.mode = 1;
+      return;
     }
+    if ((c == '1' || c == 'E') && exuenv.isDBA) {
+      exuenv.mode = 0;
+      return;
+    }
+    exuerr(EXU_BADMODE, EXU_NONFATAL);
   }
 }
 
@@ -405,7 +431,8 @@ std::size_t owner_point(const std::string& name) {
   return std::string::npos;
 }
 
-void export_table(const std::string& entry) {
+// Exports one entry of the table list; the id of a table exported goes on `exported`.
+void export_table(const std::string& entry, std::vector<uint32_t>& exported) {
   std::string owner = exuenv.ename;
   std::string table;
   const std::size_t point = owner_point(entry);
@@ -449,12 +476,14 @@ void export_table(const std::string& entry) {
   tabd.analcls = 0;
   if (exuenv.analmod != 0) tabd.analtbl = exuant(tabd.tobjid);
   exueot(tabd, owner.c_str());
+  exported.push_back(tabd.tobjid);
 }
 
 // Table mode.
 void exuspt() {
   if (exuenv.incexp) exuerr(EXU_INCNAMES, EXU_FATAL);
   exu_summary(kTablesLine);
+  std::vector<uint32_t> exported;
   for (int n = 1;; ++n) {
     std::string name;
     if (keyword_mode) {
@@ -466,15 +495,61 @@ void exuspt() {
       name = answer;
     }
     if (name.empty() || name == ".") break;
-    export_table(name);
+    export_table(name, exported);
   }
+  exu_table_tail(exported);
   if (exuenv.isDBA) exuenv.curuid = exuenv.userid;
+}
+
+// The users of the user mode, in the order given. A privileged user names them (keyword
+// "owner" or the prompt); any other exports its own objects only.
+std::vector<usrlst> exusuo_users() {
+  std::vector<usrlst> users;
+  if (!exuenv.isDBA) {
+    // Naming only oneself asks for nothing beyond one's own objects.
+    std::string named;
+    for (int n = 1; keyword_mode && lccgtq(params, EXU_OWNER, n, &named) == 0; ++n) {
+      std::vector<char> upper(named.size() + 1);
+      lxncpu(upper.data(), upper.size(), named.c_str(), exuenv.handle, exuenv.gloptr);
+      if (std::strcmp(upper.data(), exuenv.uname) != 0) exuerr(EXU_OWNERSNOTDBA, EXU_FATAL);
+    }
+    users.push_back({exuenv.userid, exuenv.uname});
+    return users;
+  }
+  exu_summary(kUsersLine);
+  for (int n = 1;; ++n) {
+    std::string given;
+    if (keyword_mode) {
+      if (lccgtq(params, EXU_OWNER, n, &given) != 0) break;
+    } else {
+      prompt(kAskOwner);
+      char answer[EXU_NAMESZ];
+      if (!exugln(answer, sizeof answer)) break;
+      given = answer;
+    }
+    if (given.empty() || given == ".") break;
+    char name[EXU_NAMESZ];
+    std::snprintf(name, sizeof name, "%s", given.c_str());
+    uint32_t uid = 0;
+    char password[EXU_NAMESZ];
+    // A name longer than the dictionary's is no user, whatever its first 30 characters.
+    if (given.size() >= EXU_NAMESZ || exugus(1, name, &uid, password) != 0) {
+      exuerr(EXU_NOSUCHUSER, EXU_NONFATAL, given.c_str());
+      continue;
+    }
+    users.push_back({uid, name});
+  }
+  return users;
 }
 
 void options() {
   long value = 1;
   exuenv.dogrants = 1;
-  if (keyword_mode && lccgti(params, EXU_GRANTS, &value) == 0) exuenv.dogrants = value != 0;
+  if (exuenv.mode != 2) {
+    exuenv.dogrants = yno(EXU_GRANTS, kAskGrants, 'Y');
+  } else if (keyword_mode && lccgti(params, EXU_GRANTS, &value) == 0) {
+    exuenv.dogrants = value != 0;
+  }
   value = 1;
   exuenv.dotblcon = 1;
   if (keyword_mode && lccgti(params, EXU_CONSTRAINTS, &value) == 0) exuenv.dotblcon = value != 0;
@@ -525,6 +600,7 @@ void run(int argc, char** argv) {
     std::exit(0);
   }
   exuiss();
+  exuiss_modes();
   long reclen = EXU_RECLEN;
   if (keyword_mode) lccgti(params, EXU_RECORDLENGTH, &reclen);
   exuenv.reclen = static_cast<uint16_t>(reclen);
@@ -559,9 +635,11 @@ void run(int argc, char** argv) {
   if (params.given[EXU_INCTYPE]) {
     if (!exuenv.isDBA) exuerr(EXU_INCNOTDBA, EXU_FATAL);
     if (params.given[EXU_TABLES] || params.given[EXU_OWNER]) exuerr(EXU_INCNAMES, EXU_FATAL);
-    exuerr(EXU_MODEMISSING, EXU_FATAL);
+    exuini();
+    exuenv.mode = 0;
+  } else {
+    choose_mode();
   }
-  choose_mode();
   options();
   long consistent = 0;
   if (keyword_mode && lccgti(params, EXU_CONSISTENT, &consistent) == 0 && consistent != 0) {
@@ -580,10 +658,17 @@ void run(int argc, char** argv) {
   if (!exuenv.doindexes) exu_summary(kNoIndexes);
   if (!exuenv.dotblcon) exu_summary(kNoConstraints);
 
-  exuspt();
+  if (exuenv.mode == 0) {
+    exueed();
+  } else if (exuenv.mode == 1) {
+    exuspu(exusuo_users());
+  } else {
+    exuspt();
+  }
 
   exuput("\nEXIT\n");
   exufls();
+  if (exuenv.incexp && exuenv.increc) exuinf();
 }
 
 }  // namespace

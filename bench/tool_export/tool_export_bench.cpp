@@ -1,7 +1,7 @@
 // The command-line tool exporting 1,000 tables of 1,000 rows (a NUMBER, a VARCHAR2(40), a
-// DATE) as SYSTEM, named in a parameter file, against the sqlite3 program's .dump of the same
-// tables in an SQLite file of their own. Prints rows per second of the tool and the ratio of
-// the two times.
+// DATE) as SYSTEM, named in a parameter file and as a whole-database export, against the
+// sqlite3 program's .dump of the same tables in an SQLite file of their own. Prints rows per
+// second of the tool and the ratio of the two times, for each way.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -58,6 +58,7 @@ class Databases {
       parfile << (i ? "," : "") << name;
     }
     parfile << ")\n";
+    std::ofstream(root_ / "full.par") << "userid=SYSTEM/" << kPassword << "\nfull=y\n";
     setenv("TVX_LOCAL", directory.c_str(), 1);
     MakeSqliteFile();
   }
@@ -101,11 +102,16 @@ double seconds_of(const std::string& command) {
   return status == 0 ? took.count() : -1;
 }
 
-double tool_seconds = 0, dump_seconds = 0;
-int runs = 0;
+// The times of one way of exporting and of sqlite3 .dump beside it.
+struct Times {
+  double tool_seconds = 0, dump_seconds = 0;
+  int runs = 0;
+};
+Times by_name, whole;
 
-// Each iteration runs the tool and then sqlite3 .dump; the tool's time is the one measured.
-void BM_ToolExport(benchmark::State& state) {
+// Each iteration runs the tool with `parfile` and then sqlite3 .dump; the tool's time is the
+// one measured.
+void ToolExport(benchmark::State& state, const char* parfile, Times& times) {
   if (!TheDatabases().ready()) {
     state.SkipWithError("no SQLite file");
     return;
@@ -113,7 +119,7 @@ void BM_ToolExport(benchmark::State& state) {
   const fs::path root = TheDatabases().root();
   const fs::path dump = root / "all.dmp";
   const std::string tool = std::string(TVXEXP_PATH) + " parfile='" +
-                           (root / "tables.par").string() + "' file='" + dump.string() +
+                           (root / parfile).string() + "' file='" + dump.string() +
                            "' 2>/dev/null";
   const std::string sqlite = "sqlite3 '" + (root / "tables.sqlite").string() + "' .dump > '" +
                              (root / "all.sql").string() + "'";
@@ -126,16 +132,30 @@ void BM_ToolExport(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(exported);
-    tool_seconds += exported;
-    dump_seconds += dumped;
-    ++runs;
+    times.tool_seconds += exported;
+    times.dump_seconds += dumped;
+    ++times.runs;
   }
   state.counters["rows/s"] = benchmark::Counter(
       static_cast<double>(kTables) * kRowsPerTable * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
 
+void BM_ToolExport(benchmark::State& state) { ToolExport(state, "tables.par", by_name); }
+void BM_FullExport(benchmark::State& state) { ToolExport(state, "full.par", whole); }
+
 BENCHMARK(BM_ToolExport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullExport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PrintRatio(const char* way, const Times& t) {
+  if (t.runs > 0 && t.dump_seconds > 0) {
+    std::printf("%s: %.0f rows per second\n", way,
+                static_cast<double>(kTables) * kRowsPerTable * t.runs / t.tool_seconds);
+    std::printf("ratio %s / sqlite3 .dump: %.2f\n", way, t.tool_seconds / t.dump_seconds);
+  } else {
+    std::printf("%s ratio: not measured\n", way);
+  }
+}
 
 }  // namespace
 
@@ -151,13 +171,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::RunSpecifiedBenchmarks();
-  if (runs > 0 && dump_seconds > 0) {
-    std::printf("tool: %.0f rows per second\n",
-                static_cast<double>(kTables) * kRowsPerTable * runs / tool_seconds);
-    std::printf("ratio tvxexp / sqlite3 .dump: %.2f\n", tool_seconds / dump_seconds);
-  } else {
-    std::printf("ratio: not measured\n");
-  }
+  PrintRatio("tvxexp tables=", by_name);
+  PrintRatio("tvxexp full=y", whole);
   benchmark::Shutdown();
   return 0;
 }

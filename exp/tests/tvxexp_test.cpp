@@ -100,6 +100,7 @@ class ToolTest : public ::testing::Test {
   }
 
   static std::string userid() { return std::string("userid=orchard/") + kSamplePassword; }
+  static std::string system_userid() { return std::string("userid=system/") + kSystemPassword; }
 
   static fs::path* root_;
   fs::path dir_;
@@ -149,7 +150,7 @@ TEST_F(ToolTest, ReportsAndExitCodes) {
       {"a wrong buffer size is asked again", {}, "orchard\n" + pw + "\n0\n-5\n64\nb\nT\n\n\n\n", 1,
        {{"EXP-00031", 2}}},
       {"a wrong mode is asked again", {}, "orchard\n" + pw + "\n\nfile\nm\nx\nE\nT\n\n\n\n", 1,
-       {{"EXP-00012", 3}, {"EXP-00041", 0}}},
+       {{"EXP-00012", 3}}},
       {"a table of another user without the right", {userid(), "tables=(system.help)"}, "", 1,
        {{"EXP-00009", 1}}},
       {"an unknown table", {userid(), "tables=(nothing)"}, "", 1, {{"EXP-00011", 1}}},
@@ -160,6 +161,25 @@ TEST_F(ToolTest, ReportsAndExitCodes) {
        {{"EXP-00030", 1}}},
       {"a consistent export", {userid(), "consistent=y", "tables=(trees,harvests)"}, "", 0,
        {{"exporting table", 2}}},
+      {"owners named by a user without the right", {userid(), "owner=(orchard,picker)"}, "", 3,
+       {{"EXP-00032", 1}}},
+      {"the whole database asked for interactively",
+       {},
+       std::string("system\n") + kSystemPassword + "\n\nentire\nE\n\nn\n\n",
+       0,
+       {{"Export grants (yes/no): Y > ", 1}, {"exporting tablespace definitions", 1},
+        {"EXP-", 0}}},
+      {"users asked for interactively, an unknown one reported",
+       {},
+       std::string("system\n") + kSystemPassword + "\n\nusers\nU\n\nn\n\npicker\nnobody\n\n",
+       1,
+       {{"User to be exported: (RETURN to quit) > ", 3}, {"EXP-00010", 1},
+        {"exporting the objects of user PICKER", 1}}},
+      {"an incremental export naming tables",
+       {system_userid(), "inctype=incremental", "tables=(orchard.trees)"}, "", 3,
+       {{"EXP-00021", 1}}},
+      {"a consistent incremental export",
+       {system_userid(), "inctype=cumulative", "consistent=y"}, "", 3, {{"EXP-00029", 1}}},
       {"an incremental export by a user without the right",
        {userid(), "inctype=incremental"}, "", 3, {{"EXP-00022", 1}}},
   };
@@ -221,6 +241,231 @@ TEST_F(ToolTest, ParameterFileAndDefaults) {
   EXPECT_NE(dump.find("CREATE TABLE \"HARVESTS\""), std::string::npos);
   EXPECT_TRUE(dumpread::ReadTables(dump).empty());  // rows=n: definitions only
   EXPECT_NE(r.err.find("Note: table data (rows) will not be exported"), std::string::npos);
+}
+
+// Where each of `marks` is first found in `text`, each searched for after the one before;
+// npos from the first one missing on.
+std::vector<std::size_t> in_order(const std::string& text, const std::vector<std::string>& marks) {
+  std::vector<std::size_t> at;
+  std::size_t from = 0;
+  for (const std::string& m : marks) {
+    const std::size_t found = from == std::string::npos ? from : text.find(m, from);
+    at.push_back(found);
+    from = found == std::string::npos ? found : found + m.size();
+  }
+  return at;
+}
+
+void expect_in_order(const std::string& text, const std::vector<std::string>& marks) {
+  const std::vector<std::size_t> at = in_order(text, marks);
+  for (std::size_t i = 0; i < marks.size(); ++i)
+    EXPECT_NE(at[i], std::string::npos) << "missing or out of order: " << marks[i];
+}
+
+std::vector<std::string> table_names(const std::string& dump) {
+  std::vector<std::string> names;
+  for (const dumpread::Table& t : dumpread::ReadTables(dump)) names.push_back(t.name);
+  return names;
+}
+
+// The whole database as SYSTEM: the system objects between BEGINSYS and ENDSYS, then the
+// snapshots, every user's tables with their rows, the referential constraints, synonyms and
+// views, then the auditing section, each step announced in the same order.
+TEST_F(ToolTest, WholeDatabaseInItsSections) {
+  const ToolRun r = run({system_userid(), "full=y", "file=full"}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dump = read_file(dir_ / "full.DMP");
+  EXPECT_NE(dump.find("\nRENTIRE\n"), std::string::npos);
+  expect_in_order(dump, {
+      "\nBEGINSYS",
+      "\nCREATE TABLESPACE \"USER_DATA\" DATAFILE  'user_data.dbf' SIZE 10485760 REUSE DEFAULT "
+      "STORAGE (INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50) ONLINE",
+      "\nALTER USER \"SYSTEM\" IDENTIFIED BY VALUES '",
+      "\nCREATE USER \"ORCHARD\" IDENTIFIED BY VALUES '",
+      "\nCREATE USER \"GLEANER\" IDENTIFIED EXTERNALLY",
+      "\nCREATE ROLE \"ORCHARD_KEEPER\" IDENTIFIED BY VALUES '",
+      "\nGRANT CREATE SESSION to \"CONNECT\" ",
+      "\nGRANT CREATE SNAPSHOT to \"ORCHARD\" ",
+      "\nGRANT \"CONNECT\" TO \"ORCHARD\"",
+      "\nGRANT \"ORCHARD_READER\" TO \"PICKER\"",
+      "\nCONNECT ORCHARD\nCREATE DATABASE LINK \"ORCHARD_HOME\"",
+      "\nENDSYS\nCONNECT SYSTEM",
+      "\nCONNECT ORCHARD\nCREATE SNAPSHOT \"TREE_COPY\"",
+      "\nTABLE \"TREES\"\nCREATE TABLE \"TREES\"",
+      "\nCREATE TABLE \"HARVESTS\"",
+      "\nTABLE \"HARVESTS\"\nALTER TABLE \"HARVESTS\" ADD CONSTRAINT \"FK_HARVESTS_TREE\" FOREIGN "
+      "KEY (\"TREE_ID\") REFERENCES \"TREES\" (\"TREE_ID\") ON DELETE CASCADE",
+      "\nENDTABLE",
+      "\nCONNECT SYSTEM\nCREATE PUBLIC SYNONYM \"TREES\" FOR \"ORCHARD\".\"TREES\"",
+      "\nCONNECT ORCHARD\nCREATE SYNONYM \"PICKS\" FOR \"HARVESTS\"",
+      "\nCREATE VIEW \"TREE_HEIGHTS\"",
+      "\nCREATE VIEW \"HARVEST_TOTALS\"",
+      "\nENDTABLE\nBEGINSYS\nCONNECT SYSTEM\nENDSYS\nEXIT\n"});
+  // SYSTEM every database has, and the dictionary's own objects, are not created again.
+  EXPECT_EQ(dump.find("CREATE TABLESPACE \"SYSTEM\""), std::string::npos);
+  EXPECT_EQ(dump.find("_default_auditing_options_"), std::string::npos);
+  EXPECT_EQ(table_names(dump), (std::vector<std::string>{"TREES", "HARVESTS", "PHOTOS",
+                                                          "TREE_COPY", "Mixed", "MIXED",
+                                                          "TREES_OF_THE_NORTH_FIELD_ROW_A"}));
+  expect_in_order(r.err, {"exporting tablespace definitions", "exporting profiles",
+                          "exporting user definitions", "exporting roles",
+                          "exporting resource costs", "exporting rollback segment",
+                          "exporting database links", "exporting sequence numbers",
+                          "exporting snapshots", "exporting snapshot logs",
+                          "exporting cluster definitions and tables", "exporting table",
+                          "exporting referential integrity constraints", "exporting synonyms",
+                          "exporting views", "exporting stored procedures", "exporting triggers",
+                          "exporting default and system auditing options",
+                          "without warnings"});
+}
+
+// A user exports its own objects: no system objects, no other user's, in the user mode's
+// order, the referential constraints after every table and view.
+TEST_F(ToolTest, UserModeAsTheOwner) {
+  const ToolRun r = run({userid(), "owner=orchard", "file=own"}, "");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dump = read_file(dir_ / "own.DMP");
+  EXPECT_NE(dump.find("\nUORCHARD\nRUSERS\n"), std::string::npos);
+  expect_in_order(dump, {"\nCREATE SNAPSHOT \"TREE_COPY\"",
+                         "\nCREATE DATABASE LINK \"ORCHARD_HOME\"",
+                         "\nCREATE TABLE \"TREES\"",
+                         "\nENDTABLE",
+                         "\nCREATE SYNONYM \"PICKS\"",
+                         "\nCREATE VIEW \"TREE_HEIGHTS\"",
+                         "\nALTER TABLE \"HARVESTS\" ADD CONSTRAINT \"FK_HARVESTS_TREE\"",
+                         "\nENDTABLE\nEXIT\n"});
+  for (const char* absent : {"BEGINSYS", "CREATE USER", "CREATE ROLE", "PUBLIC SYNONYM",
+                             "CREATE TABLESPACE", "\nCONNECT "})
+    EXPECT_EQ(dump.find(absent), std::string::npos) << absent;
+  const std::vector<dumpread::Table> tables = dumpread::ReadTables(dump);
+  ASSERT_FALSE(tables.empty());
+  EXPECT_EQ(tables[0].name, "TREES");
+  EXPECT_EQ(tables[0].rows.size(), 3u);
+}
+
+// A privileged user exports the users it names, in its order, each after its CONNECT; an
+// unknown one is reported and left out.
+TEST_F(ToolTest, UserModeOfNamedUsers) {
+  const ToolRun r = run({system_userid(), "owner=(picker,nobody,orchard)", "file=two"}, "");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(count_of(r.err, "EXP-00010: nobody is not a valid username"), 1) << r.err;
+  const std::string dump = read_file(dir_ / "two.DMP");
+  expect_in_order(dump, {"\nCONNECT PICKER\nENDTABLE", "\nCONNECT ORCHARD\nCREATE SNAPSHOT",
+                         "\nCREATE TABLE \"TREES\"", "\nCONNECT PICKER\nENDTABLE",
+                         "\nCONNECT ORCHARD\nTABLE \"HARVESTS\"\nALTER TABLE \"HARVESTS\""});
+  EXPECT_EQ(dump.find("CREATE USER"), std::string::npos);
+}
+
+// The table mode ends with the referential constraints of the tables it exported, unless
+// constraints are off.
+TEST_F(ToolTest, TableModeEndsWithReferentialConstraints) {
+  const struct {
+    const char* constraints;
+    bool written;
+  } cases[] = {{"constraints=y", true}, {"constraints=n", false}};
+  const fs::path base = dir_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.constraints);
+    dir_ = base / c.constraints;
+    fs::create_directories(dir_);
+    const ToolRun r = run({userid(), "tables=(harvests,trees)", c.constraints}, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string dump = read_file(dir_ / "EXPDAT.DMP");
+    const std::size_t trees = dump.find("\nCREATE TABLE \"TREES\"");
+    const std::size_t fk = dump.find("FOREIGN KEY (\"TREE_ID\") REFERENCES \"TREES\"");
+    ASSERT_NE(trees, std::string::npos);
+    EXPECT_EQ(fk != std::string::npos, c.written);
+    if (c.written) {
+      EXPECT_GT(fk, trees);
+    }
+  }
+}
+
+// The rows of `sql` as texts joined by "|", one string a row.
+std::vector<std::string> rows_of(tvx::engine::Session& session, const std::string& sql) {
+  auto statement = session.Prepare(sql);
+  statement->Execute();
+  std::vector<std::string> rows;
+  std::vector<tvx::engine::Value> row;
+  while (statement->Fetch(row)) {
+    std::string line;
+    for (const tvx::engine::Value& v : row) line += (line.empty() ? "" : "|") + v.bytes;
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+// A complete export records every object; an incremental one after a change to one table
+// exports that table only, its DROP before its CREATE; a cumulative one everything changed
+// since the complete one, and the DROP of a view deleted meanwhile at the end. The
+// bookkeeping tables number and list the exports.
+TEST_F(ToolTest, IncrementalAndCumulativeExportsKeepTheirBookkeeping) {
+  // A database of its own: the bookkeeping is the database's state.
+  const std::string database = (dir_ / "db").string();
+  tvx::engine::CreateOptions options;
+  options.sys_password = "inc-sys-pw";
+  options.system_password = kSystemPassword;
+  options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
+  tvx::engine::CreateDatabase(database, options);
+  tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
+  const std::string shared = std::getenv("TVX_LOCAL");
+  setenv("TVX_LOCAL", database.c_str(), 1);
+  auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
+  auto system = tvx::engine::LogOn(database, "SYSTEM", kSystemPassword);
+  const auto export_as = [&](const char* inctype, const char* file) {
+    const ToolRun r = run({system_userid(), std::string("inctype=") + inctype,
+                           std::string("file=") + file},
+                          "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return read_file(dir_ / (std::string(file) + ".DMP"));
+  };
+
+  const std::string complete = export_as("complete", "complete");
+  EXPECT_EQ(table_names(complete),
+            (std::vector<std::string>{"TREES", "HARVESTS", "PHOTOS", "TREE_COPY"}));
+  EXPECT_EQ(complete.find("\nDROP "), std::string::npos);
+  EXPECT_EQ(rows_of(*system, "SELECT expid FROM sys.incvid"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(rows_of(*system, "SELECT name, type, expid FROM sys.incexp WHERE type IN (2, 4) "
+                             "ORDER BY type, name"),
+            (std::vector<std::string>{"HARVESTS|2|1", "PHOTOS|2|1", "TREES|2|1",
+                                      "TREE_COPY|2|1", "HARVEST_TOTALS|4|1",
+                                      "TREE_HEIGHTS|4|1"}));
+
+  orchard->Prepare("UPDATE harvests SET weight = weight + 1 WHERE harvest_id = 10")->Execute();
+  const std::string incremental = export_as("incremental", "incremental");
+  EXPECT_EQ(table_names(incremental), (std::vector<std::string>{"HARVESTS"}));
+  EXPECT_NE(incremental.find("\nTABLE \"HARVESTS\"\nDROP TABLE \"HARVESTS\" CASCADE "
+                             "CONSTRAINTS\nCREATE TABLE \"HARVESTS\""),
+            std::string::npos);
+  EXPECT_EQ(incremental.find("\nCREATE VIEW"), std::string::npos);
+  EXPECT_EQ(rows_of(*system, "SELECT name, expid FROM sys.incexp WHERE type = 2 AND expid = 2"),
+            (std::vector<std::string>{"HARVESTS|2"}));
+
+  orchard->Prepare("DROP VIEW harvest_totals")->Execute();
+  orchard->Prepare("CREATE TABLE pears (n NUMBER)")->Execute();
+  const std::string cumulative = export_as("cumulative", "cumulative");
+  EXPECT_EQ(table_names(cumulative), (std::vector<std::string>{"HARVESTS", "PEARS"}));
+  expect_in_order(cumulative, {"\nDROP TABLE \"PEARS\" CASCADE CONSTRAINTS",
+                               "\nCREATE TABLE \"PEARS\"", "\nENDSYS",
+                               "\nCONNECT ORCHARD\nDROP VIEW \"HARVEST_TOTALS\"", "\nEXIT\n"});
+
+  const std::string unchanged = export_as("incremental", "unchanged");
+  EXPECT_TRUE(table_names(unchanged).empty());
+  EXPECT_EQ(rows_of(*system, "SELECT expid, exptype, expfile, expuser FROM sys.incfil ORDER BY "
+                             "expid"),
+            (std::vector<std::string>{"1|X|complete.DMP|SYSTEM", "2|I|incremental.DMP|SYSTEM",
+                                      "3|C|cumulative.DMP|SYSTEM", "4|I|unchanged.DMP|SYSTEM"}));
+  setenv("TVX_LOCAL", shared.c_str(), 1);
+}
+
+// Without "record" an incremental export leaves the bookkeeping as it was.
+TEST_F(ToolTest, AnUnrecordedExportLeavesTheBookkeeping) {
+  auto system = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "SYSTEM", kSystemPassword);
+  const std::vector<std::string> before = rows_of(*system, "SELECT expid FROM sys.incvid");
+  const ToolRun r = run({system_userid(), "inctype=cumulative", "record=n"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(rows_of(*system, "SELECT expid FROM sys.incvid"), before);
+  EXPECT_TRUE(rows_of(*system, "SELECT expid FROM sys.incfil").empty());
 }
 
 }  // namespace
@@ -291,7 +536,8 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
     const ToolRun r = run(args, "");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::size_t from = r.out.find(c.expected.substr(0, 16));
-    const std::size_t to = r.out.find("\nEXIT\n");
+    // The table's statements end where table mode's closing steps begin.
+    const std::size_t to = r.out.find("\nENDTABLE", from);
     ASSERT_NE(from, std::string::npos) << r.out;
     ASSERT_NE(to, std::string::npos);
     EXPECT_EQ(r.out.substr(from, to - from), c.expected);

@@ -202,7 +202,7 @@ struct CreateTableStmt : Stmt {
 };
 
 struct AlterAction {
-  enum class Kind { kAdd, kModify, kDropConstraint, kDropPrimaryKey, kDropUnique };
+  enum class Kind { kAdd, kModify, kDropConstraint, kDropPrimaryKey, kDropUnique, kBackup };
   Kind kind = Kind::kAdd;
   std::vector<ColumnDef> columns;       // ADD / MODIFY columns
   std::vector<Constraint> constraints;  // ADD constraints

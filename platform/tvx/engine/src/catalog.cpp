@@ -76,6 +76,25 @@ CREATE TABLE tvx_parameters(num INTEGER PRIMARY KEY, name TEXT UNIQUE, type INTE
   value TEXT, isdefault TEXT);
 CREATE TABLE tvx_privilege_map(privilege INTEGER PRIMARY KEY, name TEXT UNIQUE);
 )sql");
+  EnsureChangeTable(db);
+}
+
+void EnsureChangeTable(Db& db) {
+  db.Exec("CREATE TABLE IF NOT EXISTS tvx_changes(obj_id INTEGER PRIMARY KEY, stamp INTEGER)");
+}
+
+void MarkChanged(Db& db, int64_t obj_id) {
+  int64_t stamp = 0;
+  // INCVID itself is stamped while it is being created, before its table exists.
+  if (auto incvid = FindObject(db, "SYS", "INCVID"); incvid && incvid->id != obj_id) {
+    SqlStmt s = db.Prepare("SELECT max(" + ColumnIdent("EXPID") + ") FROM " +
+                           SqlIdent(PhysicalName(incvid->id)));
+    if (s.Step() && !s.IsNull(0)) stamp = s.Int(0);
+  }
+  db.Prepare("INSERT OR REPLACE INTO tvx_changes(obj_id, stamp) VALUES(?1, ?2)")
+      .Bind(1, obj_id)
+      .Bind(2, stamp)
+      .Run();
 }
 
 std::string Meta(Db& db, const std::string& key) {
@@ -118,13 +137,15 @@ int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
     s.Bind(5, tablespace);
   }
   s.Run();
-  return db.LastRowId();
+  const int64_t id = db.LastRowId();
+  MarkChanged(db, id);
+  return id;
 }
 
 void RemoveObject(Db& db, int64_t id) {
   static const char* const kTables[] = {"tvx_columns",   "tvx_views",    "tvx_comments",
                                         "tvx_tab_privs", "tvx_synonyms", "tvx_snapshots",
-                                        "tvx_indexes",   "tvx_objects"};
+                                        "tvx_indexes",   "tvx_changes",  "tvx_objects"};
   for (const char* t : kTables)
     db.Prepare(std::string("DELETE FROM ") + t + " WHERE obj_id = ?1").Bind(1, id).Run();
   db.Prepare("DELETE FROM tvx_ind_columns WHERE index_obj_id = ?1").Bind(1, id).Run();

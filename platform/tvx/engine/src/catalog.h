@@ -82,6 +82,13 @@ int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
 // Removes the object's catalog rows (columns, comments, grants, its own row).
 void RemoveObject(Db& db, int64_t id);
 
+// The change stamps of objects, which incremental exports compare with their bookkeeping: a
+// stamp is the number of the last recorded export (SYS.INCVID) when the object was created or
+// changed, 0 before the first or without the bookkeeping tables. Databases made before the
+// stamps get their table at log-on.
+void EnsureChangeTable(Db& db);
+void MarkChanged(Db& db, int64_t obj_id);
+
 std::vector<ColumnInfo> Columns(Db& db, int64_t obj_id);
 void SetColumns(Db& db, int64_t obj_id, const std::vector<ColumnInfo>& columns);
 

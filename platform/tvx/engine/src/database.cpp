@@ -22,6 +22,7 @@
 #include "functions.h"
 #include "secrets.h"
 #include "session_context.h"
+#include "tvx_engine.h"
 
 namespace tvx::engine {
 namespace {
@@ -254,6 +255,36 @@ std::string WithoutTrailingSlash(std::string path) {
   return path;
 }
 
+// SYS's bookkeeping of incremental exports: what each export wrote (incexp), the number of the
+// last one (incvid, one row) and the exports themselves (incfil), with the views of the objects
+// deleted since they were exported.
+void AddIncrementalExportTables(const std::string& building, const std::string& sys_password) {
+  auto sys = LogOn(building, "SYS", sys_password);
+  RunScript(*sys,
+            "CREATE TABLE incexp (owner# NUMBER NOT NULL, name VARCHAR2(30) NOT NULL, type NUMBER "
+            "NOT NULL, ctime DATE, itime DATE NOT NULL, expid NUMBER(5) NOT NULL);\n"
+            "CREATE TABLE incvid (expid NUMBER(5) NOT NULL);\n"
+            "INSERT INTO incvid VALUES (0);\n"
+            "CREATE TABLE incfil (expid NUMBER(5) NOT NULL, exptype CHAR(1) NOT NULL, expfile "
+            "VARCHAR2(255) NOT NULL, expdate DATE NOT NULL, expuser VARCHAR2(30) NOT NULL);\n"
+            "CREATE VIEW exu7del (owner, name, type) AS SELECT DECODE(e.owner#, 1, 'PUBLIC', "
+            "(SELECT u.name FROM sys.exu7usr u WHERE u.userid = e.owner#)), e.name, "
+            "DECODE(e.type, 2, 'TABLE', 3, 'CLUSTER', 4, 'VIEW', 5, 'SYNONYM', 6, 'SEQUENCE', 7, "
+            "'PROCEDURE', 12, 'TRIGGER', 'DATABASE LINK') FROM incexp e WHERE (e.type IN (11, 15) "
+            "AND NOT EXISTS (SELECT 1 FROM sys.exu7lnk l WHERE l.ownerid = e.owner# AND l.name = "
+            "e.name)) OR (e.type NOT IN (11, 13, 14, 15) AND NOT EXISTS (SELECT 1 FROM "
+            "sys.exu7chg c WHERE c.ownerid = e.owner# AND c.name = e.name));\n"
+            "CREATE VIEW exu7delsnap (owner, name, type) AS SELECT (SELECT u.name FROM sys.exu7usr "
+            "u WHERE u.userid = e.owner#), e.name, 'SNAPSHOT' FROM incexp e WHERE e.type = 13 AND "
+            "NOT EXISTS (SELECT 1 FROM sys.exu7snap s WHERE s.ownerid = e.owner# AND s.name = "
+            "e.name);\n"
+            "CREATE VIEW exu7delsnapl (owner, name, type) AS SELECT (SELECT u.name FROM "
+            "sys.exu7usr u WHERE u.userid = e.owner#), e.name, 'SNAPSHOT LOG' FROM incexp e WHERE "
+            "e.type = 14 AND NOT EXISTS (SELECT 1 FROM sys.exu7snl s WHERE s.ownerid = e.owner# "
+            "AND s.master = e.name);\n"
+            "COMMIT;\n");
+}
+
 // Builds the database in `building` (an empty directory of its own), as if it lived in
 // `directory`, and closes it so that it is one file.
 void Build(const std::string& building, const std::string& directory,
@@ -271,6 +302,7 @@ void Build(const std::string& building, const std::string& directory,
     Populate(db, directory, options);
     db.Exec("COMMIT");
   }
+  AddIncrementalExportTables(building, options.sys_password);
   if (options.fill) options.fill(building);
 }
 

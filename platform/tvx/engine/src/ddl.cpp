@@ -422,9 +422,13 @@ void DropTable(SessionContext& ctx, const DropStmt& s) {
 
 void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
   ObjectInfo t = FindTable(ctx, s.name, "TABLE");
+  const bool backup = s.actions.size() == 1 && s.actions[0].kind == AlterAction::Kind::kBackup;
   if (t.owner != ctx.user && !ctx.rights.Has("ALTER ANY TABLE") &&
-      !ctx.rights.HasOn(t.id, t.owner, "ALTER"))
+      !ctx.rights.HasOn(t.id, t.owner, "ALTER") && !(backup && ctx.rights.Has("BACKUP ANY TABLE")))
     Denied(ctx, t);
+  // A backup changes nothing of the table: its stamp stays.
+  if (backup) return;
+  catalog::MarkChanged(*ctx.db, t.id);
   for (const AlterAction& a : s.actions) {
     std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, t.id);
     switch (a.kind) {
@@ -490,6 +494,8 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
         RemoveConstraint(ctx, t.owner, a.constraint.text, a.cascade);
         break;
       }
+      case AlterAction::Kind::kBackup:
+        break;
       case AlterAction::Kind::kDropPrimaryKey:
       case AlterAction::Kind::kDropUnique: {
         bool pk = a.kind == AlterAction::Kind::kDropPrimaryKey;
@@ -530,6 +536,7 @@ void CreateView(SessionContext& ctx, const CreateViewStmt& s) {
   int64_t id = existing ? existing->id
                         : catalog::AddObject(*ctx.db, owner, s.name.object().text, "VIEW", "");
   catalog::SetColumns(*ctx.db, id, cols);
+  if (existing) catalog::MarkChanged(*ctx.db, id);
   ctx.db->Prepare("INSERT OR REPLACE INTO tvx_views(obj_id, text) VALUES(?1, ?2)")
       .Bind(1, id)
       .Bind(2, s.query_text)
@@ -620,6 +627,7 @@ void CommentOn(SessionContext& ctx, const CommentStmt& s) {
   if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
     Fail(kNoSuchTable, {}, s.table.pos);
   if (o->owner != ctx.user && !ctx.rights.Has("COMMENT ANY TABLE")) Denied(ctx, *o);
+  catalog::MarkChanged(*ctx.db, o->id);
   if (s.text.size() > kMaxCommentLength) Fail(kValueTooLarge);
   if (s.on_column) {
     std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o->id);

@@ -196,12 +196,16 @@ void CheckChildren(SessionContext& ctx, int64_t id, int depth = 0) {
     }
     ctx.db->Exec("DELETE FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " + SqlIdent("C") +
                  " WHERE " + OrphanCondition(fk));
-    if (sqlite3_changes(ctx.db->raw()) > 0) CheckChildren(ctx, fk.child, depth + 1);
+    if (sqlite3_changes(ctx.db->raw()) > 0) {
+      catalog::MarkChanged(*ctx.db, fk.child);
+      CheckChildren(ctx, fk.child, depth + 1);
+    }
   }
 }
 
 uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "INSERT");
+  catalog::MarkChanged(*ctx.db, o.id);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
   std::vector<const ColumnInfo*> targets;
   if (s.columns.empty()) {
@@ -262,6 +266,7 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
 
 uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "UPDATE");
+  catalog::MarkChanged(*ctx.db, o.id);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
   Relation rel = TableRelation(cols);
   std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
@@ -293,6 +298,7 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
 
 uint64_t Delete(SessionContext& ctx, const DeleteStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "DELETE");
+  catalog::MarkChanged(*ctx.db, o.id);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
   std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
   Translator tr = ctx.MakeTranslator(ctx.user);

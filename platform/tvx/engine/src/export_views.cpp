@@ -40,6 +40,11 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
   "FROM tvx_objects o JOIN tvx_columns c ON c.obj_id = o.obj_id "                        \
   "WHERE o.type IN ('TABLE', 'VIEW', 'SNAPSHOT')"
 
+// The dictionary object whose audit options are the defaults for new objects (SYS's).
+#define EXU_DEFAULT_AUDITING_SQL                                                         \
+  " UNION ALL SELECT 0, '_default_auditing_options_', 'SYS', 0, 'SYSTEM', 0, 0, "        \
+  EXU_NO_AUDIT ", NULL, 0, 0, 0, 0, 0, 0, 0 WHERE tvx_holds('EXP_FULL_DATABASE')"
+
 // clang-format on
 
 const std::vector<DictColumn> kUserColumns = {
@@ -142,7 +147,8 @@ const std::vector<DictView>& Views() {
       {"EXU7FUL", false, {{"ROLE", V, 30}}, "SELECT name FROM tvx_roles WHERE tvx_holds(name)"},
       {"EXU7CPO", false, {{"VALUE", N, 22}}, "SELECT 0"},
       {"EXU7VER", false, {{"VERSION", N, 22}}, "SELECT 2"},
-      {"EXU7TAB", false, kTableColumns, EXU_TABLES_SQL " AND " EXU_SEES("o.owner")},
+      {"EXU7TAB", false, kTableColumns,
+       EXU_TABLES_SQL " AND " EXU_SEES("o.owner") EXU_DEFAULT_AUDITING_SQL},
       {"EXU7TABU", false, kTableColumns, EXU_TABLES_SQL " AND o.owner = tvx_user()"},
       {"EXU7COL", false, kColumnColumns, EXU_COLUMNS_SQL " AND " EXU_SEES("o.owner")},
       {"EXU7COLU", false, kColumnColumns, EXU_COLUMNS_SQL " AND o.owner = tvx_user()"},
@@ -177,7 +183,7 @@ const DictView* FindExportView(const std::string& name) {
     if (name == v.name) return &v;
   for (const DictView& v : TableExportViews())
     if (name == v.name) return &v;
-  return nullptr;
+  return FindWholeExportView(name);
 }
 
 void RegisterExportFunctions(sqlite3* db, const std::string* directory) {

@@ -22,6 +22,10 @@ const DictView* FindExportView(const std::string& name);
 // constraints and their columns, object grants (export_table_views.cpp).
 const std::vector<DictView>& TableExportViews();
 
+// The export views of the whole-database and user exports beyond a table's own
+// (export_views_full.cpp), or null.
+const DictView* FindWholeExportView(const std::string& name);
+
 // Registers tvx_link_password(sealed), which opens a database-link password with the key of
 // the database in `*directory` (the export writes links with their passwords). `directory`
 // must outlive the connection's use. Registers the segment functions too (segments.h).

@@ -958,6 +958,13 @@ StmtPtr Parser::Alter() {
   auto s = std::make_unique<AlterTableStmt>();
   s->name = TableName();
   if (!s->name.link.empty()) Fail(kInvalidStatement, {}, s->name.pos);
+  // The export's mark that the table was saved: the only action of its statement.
+  if (AcceptWord("BACKUP")) {
+    AlterAction a;
+    a.kind = AlterAction::Kind::kBackup;
+    s->actions.push_back(std::move(a));
+    return s;
+  }
   do {
     AlterAction a;
     if (AcceptWord("ADD")) {

@@ -332,6 +332,7 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
                           "tvx_meta") ||
       catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
     Fail(kForeignFile, file);
+  catalog::EnsureChangeTable(*ctx->db);
   ctx->cost = HashCostOfText(catalog::Meta(*ctx->db, "hash_cost"));
   std::string os_user = catalog::Meta(*ctx->db, "os_user");
   bool os_match = local && !os_user.empty() && CurrentOsUser() == os_user;

@@ -89,6 +89,21 @@ TEST_F(ExportViews, EachUserSeesWhatItMayExport) {
        "SELECT grantor, grantee, priv, wgo FROM sys.exu7grsu",
        {{"ORCHARD", "PICKER", "SELECT", "0"}, {"ORCHARD", "PUBLIC", "SELECT", "0"}}},
       {"PICKER", "SELECT grantee FROM sys.exu7grs", {}},
+      // The whole-database export's views: the system's objects to the export's holders only.
+      {"SYSTEM", "SELECT name FROM sys.exu7tsp",
+       {{"USER_DATA"}, {"ROLLBACK_DATA"}, {"TEMPORARY_DATA"}}},
+      {"ORCHARD", "SELECT name FROM sys.exu7tsp", {}},
+      {"ORCHARD", "SELECT grantee FROM sys.exu7spv", {}},
+      {"SYSTEM", "SELECT priv FROM sys.exu7spv WHERE grantee = 'ORCHARD'", {{"CREATE SNAPSHOT"}}},
+      {"SYSTEM", "SELECT owner FROM sys.exu7tab WHERE name = '_default_auditing_options_'",
+       {{"SYS"}}},
+      {"ORCHARD", "SELECT owner FROM sys.exu7tab WHERE name = '_default_auditing_options_'", {}},
+      {"ORCHARD",
+       "SELECT tname, cname, rtname, rcname, action, enabled FROM sys.exu7ref",
+       {{"HARVESTS", "FK_HARVESTS_TREE", "TREES", "PK_TREES", "1", "1"}}},
+      {"PICKER", "SELECT tname FROM sys.exu7ref", {}},
+      {"ORCHARD", "SELECT colname FROM sys.exu7coe WHERE cname = 'UK_HARVESTS_DAY' ORDER BY position",
+       {{"TREE_ID"}, {"PICKED"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.user) + ": " + c.sql);
@@ -198,6 +213,41 @@ TEST_F(ExportViews, RolePasswordFormsOnlyForTheExportOfTheDatabase) {
   EXPECT_TRUE(SameRows({{"HIDDEN"}}, picker, true));
   ASSERT_EQ(full.size(), 1u);
   EXPECT_EQ(full[0][0].rfind("$argon2id$", 0), 0u) << full[0][0];
+}
+
+// A change stamps its object with the number of the last recorded export, which incremental
+// exports compare with their bookkeeping; the export's BACKUP of a table changes nothing and
+// needs a right on the table.
+TEST_F(ExportViews, ChangesAreStampedWithTheLastRecordedExport) {
+  Session& system = As("SYSTEM");
+  const std::string stamp = "SELECT stamp FROM sys.exu7chg WHERE name = 'TREES' AND ownerid != 1";
+  const Rows before = Sql(system, stamp);
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 5"), 0);
+  ASSERT_EQ(CodeOf(As("ORCHARD"), "UPDATE trees SET height = height WHERE tree_id = 1"), 0);
+  const Rows changed = Sql(system, stamp);
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 7"), 0);
+  EXPECT_EQ(CodeOf(system, "ALTER TABLE orchard.trees BACKUP"), 0);
+  EXPECT_EQ(CodeOf(As("PICKER"), "ALTER TABLE orchard.trees BACKUP"), 1031);
+  const Rows after_backup = Sql(system, stamp);
+  // Rows that go by ON DELETE CASCADE change their table too.
+  Session& orchard = As("ORCHARD");
+  ASSERT_EQ(CodeOf(orchard, "CREATE TABLE crates (crate_id NUMBER PRIMARY KEY)"), 0);
+  ASSERT_EQ(CodeOf(orchard, "CREATE TABLE apples (crate_id NUMBER REFERENCES crates ON DELETE "
+                            "CASCADE)"),
+            0);
+  ASSERT_EQ(CodeOf(orchard, "INSERT INTO crates VALUES (1)"), 0);
+  ASSERT_EQ(CodeOf(orchard, "INSERT INTO apples VALUES (1)"), 0);
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 9"), 0);
+  ASSERT_EQ(CodeOf(orchard, "DELETE FROM crates"), 0);
+  const Rows cascaded = Sql(system, "SELECT stamp FROM sys.exu7chg WHERE name = 'APPLES'");
+  ASSERT_EQ(CodeOf(orchard, "DROP TABLE apples"), 0);
+  ASSERT_EQ(CodeOf(orchard, "DROP TABLE crates"), 0);
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 0"), 0);
+  EXPECT_TRUE(SameRows({{"0"}}, before, true));
+  EXPECT_TRUE(SameRows({{"5"}}, changed, true));
+  EXPECT_TRUE(SameRows({{"5"}}, after_backup, true));
+  EXPECT_TRUE(SameRows({{"9"}}, cascaded, true));
+  EXPECT_TRUE(Sql(As("ORCHARD"), "SELECT stamp FROM sys.exu7chg").empty());
 }
 
 // Texts the export reads into buffers of the dictionary's sizes are refused at creation when

@@ -101,7 +101,8 @@ const QueryCase kQueries[] = {
     {"Links", "ORCHARD", "SELECT owner, db_link FROM all_db_links", {{"ORCHARD", "ORCHARD_HOME"}}},
     {"Snapshots", "SYSTEM", "SELECT owner, name FROM all_snapshots WHERE  owner <> 'SYS' AND owner <> 'SYSTEM'",
      {{"ORCHARD", "TREE_COPY"}}},
-    {"TableOwners", "SYSTEM", "SELECT owner FROM all_tables GROUP BY owner", {{"ORCHARD"}}},
+    // SYS owns the bookkeeping of incremental exports.
+    {"TableOwners", "SYSTEM", "SELECT owner FROM all_tables GROUP BY owner", {{"ORCHARD"}, {"SYS"}}},
     {"ViewOwnersThroughLink", "ORCHARD", "SELECT owner FROM all_views@ORCHARD_HOME GROUP BY owner", {{"ORCHARD"}}},
     {"RepSchema", "SYSTEM", "SELECT sname from all_repcat WHERE sname = 'ORCHARD' and master = 'Y'", {{"ORCHARD"}}},
     {"RepObject", "SYSTEM", "SELECT sname, oname, type from all_repobject WHERE sname = 'ORCHARD' and oname = 'TREES' and type = 'TABLE'",
