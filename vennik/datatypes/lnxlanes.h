@@ -104,23 +104,6 @@ constexpr int kLanes = 24;
   return l;
 }
 
-// Positions [0, end) of the lanes as masks, for end 0..24.
-struct LaneMasks {
-  Lanes up_to[kLanes + 1];
-};
-constexpr LaneMasks make_lane_masks() {
-  LaneMasks m{};
-  for (int end = 0; end <= kLanes; ++end) {
-    const auto part = [end](int from) {
-      const int k = end - from;
-      return k <= 0 ? uint64_t{0} : k >= 8 ? ~uint64_t{0} : ~uint64_t{0} << (64 - 8 * k);
-    };
-    m.up_to[end] = Lanes{part(0), part(8), part(16)};
-  }
-  return m;
-}
-inline constexpr LaneMasks kLaneMasks = make_lane_masks();
-
 // Every digit k bytes later (k 0..24; beyond 23 they drop out) or earlier (k 0..23), without
 // a branch on k.
 [[gnu::always_inline]] inline Lanes shift_later(const Lanes& l, int k) {
@@ -260,7 +243,8 @@ inline const Conversion kConversions[2] = {
 // Reads an operand into the direct form, or returns false when it needs the general reading
 // (zero, an infinity, a leading zero digit). Bytes outside their sign's range read as their
 // clamped digits, as read() reads them: saturating byte arithmetic forms them sixteen at a
-// time, for either sign without a branch.
+// time, for either sign without a branch. A negative number's terminator 102 reads as a
+// trailing zero digit, which adds nothing.
 template <int at>
 [[gnu::always_inline]] inline bool read_direct(lnx::Bytes b, Direct& o) {
   static_assert(at == 0 || at == 1, "digits from position 0, or 1 behind a carry position");
@@ -270,27 +254,36 @@ template <int at>
   const uint32_t x = p[0];
   const bool neg = x < 0x80;
   if (!neg && p[1] == 101) return false;  // positive infinity
-  const uint32_t end = n - (neg & (p[n - 1] == 102));  // the exponent and digit bytes
-  // With at = 1 the exponent byte stands at position 0 and is masked off with the terminator.
-  const Lanes v = at == 1 ? gather(p, static_cast<int>(n)) : gather(p + 1, static_cast<int>(n) - 1);
-  const Lanes& m = kLaneMasks.up_to[end - 1 + at];
   // d + 1 gives d; 101 - d is (255 - d) - 154, and a saturating subtraction clamps at 0.
-  const Conversion& c = kConversions[neg];
-  const auto digits = [&c](__m128i bytes, __m128i mask) {
-    const __m128i d = _mm_subs_epu8(_mm_xor_si128(bytes, c.flip), c.offset);
-    return _mm_and_si128(_mm_min_epu8(d, _mm_set1_epi8(99)), mask);
+  const Conversion& c = kConversions[(x >> 7) ^ 1];  // by the byte, not by a flag kept aside
+  const auto digits = [&c](__m128i bytes) {
+    return _mm_min_epu8(_mm_subs_epu8(_mm_xor_si128(bytes, c.flip), c.offset), _mm_set1_epi8(99));
   };
-  const __m128i d01 = digits(_mm_set_epi64x(static_cast<long long>(v.w1), static_cast<long long>(v.w0)),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m)));
-  const __m128i d2 = digits(_mm_cvtsi64_si128(static_cast<long long>(v.w2)),
-                            _mm_cvtsi64_si128(static_cast<long long>(m.w2)));
-  o.d.w0 = static_cast<uint64_t>(_mm_cvtsi128_si64(d01)) & (at == 1 ? ~0ull >> 8 : ~0ull);
-  o.d.w1 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(d01, d01)));
-  o.d.w2 = static_cast<uint64_t>(_mm_cvtsi128_si64(d2));
+  const auto word = [](__m128i v) { return __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(v))); };
+  // The bytes from the exponent byte on (position 0, masked off), in overlapping loads within
+  // the number; the last word is converted before it moves to its place, so that the zero
+  // bytes moved in stay zero digits.
+  Lanes d;
+  if (n >= 16) {
+    const __m128i head = digits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const __m128i tail = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)));
+    d = Lanes{word(head), word(_mm_unpackhi_epi64(head, head)), (word(tail) << (8 * (23 - n))) << 8};
+  } else if (n >= 8) {
+    const __m128i head = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    const __m128i tail = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)));
+    d = Lanes{word(head), (word(tail) << (8 * (15 - n))) << 8, 0};
+  } else {
+    // Digits are formed byte by byte, so the word's byte order does not matter to them.
+    const __m128i v = digits(_mm_cvtsi64_si128(static_cast<long long>(gather(p, static_cast<int>(n)).w0)));
+    d = Lanes{static_cast<uint64_t>(_mm_cvtsi128_si64(v)) & (~uint64_t{0} << (8 * (8 - n))), 0, 0};
+  }
+  d.w0 &= ~uint64_t{0} >> 8;
+  if (at == 0) d = Lanes{d.w0 << 8 | d.w1 >> 56, d.w1 << 8 | d.w2 >> 56, d.w2 << 8};
+  o.d = d;
   // A negative number's exponent byte is the complement of the positive one's.
   o.exp = static_cast<int>(x ^ (0xFFu & -static_cast<uint32_t>(neg))) - 193;
   o.neg = neg;
-  return (o.d.w0 >> (56 - 8 * at)) != 0;
+  return (d.w0 >> (56 - 8 * at)) != 0;
 }
 
 [[gnu::always_inline]] inline void store_big_endian(unsigned char* p, uint64_t w) {
@@ -338,32 +331,33 @@ template <int at>
 [[gnu::always_inline]] inline void put_digits(Lanes r, bool neg, int top, int round_from,
                                              unsigned char* res, uint32_t* reslen) {
   if ((r.w0 | r.w1 | r.w2) == 0) return put_special(false, false, res, reslen);
-  // The 21st digit lies in w2 (the first digit is one of the first four) or beyond the lanes.
-  // Raised by 100 - round_from it carries into the 20th exactly when it rounds up.
-  const int cut = std::min(first_digit(r) + lnx::kMaxDigits, kLanes);
-  const uint64_t rounding =
-      cut < kLanes ? static_cast<uint64_t>(100 - round_from) << (8 * (kLanes - 1 - cut)) : 0;
+  // With the first digit at position 0 the 21st is position 20. Raised by 100 - round_from it
+  // carries into the 20th exactly when it rounds up; then it and the digits after it are cut.
+  const int first = first_digit(r);
+  int exp = top + 1 - first;
+  r = shift_earlier(r, first);
   unsigned long long carry = 0;
-  r.w2 = sum_word(r.w2, rounding, carry);
-  if (carry != 0) {
+  r.w2 = sum_word(r.w2, static_cast<uint64_t>(100 - round_from) << 24, carry) &
+         ~uint64_t{0xFFFFFFFF};
+  if (carry != 0) [[unlikely]] {
     r.w1 = sum_word(r.w1, 0, carry);
     r.w0 = sum_word(r.w0, 0, carry);
+    if (carry != 0) {  // twenty 99s: the single digit 1 one exponent higher
+      r = Lanes{uint64_t{1} << 56, 0, 0};
+      ++exp;
+    }
   }
-  const Lanes& keep = kLaneMasks.up_to[cut];
-  r = Lanes{r.w0 & keep.w0, r.w1 & keep.w1, r.w2 & keep.w2};
-  const int first = first_digit(r);
-  const int exp = top + 1 - first;
   if (exp < lnx::kMinExp || exp > lnx::kMaxExp) [[unlikely]]
     return put_special(exp > lnx::kMaxExp, neg, res, reslen);
-  const int count = last_digit(r) + 1 - first;
-  // Stored bytes from the first digit on (the zero digits after the last one read 1 or 101),
-  // behind the exponent byte. For a negative number 101 - d is ~d + 101 ... 101 + 1 as a
-  // whole word, and its exponent byte the complement of the positive one.
+  const int count = last_digit(r) + 1;
+  // Stored bytes behind the exponent byte (the zero digits after the last one read 1 or
+  // 101). For a negative number 101 - d is ~d + 101 ... 101 + 1 as a whole word, and its
+  // exponent byte the complement of the positive one.
   const uint64_t flip = -static_cast<uint64_t>(neg);
   const uint64_t base = kOnes + (flip & (100 * kOnes + 1));
-  const Lanes s = shift_earlier(Lanes{(r.w0 ^ flip) + base, (r.w1 ^ flip) + base, (r.w2 ^ flip) + base}, first);
+  const uint64_t s0 = (r.w0 ^ flip) + base, s1 = (r.w1 ^ flip) + base, s2 = (r.w2 ^ flip) + base;
   const uint64_t e = (static_cast<uint64_t>(0xC1 + exp) ^ flip) & 0xFF;
-  const Lanes o{e << 56 | s.w0 >> 8, s.w0 << 56 | s.w1 >> 8, s.w1 << 56 | s.w2 >> 8};
+  const Lanes o{e << 56 | s0 >> 8, s0 << 56 | s1 >> 8, s1 << 56 | s2 >> 8};
   const bool term = neg & (count < lnx::kMaxDigits);
   store_result(o, static_cast<uint32_t>(count) + 1 + term, term, res, reslen);
 }

@@ -66,14 +66,18 @@ struct Limbs {
   return digits(halves(first)) << 32 | digits(halves(second));
 }
 
-void multiply(const Operand& a, const Operand& b, unsigned char* res, uint32_t* reslen) {
+// Zeros, infinities and an exponent out of range.
+void multiply_special(const Operand& a, const Operand& b, unsigned char* res, uint32_t* reslen) {
   const bool neg = a.neg != b.neg;
   const int exp = a.exp + b.exp + 1;
-  if (a.count == 0 || b.count == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp + 1) {
-    const bool zero = exp < lnx::kMinExp || (a.count == 0 && !a.inf) || (b.count == 0 && !b.inf);
-    return put_special(!zero, neg, res, reslen);
-  }
-  const Limbs x = limbs(load(a, 0, a.count)), y = limbs(load(b, 0, b.count));
+  const bool zero = exp < lnx::kMinExp || (a.count == 0 && !a.inf) || (b.count == 0 && !b.inf);
+  put_special(!zero, neg, res, reslen);
+}
+
+// REQUIRES: both operands with digits, ea + eb + 1 within -65..63.
+[[gnu::always_inline]] inline void multiply(const Lanes& a_digits, const Lanes& b_digits, bool neg,
+                                            int exp, unsigned char* res, uint32_t* reslen) {
+  const Limbs x = limbs(a_digits), y = limbs(b_digits);
   const uint64_t* const A = x.l;
   const uint64_t* const B = y.l;
   // Digit i of a and j of b land in position i + j + 1; positions 0..22 are kept. With the
@@ -118,10 +122,28 @@ void multiply(const Operand& a, const Operand& b, unsigned char* res, uint32_t* 
   return read(lnx::Bytes{spare, n});
 }
 
+void multiply_general(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
+                      uint32_t blen, unsigned char* res, uint32_t* reslen) {
+  unsigned char a_int[lnx::kMaxLen], b_int[lnx::kMaxLen];
+  const Operand a = read_operand(a_num, alen, a_int), b = read_operand(b_num, blen, b_int);
+  const int exp = a.exp + b.exp + 1;
+  if (a.count == 0 || b.count == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp + 1)
+    return multiply_special(a, b, res, reslen);
+  multiply(load(a, 0, a.count), load(b, 0, b.count), a.neg != b.neg, exp, res, reslen);
+}
+
 }  // namespace
 
+// Numbers with a nonzero first digit are read straight into lanes; integers, zeros,
+// infinities and exponents out of range take the general reading.
 extern "C" void lnxmul(const unsigned char* a, uint32_t alen, const unsigned char* b,
                        uint32_t blen, unsigned char* res, uint32_t* reslen) {
-  unsigned char a_int[lnx::kMaxLen], b_int[lnx::kMaxLen];
-  multiply(read_operand(a, alen, a_int), read_operand(b, blen, b_int), res, reslen);
+  Direct x, y;
+  if (a == nullptr || b == nullptr || !read_direct<0>(lnx::input(a, alen), x) ||
+      !read_direct<0>(lnx::input(b, blen), y)) [[unlikely]]
+    return multiply_general(a, alen, b, blen, res, reslen);
+  const int exp = x.exp + y.exp + 1;
+  if (exp < lnx::kMinExp || exp > lnx::kMaxExp + 1) [[unlikely]]
+    return multiply_general(a, alen, b, blen, res, reslen);
+  multiply(x.d, y.d, x.neg != y.neg, exp, res, reslen);
 }
