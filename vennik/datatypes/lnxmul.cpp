@@ -18,35 +18,44 @@ using namespace lnx::lanes;
 
 constexpr uint64_t kLimb = 100000000;  // 10^8
 
-// Limbs of four digits from the digit lanes: two to a word, the first from its top half.
-// The corrections need three digits of each limb: its first, second and last.
+// Limbs of four digits from the digit lanes, and the top halves of two digits of each (below
+// 10^4): a limb pair is formed, then its pairs of digits side by side, in one word.
 struct Limbs {
   uint64_t l[5];  // digits 0..3, 4..7, ..., 16..19
-  uint64_t first[5], second[5], last[5];
+  uint64_t h[5];  // digits 0..1, 4..5, ..., 16..17
 };
 
-[[gnu::always_inline]] inline uint64_t limb_pair(uint64_t w) {
-  constexpr uint64_t kLow8 = 0x00FF00FF00FF00FFu, kLow16 = 0x0000FFFF0000FFFFu;
-  const uint64_t t = ((w >> 8) & kLow8) * 100 + (w & kLow8);
-  return ((t >> 16) & kLow16) * 10000 + (t & kLow16);
-}
-
 [[gnu::always_inline]] inline Limbs limbs(const Lanes& x) {
+  constexpr uint64_t kLow8 = 0x00FF00FF00FF00FFu, kLow16 = 0x0000FFFF0000FFFFu;
   Limbs m;
-  const uint64_t p0 = limb_pair(x.w0), p1 = limb_pair(x.w1), p2 = limb_pair(x.w2);
-  m.l[0] = p0 >> 32;
-  m.l[1] = p0 & 0xFFFFFFFFu;
-  m.l[2] = p1 >> 32;
-  m.l[3] = p1 & 0xFFFFFFFFu;
-  m.l[4] = p2 >> 32;
-  const uint64_t w[5] = {x.w0, x.w0 << 32, x.w1, x.w1 << 32, x.w2};
-#pragma GCC unroll 5
-  for (int i = 0; i < 5; ++i) {
-    m.first[i] = w[i] >> 56;
-    m.second[i] = (w[i] >> 48) & 0xFF;
-    m.last[i] = (w[i] >> 32) & 0xFF;
+  const uint64_t w[3] = {x.w0, x.w1, x.w2};
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) {
+    const uint64_t t = ((w[k] >> 8) & kLow8) * 100 + (w[k] & kLow8);  // 16-bit fields
+    const uint64_t p = ((t >> 16) & kLow16) * 10000 + (t & kLow16);    // 32-bit fields
+    m.l[2 * k] = p >> 32;
+    m.h[2 * k] = t >> 48;
+    if (k < 2) {
+      m.l[2 * k + 1] = p & 0xFFFFFFFFu;
+      m.h[2 * k + 1] = (t >> 16) & 0xFFFF;
+    }
   }
   return m;
+}
+
+// The sum of a[p] x b[22 - p] over odd p. The odd positions of each lane word, masked into
+// 16-bit fields, multiply as polynomials: a field of one word product holds up to four digit
+// products (at most 39204, so no field runs into the next), and the pairs that sum to 22 fall
+// into field 4 of the products of words k and 2 - k, and field 0 of those of words k and 1 - k.
+[[gnu::always_inline]] inline uint64_t odd_pairs(const Lanes& a, const Lanes& b) {
+  constexpr uint64_t kOdd = 0x00FF00FF00FF00FFu;
+  const uint64_t a0 = a.w0 & kOdd, a1 = a.w1 & kOdd, a2 = a.w2 & kOdd;
+  const uint64_t b0 = b.w0 & kOdd, b1 = b.w1 & kOdd, b2 = b.w2 & kOdd;
+  const auto field4 = [](uint64_t x, uint64_t y) {
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(x) * y) >> 64) & 0xFFFF;
+  };
+  return field4(a0, b2) + field4(a1, b1) + field4(a2, b0) + ((a0 * b1) & 0xFFFF) +
+         ((a1 * b0) & 0xFFFF);
 }
 
 // The digits of two limbs (each below 10^8) as eight bytes, the first limb's on top: each
@@ -89,17 +98,10 @@ void multiply_special(const Operand& a, const Operand& b, unsigned char* res, ui
   const uint64_t s2 = A[0] * B[2] + A[1] * B[1] + A[2] * B[0];
   const uint64_t s3 = A[0] * B[3] + A[1] * B[2] + A[2] * B[1] + A[3] * B[0];
   uint64_t s4 = A[0] * B[4] + A[1] * B[3] + A[2] * B[2] + A[3] * B[1] + A[4] * B[0];
-  uint64_t cut = 0, tail = 0;
-#pragma GCC unroll 5
-  for (int i = 0; i <= 4; ++i) {
-    cut += x.last[i] * y.last[4 - i];
-    if (i >= 1) {
-      const int k = 5 - i;  // limb pair (i, 5 - i)
-      tail += 10000 * x.first[i] * y.first[k] +
-              100 * (x.first[i] * y.second[k] + x.second[i] * y.first[k]);
-    }
-  }
-  s4 = s4 - cut + tail;
+  // Sum 4 without its digit pairs 3 + 3, plus of sum 5 the top halves' products without their
+  // pairs 1 + 1: the pairs taken away are those a[p] x b[22 - p] with p odd.
+  const uint64_t tail = x.h[1] * y.h[4] + x.h[2] * y.h[3] + x.h[3] * y.h[2] + x.h[4] * y.h[1];
+  s4 = s4 + tail - odd_pairs(a_digits, b_digits);
   // Carries in base 10^8, from the last limb up; the product has 24 digits (the last 0).
   const uint64_t l5 = s4 % kLimb;
   uint64_t c = s4 / kLimb + s3;
