@@ -66,10 +66,8 @@ void add(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num, 
   small.w2 &= ~uint64_t{0xFFFF};
   const bool same = a.neg == b.neg;
   // With the first digits in the same position the smaller magnitude may come first.
-  const bool small_first =
-      (big.w0 < small.w0) |
-      ((big.w0 == small.w0) & ((big.w1 < small.w1) | ((big.w1 == small.w1) & (big.w2 < small.w2))));
-  const bool swap = !same && small_first;
+  bool swap = false;
+  if (shift == 0 && !same) swap = less(big, small);
   const Lanes& x = swap ? small : big;
   const Lanes& y = swap ? big : small;
   const bool neg = (swap != b_big) ? b.neg : a.neg;

@@ -335,7 +335,11 @@ template <int at>
   // carries into the 20th exactly when it rounds up; then it and the digits after it are cut.
   const int first = first_digit(r);
   int exp = top + 1 - first;
-  r = shift_earlier(r, first);
+  if (first > 1) [[unlikely]] {
+    r = shift_earlier(r, first);
+  } else if (first == 1) {
+    r = Lanes{r.w0 << 8 | r.w1 >> 56, r.w1 << 8 | r.w2 >> 56, r.w2 << 8};
+  }
   unsigned long long carry = 0;
   r.w2 = sum_word(r.w2, static_cast<uint64_t>(100 - round_from) << 24, carry) &
          ~uint64_t{0xFFFFFFFF};
