@@ -5,9 +5,11 @@
 //
 // The digits are taken four to a limb (base 10^8), so that one machine multiplication forms
 // sixteen digit products and sums of up to five limb products carry only once. The limb
-// products that reach past the 23rd position are corrected digit by digit, so the sum is the
-// one of exactly the digit products within the 23 positions.
+// products that reach past the 23rd position are corrected by the digit products beyond it,
+// so the sum is the one of exactly the digit products within the 23 positions.
 #include <cstdint>
+
+#include <emmintrin.h>
 
 #include "lnx.h"
 #include "lnxlanes.h"
@@ -19,27 +21,37 @@ using namespace lnx::lanes;
 constexpr uint64_t kLimb = 100000000;  // 10^8
 
 // Limbs of four digits from the digit lanes, and the top halves of two digits of each (below
-// 10^4): a limb pair is formed, then its pairs of digits side by side, in one word.
+// 10^4). In a register each word's bytes stand last digit first, so pairs of sixteen-bit
+// lanes form 100 x its first digit + its second, then 10^4 x its first half + its second.
 struct Limbs {
   uint64_t l[5];  // digits 0..3, 4..7, ..., 16..19
   uint64_t h[5];  // digits 0..1, 4..5, ..., 16..17
 };
 
 [[gnu::always_inline]] inline Limbs limbs(const Lanes& x) {
-  constexpr uint64_t kLow8 = 0x00FF00FF00FF00FFu, kLow16 = 0x0000FFFF0000FFFFu;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w01 = _mm_set_epi64x(static_cast<long long>(x.w1), static_cast<long long>(x.w0));
+  const __m128i w2 = _mm_cvtsi64_si128(static_cast<long long>(x.w2));
+  const __m128i by100 = _mm_set1_epi32(100 << 16 | 1), by10000 = _mm_set1_epi32(10000 << 16 | 1);
+  // Halves of digits 6..7, 4..5, 2..3, 0..1, then 14..15 ... 8..9 and 22..23 ... 16..17.
+  const __m128i h01 = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(w01, zero), by100),
+                                      _mm_madd_epi16(_mm_unpackhi_epi8(w01, zero), by100));
+  const __m128i h2 = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(w2, zero), by100), zero);
+  // Limbs 1, 0, 3, 2 and then 5, 4.
+  const __m128i l01 = _mm_madd_epi16(h01, by10000), l2 = _mm_madd_epi16(h2, by10000);
+  const uint64_t p0 = static_cast<uint64_t>(_mm_cvtsi128_si64(l01));
+  const uint64_t p1 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(l01, l01)));
   Limbs m;
-  const uint64_t w[3] = {x.w0, x.w1, x.w2};
-#pragma GCC unroll 3
-  for (int k = 0; k < 3; ++k) {
-    const uint64_t t = ((w[k] >> 8) & kLow8) * 100 + (w[k] & kLow8);  // 16-bit fields
-    const uint64_t p = ((t >> 16) & kLow16) * 10000 + (t & kLow16);    // 32-bit fields
-    m.l[2 * k] = p >> 32;
-    m.h[2 * k] = t >> 48;
-    if (k < 2) {
-      m.l[2 * k + 1] = p & 0xFFFFFFFFu;
-      m.h[2 * k + 1] = (t >> 16) & 0xFFFF;
-    }
-  }
+  m.l[0] = p0 >> 32;
+  m.l[1] = p0 & 0xFFFFFFFFu;
+  m.l[2] = p1 >> 32;
+  m.l[3] = p1 & 0xFFFFFFFFu;
+  m.l[4] = static_cast<uint64_t>(_mm_cvtsi128_si64(l2)) >> 32;
+  m.h[0] = static_cast<uint64_t>(_mm_extract_epi16(h01, 3));
+  m.h[1] = static_cast<uint64_t>(_mm_extract_epi16(h01, 1));
+  m.h[2] = static_cast<uint64_t>(_mm_extract_epi16(h01, 7));
+  m.h[3] = static_cast<uint64_t>(_mm_extract_epi16(h01, 5));
+  m.h[4] = static_cast<uint64_t>(_mm_extract_epi16(h2, 3));
   return m;
 }
 
@@ -58,21 +70,28 @@ struct Limbs {
          ((a1 * b0) & 0xFFFF);
 }
 
-// The digits of two limbs (each below 10^8) as eight bytes, the first limb's on top: each
-// limb splits into two halves below 10^4, and the halves of a limb split into digits side by
-// side, in the two 32-bit halves of one word (v / 100 = v x 5243 / 2^19 below 10^4).
-[[gnu::always_inline]] inline uint64_t digit_bytes(uint64_t first, uint64_t second) {
-  constexpr uint64_t kLanes7 = 0x0000007F0000007Fu;
-  const auto halves = [](uint64_t limb) {
-    const uint32_t v = static_cast<uint32_t>(limb), hi = v / 10000;
-    return uint64_t{hi} << 32 | (v - hi * 10000);
+// The digits of six limbs (each below 10^8) as lanes: each limb splits into two halves below
+// 10^4, four halves to a word, and the halves split into digits eight at a time
+// (v / 100 = v x 5243 / 2^19 below 10^4), the first digit in the upper byte of its half.
+[[gnu::always_inline]] inline Lanes digit_lanes(const uint64_t (&limb)[6]) {
+  uint64_t w[3];
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t a = static_cast<uint32_t>(limb[2 * k]), b = static_cast<uint32_t>(limb[2 * k + 1]);
+    const uint32_t a_hi = a / 10000, b_hi = b / 10000;
+    w[k] = uint64_t{a_hi} << 48 | uint64_t{a - a_hi * 10000} << 32 | uint64_t{b_hi} << 16 |
+           (b - b_hi * 10000);
+  }
+  const auto split = [](__m128i v) {
+    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(5243)), 3);
+    const __m128i r = _mm_sub_epi16(v, _mm_mullo_epi16(q, _mm_set1_epi16(100)));
+    return _mm_or_si128(_mm_slli_epi16(q, 8), r);
   };
-  const auto digits = [](uint64_t h) {
-    const uint64_t q = ((h * 5243) >> 19) & kLanes7, r = h - q * 100;
-    const uint64_t t = q << 8 | r;  // per half: two digit bytes
-    return (t >> 16) | (t & 0xFFFF);
-  };
-  return digits(halves(first)) << 32 | digits(halves(second));
+  const __m128i d01 = split(_mm_set_epi64x(static_cast<long long>(w[1]), static_cast<long long>(w[0])));
+  const __m128i d2 = split(_mm_cvtsi64_si128(static_cast<long long>(w[2])));
+  return Lanes{static_cast<uint64_t>(_mm_cvtsi128_si64(d01)),
+               static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(d01, d01))),
+               static_cast<uint64_t>(_mm_cvtsi128_si64(d2))};
 }
 
 // Zeros, infinities and an exponent out of range.
@@ -112,7 +131,7 @@ void multiply_special(const Operand& a, const Operand& b, unsigned char* res, ui
   const uint64_t l2 = c % kLimb;
   c = c / kLimb + s0;
   const uint64_t l1 = c % kLimb, l0 = c / kLimb;
-  const Lanes r{digit_bytes(l0, l1), digit_bytes(l2, l3), digit_bytes(l4, l5)};
+  const Lanes r = digit_lanes({l0, l1, l2, l3, l4, l5});
   // A carry into the leading position at exponent 63 leaves the range: infinity.
   put_digits(r, neg, exp - 1, 51, res, reslen);
 }
