@@ -57,6 +57,15 @@ struct Operand {
   return {b.p + first, static_cast<int>(end - first), exp, neg, false, neg};
 }
 
+// An integer operand (a null number, where a routine takes one) through its encoding, read
+// like any other.
+[[gnu::always_inline]] inline Operand read_operand(const unsigned char* num, uint32_t len,
+                                                   unsigned char* spare) {
+  if (num != nullptr) return read(lnx::input(num, len));
+  const uint32_t n = lnx::encode(lnx::from_int(static_cast<int32_t>(len)), spare);
+  return read(lnx::Bytes{spare, n});
+}
+
 // 24 digit positions in three 64-bit words, one base-100 digit a byte, position 0 in the
 // top byte of w0: sums and differences of eight positions take one machine operation, and
 // carries between digits are found from the bits afterwards. The words are named, not

@@ -136,13 +136,6 @@ void multiply_special(const Operand& a, const Operand& b, unsigned char* res, ui
   put_digits(r, neg, exp - 1, 51, res, reslen);
 }
 
-// An integer operand (a null number) through its encoding, read like any other.
-[[gnu::always_inline]] inline Operand read_operand(const unsigned char* num, uint32_t len, unsigned char* spare) {
-  if (num != nullptr) return read(lnx::input(num, len));
-  const uint32_t n = lnx::encode(lnx::from_int(static_cast<int32_t>(len)), spare);
-  return read(lnx::Bytes{spare, n});
-}
-
 void multiply_general(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
                       uint32_t blen, unsigned char* res, uint32_t* reslen) {
   unsigned char a_int[lnx::kMaxLen], b_int[lnx::kMaxLen];
