@@ -241,13 +241,20 @@ struct Direct {
   bool neg;
 };
 
-// Byte constants that turn stored digit bytes of a positive or a negative number into digits.
-struct Conversion {
-  __m128i flip, offset;
+// Byte constants that turn stored digit bytes of a positive or a negative number into digits;
+// constant-initialised, so that they hold before any static initialiser computes a number.
+struct alignas(16) Conversion {
+  unsigned char flip[16], offset[16];
 };
-inline const Conversion kConversions[2] = {
-    {_mm_setzero_si128(), _mm_set1_epi8(1)},
-    {_mm_set1_epi8(static_cast<char>(0xFF)), _mm_set1_epi8(static_cast<char>(154))}};
+constexpr Conversion make_conversion(unsigned char flip, unsigned char offset) {
+  Conversion c{};
+  for (int i = 0; i < 16; ++i) {
+    c.flip[i] = flip;
+    c.offset[i] = offset;
+  }
+  return c;
+}
+inline constexpr Conversion kConversions[2] = {make_conversion(0, 1), make_conversion(0xFF, 154)};
 
 // Reads an operand into the direct form, or returns false when it needs the general reading
 // (zero, an infinity, a leading zero digit). Bytes outside their sign's range read as their
@@ -265,8 +272,10 @@ template <int at>
   if (!neg && p[1] == 101) return false;  // positive infinity
   // d + 1 gives d; 101 - d is (255 - d) - 154, and a saturating subtraction clamps at 0.
   const Conversion& c = kConversions[(x >> 7) ^ 1];  // by the byte, not by a flag kept aside
-  const auto digits = [&c](__m128i bytes) {
-    return _mm_min_epu8(_mm_subs_epu8(_mm_xor_si128(bytes, c.flip), c.offset), _mm_set1_epi8(99));
+  const __m128i flip = _mm_load_si128(reinterpret_cast<const __m128i*>(c.flip));
+  const __m128i offset = _mm_load_si128(reinterpret_cast<const __m128i*>(c.offset));
+  const auto digits = [flip, offset](__m128i bytes) {
+    return _mm_min_epu8(_mm_subs_epu8(_mm_xor_si128(bytes, flip), offset), _mm_set1_epi8(99));
   };
   const auto word = [](__m128i v) { return __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(v))); };
   // The bytes from the exponent byte on (position 0, masked off), in overlapping loads within
