@@ -278,25 +278,26 @@ template <int at>
     return _mm_min_epu8(_mm_subs_epu8(_mm_xor_si128(bytes, flip), offset), _mm_set1_epi8(99));
   };
   const auto word = [](__m128i v) { return __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(v))); };
-  // The bytes from the exponent byte on (position 0, masked off), in overlapping loads within
-  // the number; the last word is converted before it moves to its place, so that the zero
-  // bytes moved in stay zero digits.
+  // The bytes from position 0 on (the exponent byte with at = 1, masked off), in overlapping
+  // loads within the number; the last word is converted before it moves to its place, so
+  // that the zero bytes moved in stay zero digits.
+  const unsigned char* const q = p + 1 - at;
+  const uint32_t m = n - 1 + at;  // bytes from q to the end of the number
   Lanes d;
-  if (n >= 16) {
-    const __m128i head = digits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    const __m128i tail = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)));
-    d = Lanes{word(head), word(_mm_unpackhi_epi64(head, head)), (word(tail) << (8 * (23 - n))) << 8};
-  } else if (n >= 8) {
-    const __m128i head = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-    const __m128i tail = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)));
-    d = Lanes{word(head), (word(tail) << (8 * (15 - n))) << 8, 0};
+  if (m >= 16) {
+    const __m128i head = digits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+    const __m128i tail = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + m - 8)));
+    d = Lanes{word(head), word(_mm_unpackhi_epi64(head, head)), (word(tail) << (8 * (23 - m))) << 8};
+  } else if (m >= 8) {
+    const __m128i head = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+    const __m128i tail = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + m - 8)));
+    d = Lanes{word(head), (word(tail) << (8 * (15 - m))) << 8, 0};
   } else {
     // Digits are formed byte by byte, so the word's byte order does not matter to them.
-    const __m128i v = digits(_mm_cvtsi64_si128(static_cast<long long>(gather(p, static_cast<int>(n)).w0)));
-    d = Lanes{static_cast<uint64_t>(_mm_cvtsi128_si64(v)) & (~uint64_t{0} << (8 * (8 - n))), 0, 0};
+    const __m128i v = digits(_mm_cvtsi64_si128(static_cast<long long>(gather(q, static_cast<int>(m)).w0)));
+    d = Lanes{static_cast<uint64_t>(_mm_cvtsi128_si64(v)) & (~uint64_t{0} << (8 * (8 - m))), 0, 0};
   }
-  d.w0 &= ~uint64_t{0} >> 8;
-  if (at == 0) d = Lanes{d.w0 << 8 | d.w1 >> 56, d.w1 << 8 | d.w2 >> 56, d.w2 << 8};
+  if (at == 1) d.w0 &= ~uint64_t{0} >> 8;
   o.d = d;
   // A negative number's exponent byte is the complement of the positive one's.
   o.exp = static_cast<int>(x ^ (0xFFu & -static_cast<uint32_t>(neg))) - 193;
