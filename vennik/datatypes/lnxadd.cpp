@@ -4,6 +4,7 @@
 // The digit bytes are read in place, eight to a machine word, and the larger magnitude fixes
 // the result's sign before they are combined, in one pass with their carries; the result's
 // bytes are written from the words. No digit array is unpacked or packed.
+#include <algorithm>
 #include <utility>
 
 #include "lnx.h"
@@ -15,10 +16,12 @@ using namespace lnx::lanes;
 
 constexpr int kPositions = 21;  // positions of the sum after its carry position
 
-void add(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num, uint32_t blen,
-         bool subtract, unsigned char* res, uint32_t* reslen) {
-  const Operand a = read(lnx::input(a_num, alen));
-  Operand b = read(lnx::input(b_num, blen));
+// Zeros, infinities and operands that are not normalised or hold bytes outside their sign's
+// range.
+void add_general(lnx::Bytes a_bytes, lnx::Bytes b_bytes, bool subtract, unsigned char* res,
+                 uint32_t* reslen) {
+  const Operand a = read(a_bytes);
+  Operand b = read(b_bytes);
   b.neg ^= subtract;
   if (a.inf) return put_special(true, a.neg, res, reslen);
   if (b.inf) return put_special(true, b.neg, res, reslen);
@@ -41,6 +44,40 @@ void add(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num, 
     neg = small.neg;
   }
   put_digits(difference(x, y), neg, big.exp, 50, res, reslen);
+}
+
+// Two nonzero finite operands read straight into lanes, with no branch on their signs or on
+// how far apart their exponents are: a difference is the sum with the nines' complement of
+// the smaller magnitude plus one, its carry out of the lanes dropped.
+void add(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num, uint32_t blen,
+         bool subtract, unsigned char* res, uint32_t* reslen) {
+  const lnx::Bytes a_bytes = lnx::input(a_num, alen), b_bytes = lnx::input(b_num, blen);
+  Direct a, b;
+  if (!read_direct<1>(a_bytes, a) || !read_direct<1>(b_bytes, b)) [[unlikely]]
+    return add_general(a_bytes, b_bytes, subtract, res, reslen);
+  b.neg ^= subtract;
+  const bool b_big = b.exp > a.exp;
+  const Lanes& big = b_big ? b.d : a.d;
+  const int top = b_big ? b.exp : a.exp;
+  // Aligned on the larger exponent, the smaller operand cut after 21 positions (22 and 23
+  // dropped); one 21 or more positions below contributes nothing.
+  const int shift = b_big ? b.exp - a.exp : a.exp - b.exp;
+  Lanes small = shift_later(b_big ? a.d : b.d, std::min(shift, kLanes));
+  small.w2 &= ~uint64_t{0xFFFF};
+  const bool same = a.neg == b.neg;
+  // With the first digits in the same position the smaller magnitude may come first.
+  bool swap = false;
+  if (shift == 0 && !same) swap = less(big, small);
+  const Lanes& x = swap ? small : big;
+  const Lanes& y = swap ? big : small;
+  const bool neg = (swap != b_big) ? b.neg : a.neg;
+  // 99 - w of each digit is ~w + 99 ... 99 + 1 as a whole word.
+  const uint64_t flip = static_cast<uint64_t>(same) - 1, complement = flip & (99 * kOnes + 1);
+  unsigned long long carry = !same;
+  const uint64_t w2 = sum_word(x.w2, (y.w2 ^ flip) + complement, carry);
+  const uint64_t w1 = sum_word(x.w1, (y.w1 ^ flip) + complement, carry);
+  const uint64_t w0 = sum_word(x.w0, (y.w0 ^ flip) + complement, carry);
+  put_digits(Lanes{w0, w1, w2}, neg, top, 50, res, reslen);
 }
 
 }  // namespace

@@ -94,17 +94,13 @@ class Corrections {
   return -((-x * m) >> 47);
 }
 
-void divide(const Operand& a, const Operand& b, unsigned char* res, uint32_t* reslen) {
-  const bool neg = a.neg != b.neg;
-  const int exp = a.exp - b.exp;
-  if (exp < lnx::kMinExp || exp > lnx::kMaxExp || a.count == 0 || b.count == 0) {
-    const bool b_zero = b.count == 0 && !b.inf;
-    return put_special(exp > lnx::kMaxExp || a.inf || b_zero, neg, res, reslen);
-  }
+// REQUIRES: both operands with digits (the divisor len of them, its last one nonzero), the
+// quotient exponent exp within -65..62.
+void divide(const Lanes& a_digits, const Lanes& b_digits, int len, bool neg, int exp,
+            unsigned char* res, uint32_t* reslen) {
   unsigned char dividend[kCells + 5], divisor[kLanes];
-  digits_of(load(a, 0, a.count), dividend, sizeof dividend);
-  digits_of(load(b, 0, b.count), divisor, sizeof divisor);
-  const int len = b.count;
+  digits_of(a_digits, dividend, sizeof dividend);
+  digits_of(b_digits, divisor, sizeof divisor);
   const int64_t trial = int64_t{divisor[0]} * 10000 + divisor[1] * 100 + divisor[2];
   const int64_t reciprocal = ((int64_t{1} << 47) + trial - 1) / trial;
   // The cell read for quotient digit k is corrected by every digit found before: digit k - 1
@@ -166,18 +162,32 @@ void divide(const Operand& a, const Operand& b, unsigned char* res, uint32_t* re
   put_digits(l, neg, exp, 51, res, reslen);
 }
 
-// An integer operand (a null number) through its encoding, read like any other.
-[[gnu::always_inline]] inline Operand read_operand(const unsigned char* num, uint32_t len,
-                                                   unsigned char* spare) {
-  if (num != nullptr) return read(lnx::input(num, len));
-  const uint32_t n = lnx::encode(lnx::from_int(static_cast<int32_t>(len)), spare);
-  return read(lnx::Bytes{spare, n});
+void divide_general(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
+                    uint32_t blen, unsigned char* res, uint32_t* reslen) {
+  unsigned char a_int[lnx::kMaxLen], b_int[lnx::kMaxLen];
+  const Operand a = read_operand(a_num, alen, a_int), b = read_operand(b_num, blen, b_int);
+  const bool neg = a.neg != b.neg;
+  const int exp = a.exp - b.exp;
+  if (exp < lnx::kMinExp || exp > lnx::kMaxExp || a.count == 0 || b.count == 0) {
+    const bool b_zero = b.count == 0 && !b.inf;
+    return put_special(exp > lnx::kMaxExp || a.inf || b_zero, neg, res, reslen);
+  }
+  divide(load(a, 0, a.count), load(b, 0, b.count), b.count, neg, exp, res, reslen);
 }
 
 }  // namespace
 
+// Numbers with a nonzero first digit are read straight into lanes; integers, zeros,
+// infinities and exponents out of range take the general reading.
 extern "C" void lnxdiv(const unsigned char* a, uint32_t alen, const unsigned char* b,
                        uint32_t blen, unsigned char* res, uint32_t* reslen) {
-  unsigned char a_int[lnx::kMaxLen], b_int[lnx::kMaxLen];
-  divide(read_operand(a, alen, a_int), read_operand(b, blen, b_int), res, reslen);
+  Direct x, y;
+  if (a == nullptr || b == nullptr || !read_direct<0>(lnx::input(a, alen), x) ||
+      !read_direct<0>(lnx::input(b, blen), y)) [[unlikely]]
+    return divide_general(a, alen, b, blen, res, reslen);
+  const int exp = x.exp - y.exp;
+  if (exp < lnx::kMinExp || exp > lnx::kMaxExp) [[unlikely]]
+    return divide_general(a, alen, b, blen, res, reslen);
+  // The divisor's length counts up to its last nonzero digit.
+  divide(x.d, y.d, last_digit(y.d) + 1, x.neg != y.neg, exp, res, reslen);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "lnxdigits.h"
 
 namespace lnx::lanes {
@@ -53,6 +55,15 @@ struct Operand {
   while (end > first && digit(b.p[end - 1], neg) == 0) --end;
   if (end == first || exp < lnx::kMinExp) return o;
   return {b.p + first, static_cast<int>(end - first), exp, neg, false, neg};
+}
+
+// An integer operand (a null number, where a routine takes one) through its encoding, read
+// like any other.
+[[gnu::always_inline]] inline Operand read_operand(const unsigned char* num, uint32_t len,
+                                                   unsigned char* spare) {
+  if (num != nullptr) return read(lnx::input(num, len));
+  const uint32_t n = lnx::encode(lnx::from_int(static_cast<int32_t>(len)), spare);
+  return read(lnx::Bytes{spare, n});
 }
 
 // 24 digit positions in three 64-bit words, one base-100 digit a byte, position 0 in the
@@ -102,19 +113,21 @@ constexpr int kLanes = 24;
   return l;
 }
 
-// Moves every digit bytes positions on (0..23); positions moved past 23 drop out.
-[[gnu::always_inline]] inline Lanes move_on(const Lanes& l, int bytes) {
-  if (bytes >= 16) {
-    const int r = 8 * (bytes - 16);
-    return {0, 0, l.w0 >> r};
-  }
-  if (bytes >= 8) {
-    const int r = 8 * (bytes - 8);
-    return r == 0 ? Lanes{0, l.w0, l.w1} : Lanes{0, l.w0 >> r, (l.w1 >> r) | (l.w0 << (64 - r))};
-  }
-  const int r = 8 * bytes;
-  if (r == 0) return l;
-  return {l.w0 >> r, (l.w1 >> r) | (l.w0 << (64 - r)), (l.w2 >> r) | (l.w1 << (64 - r))};
+// Every digit k bytes later (k 0..24; beyond 23 they drop out) or earlier (k 0..23), without
+// a branch on k.
+[[gnu::always_inline]] inline Lanes shift_later(const Lanes& l, int k) {
+  const int q = k >> 3, b = 8 * (k & 7);
+  const uint64_t x0 = q == 0 ? l.w0 : 0;
+  const uint64_t x1 = q == 0 ? l.w1 : q == 1 ? l.w0 : 0;
+  const uint64_t x2 = q == 0 ? l.w2 : q == 1 ? l.w1 : q == 2 ? l.w0 : 0;
+  return {x0 >> b, (x1 >> b) | ((x0 << 1) << (63 - b)), (x2 >> b) | ((x1 << 1) << (63 - b))};
+}
+[[gnu::always_inline]] inline Lanes shift_earlier(const Lanes& l, int k) {
+  const int q = k >> 3, b = 8 * (k & 7);
+  const uint64_t x0 = q == 0 ? l.w0 : q == 1 ? l.w1 : l.w2;
+  const uint64_t x1 = q == 0 ? l.w1 : q == 1 ? l.w2 : 0;
+  const uint64_t x2 = q == 0 ? l.w2 : 0;
+  return {(x0 << b) | ((x1 >> 1) >> (63 - b)), (x1 << b) | ((x2 >> 1) >> (63 - b)), x2 << b};
 }
 
 // One lane word of an operand's bytes as digits, with the bytes beyond the operand (used
@@ -144,7 +157,7 @@ constexpr int kLanes = 24;
     for (int i = 0; i < count; ++i) buf[i] = static_cast<unsigned char>(digit(o.d[i], o.form));
     l = {big_endian64(buf), big_endian64(buf + 8), big_endian64(buf + 16)};
   }
-  return move_on(l, at);
+  return shift_later(l, at);
 }
 
 [[gnu::always_inline]] inline void put_bytes(const unsigned char* bytes, uint32_t n, unsigned char* res, uint32_t* reslen) {
@@ -168,16 +181,15 @@ inline void put_special(bool infinite, bool neg, unsigned char* res, uint32_t* r
 }
 
 // Digit sums with their carries: each byte of x is raised by 156 first, so that a digit sum
-// of 100 or more overflows its byte and carries into the next one by itself; the bytes that
-// did not overflow give their 156 back.
+// of 100 or more overflows its byte and carries into the next one by itself and leaves its
+// digit there (below 128); a byte that did not overflow holds 156 or more and gives the 156
+// back.
 [[gnu::always_inline]] inline uint64_t sum_word(uint64_t x, uint64_t y, unsigned long long& carry) {
-  x += 156 * kOnes;
   unsigned long long t;
-  const bool c1 = __builtin_uaddll_overflow(x, y, &t);
+  const bool c1 = __builtin_uaddll_overflow(x + 156 * kOnes, y, &t);
   const bool c2 = __builtin_uaddll_overflow(t, carry, &t);
   carry = c1 | c2;
-  const uint64_t out = (x & y) | ((x | y) & ~t);  // carry out of each bit
-  return t - ((~out & kHighs) >> 7) * 156;
+  return t - ((t & kHighs) >> 7) * 156;
 }
 [[gnu::always_inline]] inline Lanes sum(const Lanes& a, const Lanes& b) {
   unsigned long long carry = 0;
@@ -187,15 +199,14 @@ inline void put_special(bool infinite, bool neg, unsigned char* res, uint32_t* r
 }
 
 // Digit differences with their borrows (a >= b): a byte that borrows takes 256 from the next
-// one and gives back the 156 beyond the 100 it needed.
+// one, which leaves it at 156 or more, and gives back the 156 beyond the 100 it needed.
 [[gnu::always_inline]] inline uint64_t difference_word(uint64_t x, uint64_t y,
                                                        unsigned long long& borrow) {
   unsigned long long t;
   const bool b1 = __builtin_usubll_overflow(x, y, &t);
   const bool b2 = __builtin_usubll_overflow(t, borrow, &t);
   borrow = b1 | b2;
-  const uint64_t out = (~x & y) | ((~x | y) & t);  // borrow out of each bit
-  return t - ((out & kHighs) >> 7) * 156;
+  return t - ((t & kHighs) >> 7) * 156;
 }
 [[gnu::always_inline]] inline Lanes difference(const Lanes& a, const Lanes& b) {
   unsigned long long borrow = 0;
@@ -222,50 +233,156 @@ inline void put_special(bool infinite, bool neg, unsigned char* res, uint32_t* r
                      : 7 - __builtin_ctzll(l.w0) / 8;
 }
 
-[[gnu::always_inline]] inline int digit_at(const Lanes& l, int p) {
-  const uint64_t w = p < 8 ? l.w0 : p < 16 ? l.w1 : l.w2;
-  return static_cast<int>((w >> (8 * (7 - p % 8))) & 0xFF);
+// An operand of the direct paths: finite with a nonzero first digit, as most numbers are.
+// Trailing zero digits may stay: they add nothing.
+struct Direct {
+  Lanes d;  // the digits from position at (read_direct's parameter) on, zeros elsewhere
+  int exp;
+  bool neg;
+};
+
+// Byte constants that turn stored digit bytes of a positive or a negative number into digits;
+// constant-initialised, so that they hold before any static initialiser computes a number.
+struct alignas(16) Conversion {
+  unsigned char flip[16], offset[16];
+};
+constexpr Conversion make_conversion(unsigned char flip, unsigned char offset) {
+  Conversion c{};
+  for (int i = 0; i < 16; ++i) {
+    c.flip[i] = flip;
+    c.offset[i] = offset;
+  }
+  return c;
+}
+inline constexpr Conversion kConversions[2] = {make_conversion(0, 1), make_conversion(0xFF, 154)};
+
+// Reads an operand into the direct form, or returns false when it needs the general reading
+// (zero, an infinity, a leading zero digit). Bytes outside their sign's range read as their
+// clamped digits, as read() reads them: saturating byte arithmetic forms them sixteen at a
+// time, for either sign without a branch. A negative number's terminator 102 reads as a
+// trailing zero digit, which adds nothing.
+template <int at>
+[[gnu::always_inline]] inline bool read_direct(lnx::Bytes b, Direct& o) {
+  static_assert(at == 0 || at == 1, "digits from position 0, or 1 behind a carry position");
+  const uint32_t n = b.n;
+  if (n < 2) return false;
+  const unsigned char* const p = b.p;
+  const uint32_t x = p[0];
+  const bool neg = x < 0x80;
+  if (!neg && p[1] == 101) return false;  // positive infinity
+  // d + 1 gives d; 101 - d is (255 - d) - 154, and a saturating subtraction clamps at 0.
+  const Conversion& c = kConversions[(x >> 7) ^ 1];  // by the byte, not by a flag kept aside
+  const __m128i flip = _mm_load_si128(reinterpret_cast<const __m128i*>(c.flip));
+  const __m128i offset = _mm_load_si128(reinterpret_cast<const __m128i*>(c.offset));
+  const auto digits = [flip, offset](__m128i bytes) {
+    return _mm_min_epu8(_mm_subs_epu8(_mm_xor_si128(bytes, flip), offset), _mm_set1_epi8(99));
+  };
+  const auto word = [](__m128i v) { return __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(v))); };
+  // The bytes from position 0 on (the exponent byte with at = 1, masked off), in overlapping
+  // loads within the number; the last word is converted before it moves to its place, so
+  // that the zero bytes moved in stay zero digits.
+  const unsigned char* const q = p + 1 - at;
+  const uint32_t m = n - 1 + at;  // bytes from q to the end of the number
+  Lanes d;
+  if (m >= 16) {
+    const __m128i head = digits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+    const __m128i tail = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + m - 8)));
+    d = Lanes{word(head), word(_mm_unpackhi_epi64(head, head)), (word(tail) << (8 * (23 - m))) << 8};
+  } else if (m >= 8) {
+    const __m128i head = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+    const __m128i tail = digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + m - 8)));
+    d = Lanes{word(head), (word(tail) << (8 * (15 - m))) << 8, 0};
+  } else {
+    // Digits are formed byte by byte, so the word's byte order does not matter to them.
+    const __m128i v = digits(_mm_cvtsi64_si128(static_cast<long long>(gather(q, static_cast<int>(m)).w0)));
+    d = Lanes{static_cast<uint64_t>(_mm_cvtsi128_si64(v)) & (~uint64_t{0} << (8 * (8 - m))), 0, 0};
+  }
+  if (at == 1) d.w0 &= ~uint64_t{0} >> 8;
+  o.d = d;
+  // A negative number's exponent byte is the complement of the positive one's.
+  o.exp = static_cast<int>(x ^ (0xFFu & -static_cast<uint32_t>(neg))) - 193;
+  o.neg = neg;
+  return (d.w0 >> (56 - 8 * at)) != 0;
 }
 
+[[gnu::always_inline]] inline void store_big_endian(unsigned char* p, uint64_t w) {
+  w = __builtin_bswap64(w);
+  std::memcpy(p, &w, 8);
+}
+
+// Writes the first n bytes (2..21) of o as a result in the passing convention, the last one
+// replaced by the terminator when term is set: word stores that overlap, no copy loop.
+[[gnu::always_inline]] inline void store_result(const Lanes& o, uint32_t n, bool term,
+                                                unsigned char* res, uint32_t* reslen) {
+  unsigned char* dst = res;
+  if (reslen == nullptr) {
+    res[0] = static_cast<unsigned char>(n);
+    ++dst;
+  } else {
+    *reslen = n;
+  }
+  const uint64_t mark = -static_cast<uint64_t>(term) & 0xFF;
+  const uint64_t keep = ~mark, put = mark & 102;
+  if (n >= 16) {
+    // The tail word holds bytes n - 8 .. n - 1; s is 24..64.
+    const int s = 8 * (24 - static_cast<int>(n));
+    const uint64_t tail = ((o.w2 >> (s - 8)) >> 8) | (o.w1 << (64 - s));
+    store_big_endian(dst, o.w0);
+    store_big_endian(dst + 8, o.w1);
+    store_big_endian(dst + n - 8, (tail & keep) | put);
+  } else if (n >= 8) {
+    const int s = 8 * (16 - static_cast<int>(n));
+    const uint64_t tail = ((o.w1 >> (s - 8)) >> 8) | (o.w0 << (64 - s));
+    store_big_endian(dst, o.w0);
+    store_big_endian(dst + n - 8, (tail & keep) | put);
+  } else {
+    const int s = 8 * (8 - static_cast<int>(n));
+    const uint64_t w = (((o.w0 >> s) & keep) | put) << s;
+    for (uint32_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(w >> (56 - 8 * i));
+  }
+}
+
+// Rounds, normalises and writes digits whose position 1 has exponent top (position 0 takes a
+// carry): leading zero digits lower the exponent; the 21st digit from the first rounds the
+// 20th up when it is round_from or more, the carry running through 99s, which drop out as
+// trailing zeros, and perhaps out of the first digit, which raises the exponent; digits after
+// the 20th are cut. REQUIRES: digits 0..99.
 [[gnu::always_inline]] inline void put_digits(Lanes r, bool neg, int top, int round_from,
                                              unsigned char* res, uint32_t* reslen) {
   if ((r.w0 | r.w1 | r.w2) == 0) return put_special(false, false, res, reslen);
-  // Leading zero digits (a carry that did not come, a difference that cancelled) lower the
-  // exponent. The digits after the 20th are cut; the 21st may round the 20th up, the
-  // carry running through 99s, which drop out as trailing zeros, and perhaps out of the
-  // first digit, which raises the exponent.
-  int first = first_digit(r);
-  if (first + lnx::kMaxDigits < kLanes) {
-    const int cut = first + lnx::kMaxDigits;
-    const bool up = digit_at(r, cut) >= round_from;
-    r.w0 &= top_bytes(cut);
-    r.w1 &= top_bytes(cut - 8);
-    r.w2 &= top_bytes(cut - 16);
-    if (up) {
-      const int p = cut - 1;
-      const uint64_t one = 1ull << (8 * (7 - p % 8));
-      r = sum(r, Lanes{p < 8 ? one : 0, p >= 8 && p < 16 ? one : 0, p >= 16 ? one : 0});
-      first = first_digit(r);
+  // With the first digit at position 0 the 21st is position 20. Raised by 100 - round_from it
+  // carries into the 20th exactly when it rounds up; then it and the digits after it are cut.
+  const int first = first_digit(r);
+  int exp = top + 1 - first;
+  if (first > 1) [[unlikely]] {
+    r = shift_earlier(r, first);
+  } else if (first == 1) {
+    r = Lanes{r.w0 << 8 | r.w1 >> 56, r.w1 << 8 | r.w2 >> 56, r.w2 << 8};
+  }
+  unsigned long long carry = 0;
+  r.w2 = sum_word(r.w2, static_cast<uint64_t>(100 - round_from) << 24, carry) &
+         ~uint64_t{0xFFFFFFFF};
+  if (carry != 0) [[unlikely]] {
+    r.w1 = sum_word(r.w1, 0, carry);
+    r.w0 = sum_word(r.w0, 0, carry);
+    if (carry != 0) {  // twenty 99s: the single digit 1 one exponent higher
+      r = Lanes{uint64_t{1} << 56, 0, 0};
+      ++exp;
     }
   }
-  const int exp = top + 1 - first;
-  if (exp < lnx::kMinExp) return put_special(false, false, res, reslen);
-  if (exp > lnx::kMaxExp) return put_special(true, neg, res, reslen);
-  // out[1 + p] holds position p in its stored form; the byte in front takes the exponent.
-  unsigned char out[kLanes + 1];
-  const auto stored = [neg](uint64_t w) {
-    return __builtin_bswap64(neg ? 101 * kOnes - w : w + kOnes);
-  };
-  const uint64_t s0 = stored(r.w0), s1 = stored(r.w1), s2 = stored(r.w2);
-  std::memcpy(out + 1, &s0, 8);
-  std::memcpy(out + 9, &s1, 8);
-  std::memcpy(out + 17, &s2, 8);
-  const int count = last_digit(r) + 1 - first;
-  unsigned char* const digits = out + 1 + first;
-  digits[-1] = static_cast<unsigned char>(neg ? 0x3E - exp : 0xC1 + exp);
-  uint32_t n = static_cast<uint32_t>(count) + 1;
-  if (neg && n < lnx::kMaxLen) digits[n++ - 1] = 102;
-  put_bytes(digits - 1, n, res, reslen);
+  if (exp < lnx::kMinExp || exp > lnx::kMaxExp) [[unlikely]]
+    return put_special(exp > lnx::kMaxExp, neg, res, reslen);
+  const int count = last_digit(r) + 1;
+  // Stored bytes behind the exponent byte (the zero digits after the last one read 1 or
+  // 101). For a negative number 101 - d is ~d + 101 ... 101 + 1 as a whole word, and its
+  // exponent byte the complement of the positive one.
+  const uint64_t flip = -static_cast<uint64_t>(neg);
+  const uint64_t base = kOnes + (flip & (100 * kOnes + 1));
+  const uint64_t s0 = (r.w0 ^ flip) + base, s1 = (r.w1 ^ flip) + base, s2 = (r.w2 ^ flip) + base;
+  const uint64_t e = (static_cast<uint64_t>(0xC1 + exp) ^ flip) & 0xFF;
+  const Lanes o{e << 56 | s0 >> 8, s0 << 56 | s1 >> 8, s1 << 56 | s2 >> 8};
+  const bool term = neg & (count < lnx::kMaxDigits);
+  store_result(o, static_cast<uint32_t>(count) + 1 + term, term, res, reslen);
 }
 
 }  // namespace lnx::lanes

@@ -5,9 +5,11 @@
 //
 // The digits are taken four to a limb (base 10^8), so that one machine multiplication forms
 // sixteen digit products and sums of up to five limb products carry only once. The limb
-// products that reach past the 23rd position are corrected digit by digit, so the sum is the
-// one of exactly the digit products within the 23 positions.
+// products that reach past the 23rd position are corrected by the digit products beyond it,
+// so the sum is the one of exactly the digit products within the 23 positions.
 #include <cstdint>
+
+#include <emmintrin.h>
 
 #include "lnx.h"
 #include "lnxlanes.h"
@@ -18,62 +20,92 @@ using namespace lnx::lanes;
 
 constexpr uint64_t kLimb = 100000000;  // 10^8
 
-// Limbs of four digits from the digit lanes: two to a word, the first from its top half.
-// The corrections need three digits of each limb: its first, second and last.
+// Limbs of four digits from the digit lanes, and the top halves of two digits of each (below
+// 10^4). In a register each word's bytes stand last digit first, so pairs of sixteen-bit
+// lanes form 100 x its first digit + its second, then 10^4 x its first half + its second.
 struct Limbs {
   uint64_t l[5];  // digits 0..3, 4..7, ..., 16..19
-  uint64_t first[5], second[5], last[5];
+  uint64_t h[5];  // digits 0..1, 4..5, ..., 16..17
 };
 
-[[gnu::always_inline]] inline uint64_t limb_pair(uint64_t w) {
-  constexpr uint64_t kLow8 = 0x00FF00FF00FF00FFu, kLow16 = 0x0000FFFF0000FFFFu;
-  const uint64_t t = ((w >> 8) & kLow8) * 100 + (w & kLow8);
-  return ((t >> 16) & kLow16) * 10000 + (t & kLow16);
-}
-
 [[gnu::always_inline]] inline Limbs limbs(const Lanes& x) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w01 = _mm_set_epi64x(static_cast<long long>(x.w1), static_cast<long long>(x.w0));
+  const __m128i w2 = _mm_cvtsi64_si128(static_cast<long long>(x.w2));
+  const __m128i by100 = _mm_set1_epi32(100 << 16 | 1), by10000 = _mm_set1_epi32(10000 << 16 | 1);
+  // Halves of digits 6..7, 4..5, 2..3, 0..1, then 14..15 ... 8..9 and 22..23 ... 16..17.
+  const __m128i h01 = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(w01, zero), by100),
+                                      _mm_madd_epi16(_mm_unpackhi_epi8(w01, zero), by100));
+  const __m128i h2 = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(w2, zero), by100), zero);
+  // Limbs 1, 0, 3, 2 and then 5, 4.
+  const __m128i l01 = _mm_madd_epi16(h01, by10000), l2 = _mm_madd_epi16(h2, by10000);
+  const uint64_t p0 = static_cast<uint64_t>(_mm_cvtsi128_si64(l01));
+  const uint64_t p1 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(l01, l01)));
   Limbs m;
-  const uint64_t p0 = limb_pair(x.w0), p1 = limb_pair(x.w1), p2 = limb_pair(x.w2);
   m.l[0] = p0 >> 32;
   m.l[1] = p0 & 0xFFFFFFFFu;
   m.l[2] = p1 >> 32;
   m.l[3] = p1 & 0xFFFFFFFFu;
-  m.l[4] = p2 >> 32;
-  const uint64_t w[5] = {x.w0, x.w0 << 32, x.w1, x.w1 << 32, x.w2};
-#pragma GCC unroll 5
-  for (int i = 0; i < 5; ++i) {
-    m.first[i] = w[i] >> 56;
-    m.second[i] = (w[i] >> 48) & 0xFF;
-    m.last[i] = (w[i] >> 32) & 0xFF;
-  }
+  m.l[4] = static_cast<uint64_t>(_mm_cvtsi128_si64(l2)) >> 32;
+  m.h[0] = static_cast<uint64_t>(_mm_extract_epi16(h01, 3));
+  m.h[1] = static_cast<uint64_t>(_mm_extract_epi16(h01, 1));
+  m.h[2] = static_cast<uint64_t>(_mm_extract_epi16(h01, 7));
+  m.h[3] = static_cast<uint64_t>(_mm_extract_epi16(h01, 5));
+  m.h[4] = static_cast<uint64_t>(_mm_extract_epi16(h2, 3));
   return m;
 }
 
-// The digits of two limbs (each below 10^8) as eight bytes, the first limb's on top: each
-// limb splits into two halves below 10^4, and the halves of a limb split into digits side by
-// side, in the two 32-bit halves of one word (v / 100 = v x 5243 / 2^19 below 10^4).
-[[gnu::always_inline]] inline uint64_t digit_bytes(uint64_t first, uint64_t second) {
-  constexpr uint64_t kLanes7 = 0x0000007F0000007Fu;
-  const auto halves = [](uint64_t limb) {
-    const uint32_t v = static_cast<uint32_t>(limb), hi = v / 10000;
-    return uint64_t{hi} << 32 | (v - hi * 10000);
+// The sum of a[p] x b[22 - p] over odd p. The odd positions of each lane word, masked into
+// 16-bit fields, multiply as polynomials: a field of one word product holds up to four digit
+// products (at most 39204, so no field runs into the next), and the pairs that sum to 22 fall
+// into field 4 of the products of words k and 2 - k, and field 0 of those of words k and 1 - k.
+[[gnu::always_inline]] inline uint64_t odd_pairs(const Lanes& a, const Lanes& b) {
+  constexpr uint64_t kOdd = 0x00FF00FF00FF00FFu;
+  const uint64_t a0 = a.w0 & kOdd, a1 = a.w1 & kOdd, a2 = a.w2 & kOdd;
+  const uint64_t b0 = b.w0 & kOdd, b1 = b.w1 & kOdd, b2 = b.w2 & kOdd;
+  const auto field4 = [](uint64_t x, uint64_t y) {
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(x) * y) >> 64) & 0xFFFF;
   };
-  const auto digits = [](uint64_t h) {
-    const uint64_t q = ((h * 5243) >> 19) & kLanes7, r = h - q * 100;
-    const uint64_t t = q << 8 | r;  // per half: two digit bytes
-    return (t >> 16) | (t & 0xFFFF);
-  };
-  return digits(halves(first)) << 32 | digits(halves(second));
+  return field4(a0, b2) + field4(a1, b1) + field4(a2, b0) + ((a0 * b1) & 0xFFFF) +
+         ((a1 * b0) & 0xFFFF);
 }
 
-void multiply(const Operand& a, const Operand& b, unsigned char* res, uint32_t* reslen) {
+// The digits of six limbs (each below 10^8) as lanes: each limb splits into two halves below
+// 10^4, four halves to a word, and the halves split into digits eight at a time
+// (v / 100 = v x 5243 / 2^19 below 10^4), the first digit in the upper byte of its half.
+[[gnu::always_inline]] inline Lanes digit_lanes(const uint64_t (&limb)[6]) {
+  uint64_t w[3];
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t a = static_cast<uint32_t>(limb[2 * k]), b = static_cast<uint32_t>(limb[2 * k + 1]);
+    const uint32_t a_hi = a / 10000, b_hi = b / 10000;
+    w[k] = uint64_t{a_hi} << 48 | uint64_t{a - a_hi * 10000} << 32 | uint64_t{b_hi} << 16 |
+           (b - b_hi * 10000);
+  }
+  const auto split = [](__m128i v) {
+    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(5243)), 3);
+    const __m128i r = _mm_sub_epi16(v, _mm_mullo_epi16(q, _mm_set1_epi16(100)));
+    return _mm_or_si128(_mm_slli_epi16(q, 8), r);
+  };
+  const __m128i d01 = split(_mm_set_epi64x(static_cast<long long>(w[1]), static_cast<long long>(w[0])));
+  const __m128i d2 = split(_mm_cvtsi64_si128(static_cast<long long>(w[2])));
+  return Lanes{static_cast<uint64_t>(_mm_cvtsi128_si64(d01)),
+               static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(d01, d01))),
+               static_cast<uint64_t>(_mm_cvtsi128_si64(d2))};
+}
+
+// Zeros, infinities and an exponent out of range.
+void multiply_special(const Operand& a, const Operand& b, unsigned char* res, uint32_t* reslen) {
   const bool neg = a.neg != b.neg;
   const int exp = a.exp + b.exp + 1;
-  if (a.count == 0 || b.count == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp + 1) {
-    const bool zero = exp < lnx::kMinExp || (a.count == 0 && !a.inf) || (b.count == 0 && !b.inf);
-    return put_special(!zero, neg, res, reslen);
-  }
-  const Limbs x = limbs(load(a, 0, a.count)), y = limbs(load(b, 0, b.count));
+  const bool zero = exp < lnx::kMinExp || (a.count == 0 && !a.inf) || (b.count == 0 && !b.inf);
+  put_special(!zero, neg, res, reslen);
+}
+
+// REQUIRES: both operands with digits, ea + eb + 1 within -65..63.
+[[gnu::always_inline]] inline void multiply(const Lanes& a_digits, const Lanes& b_digits, bool neg,
+                                            int exp, unsigned char* res, uint32_t* reslen) {
+  const Limbs x = limbs(a_digits), y = limbs(b_digits);
   const uint64_t* const A = x.l;
   const uint64_t* const B = y.l;
   // Digit i of a and j of b land in position i + j + 1; positions 0..22 are kept. With the
@@ -85,17 +117,10 @@ void multiply(const Operand& a, const Operand& b, unsigned char* res, uint32_t* 
   const uint64_t s2 = A[0] * B[2] + A[1] * B[1] + A[2] * B[0];
   const uint64_t s3 = A[0] * B[3] + A[1] * B[2] + A[2] * B[1] + A[3] * B[0];
   uint64_t s4 = A[0] * B[4] + A[1] * B[3] + A[2] * B[2] + A[3] * B[1] + A[4] * B[0];
-  uint64_t cut = 0, tail = 0;
-#pragma GCC unroll 5
-  for (int i = 0; i <= 4; ++i) {
-    cut += x.last[i] * y.last[4 - i];
-    if (i >= 1) {
-      const int k = 5 - i;  // limb pair (i, 5 - i)
-      tail += 10000 * x.first[i] * y.first[k] +
-              100 * (x.first[i] * y.second[k] + x.second[i] * y.first[k]);
-    }
-  }
-  s4 = s4 - cut + tail;
+  // Sum 4 without its digit pairs 3 + 3, plus of sum 5 the top halves' products without their
+  // pairs 1 + 1: the pairs taken away are those a[p] x b[22 - p] with p odd.
+  const uint64_t tail = x.h[1] * y.h[4] + x.h[2] * y.h[3] + x.h[3] * y.h[2] + x.h[4] * y.h[1];
+  s4 = s4 + tail - odd_pairs(a_digits, b_digits);
   // Carries in base 10^8, from the last limb up; the product has 24 digits (the last 0).
   const uint64_t l5 = s4 % kLimb;
   uint64_t c = s4 / kLimb + s3;
@@ -106,22 +131,33 @@ void multiply(const Operand& a, const Operand& b, unsigned char* res, uint32_t* 
   const uint64_t l2 = c % kLimb;
   c = c / kLimb + s0;
   const uint64_t l1 = c % kLimb, l0 = c / kLimb;
-  const Lanes r{digit_bytes(l0, l1), digit_bytes(l2, l3), digit_bytes(l4, l5)};
+  const Lanes r = digit_lanes({l0, l1, l2, l3, l4, l5});
   // A carry into the leading position at exponent 63 leaves the range: infinity.
   put_digits(r, neg, exp - 1, 51, res, reslen);
 }
 
-// An integer operand (a null number) through its encoding, read like any other.
-[[gnu::always_inline]] inline Operand read_operand(const unsigned char* num, uint32_t len, unsigned char* spare) {
-  if (num != nullptr) return read(lnx::input(num, len));
-  const uint32_t n = lnx::encode(lnx::from_int(static_cast<int32_t>(len)), spare);
-  return read(lnx::Bytes{spare, n});
+void multiply_general(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
+                      uint32_t blen, unsigned char* res, uint32_t* reslen) {
+  unsigned char a_int[lnx::kMaxLen], b_int[lnx::kMaxLen];
+  const Operand a = read_operand(a_num, alen, a_int), b = read_operand(b_num, blen, b_int);
+  const int exp = a.exp + b.exp + 1;
+  if (a.count == 0 || b.count == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp + 1)
+    return multiply_special(a, b, res, reslen);
+  multiply(load(a, 0, a.count), load(b, 0, b.count), a.neg != b.neg, exp, res, reslen);
 }
 
 }  // namespace
 
+// Numbers with a nonzero first digit are read straight into lanes; integers, zeros,
+// infinities and exponents out of range take the general reading.
 extern "C" void lnxmul(const unsigned char* a, uint32_t alen, const unsigned char* b,
                        uint32_t blen, unsigned char* res, uint32_t* reslen) {
-  unsigned char a_int[lnx::kMaxLen], b_int[lnx::kMaxLen];
-  multiply(read_operand(a, alen, a_int), read_operand(b, blen, b_int), res, reslen);
+  Direct x, y;
+  if (a == nullptr || b == nullptr || !read_direct<0>(lnx::input(a, alen), x) ||
+      !read_direct<0>(lnx::input(b, blen), y)) [[unlikely]]
+    return multiply_general(a, alen, b, blen, res, reslen);
+  const int exp = x.exp + y.exp + 1;
+  if (exp < lnx::kMinExp || exp > lnx::kMaxExp + 1) [[unlikely]]
+    return multiply_general(a, alen, b, blen, res, reslen);
+  multiply(x.d, y.d, x.neg != y.neg, exp, res, reslen);
 }
