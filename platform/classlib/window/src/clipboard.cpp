@@ -259,9 +259,9 @@ class COleDropTarget::Adapter : public wxDropTarget {
     return m_lastAnswer;
   }
   void OnLeave() override { m_owner.OnDragLeave(m_owner.m_pWnd); }
-  // The toolkit drops on the deepest target under the pointer even when that target refused
-  // and a window around it accepted; a target that answered no effect is only told that the
-  // drag left, and the source learns that nothing was dropped.
+  // The toolkit can hand a drop to a target whose last answer was no effect (a drag that
+  // some other window under the pointer took): such a target is only told that the drag
+  // left, and the source learns that nothing was dropped.
   bool OnDrop(wxCoord, wxCoord) override {
     if (m_lastAnswer != wxDragNone) return true;
     m_owner.OnDragLeave(m_owner.m_pWnd);
