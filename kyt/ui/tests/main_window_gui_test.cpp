@@ -2,7 +2,8 @@
 // key events (XTest) where the toolkit decides: the list's four modes both ways, the list's
 // selection commands, the connections' context menus, a right click that leaves the
 // selection alone, a Disconnect that stays, a stable sort, a row's menu acting on that row,
-// the New button after its arrow, and a walk over every command of the menus, the toolbar
+// the New button after its arrow, a project window beside the Vistrel window (and a cancelled
+// New Project that leaves no trace), and a walk over every command of the menus, the toolbar
 // and the objects' menus that fails on an enabled command that shows nothing. Toolkit
 // assertions fail the test that raised them.
 #include <gtest/gtest.h>
@@ -403,6 +404,42 @@ TEST_F(MainWindowGuiTest, TheNewButtonTakesTheCommandChosenFromItsArrow) {
   EXPECT_EQ(ui_.CallsOf(UiCall::kDialog).size(), dialogs + 2);
 }
 
+// A project window opens beside the Vistrel window and the two take turns, each with its own
+// menus; closing the project window leaves the Vistrel window with its menus.
+TEST_F(MainWindowGuiTest, NewProjectOpensAWindowBesideTheVistrelWindow) {
+  auto* parent = dynamic_cast<wxMDIParentFrame*>(frame_->GetWindow());
+  ASSERT_NE(parent, nullptr);
+  // Cancelled: no window, and the Vistrel window keeps its menus.
+  const size_t children = parent->GetClientWindow()->GetChildren().size();
+  ui_.QueueFile(std::nullopt);
+  frame_->DoCommand(kIdNewProject);
+  Settle();
+  EXPECT_EQ(parent->GetClientWindow()->GetChildren().size(), children);
+  EXPECT_EQ(parent->GetActiveChild(), Vistrel()->GetWindow());
+  ASSERT_TRUE(g_assertions.empty()) << g_assertions.front();
+
+  const std::string project = windir_.Path() + "/orchard.zpj";
+  ui_.QueueFile(CString(project.c_str()));
+  ASSERT_TRUE(frame_->DoCommand(kIdNewProject));
+  Settle();
+  ASSERT_TRUE(kyt_ui_test::ReadFile(project).has_value());
+  auto* child = dynamic_cast<wxMDIChildFrame*>(parent->GetActiveChild());
+  ASSERT_NE(child, nullptr);
+  EXPECT_NE(child, Vistrel()->GetWindow());
+  ASSERT_NE(parent->GetMenuBar(), nullptr);
+
+  Vistrel()->MDIActivate();
+  Settle();
+  EXPECT_EQ(parent->GetActiveChild(), Vistrel()->GetWindow());
+  child->Activate();
+  Settle();
+  EXPECT_EQ(parent->GetActiveChild(), child);
+  child->Close(true);
+  Settle();
+  EXPECT_EQ(parent->GetActiveChild(), Vistrel()->GetWindow());
+  EXPECT_NE(parent->GetMenuBar(), nullptr);
+}
+
 // F6 and Shift+F6 go from one pane to the other; the status pane shows its whole text.
 TEST_F(MainWindowGuiTest, PanesTakeTurnsAndTheStatusPaneShowsItsWholeText) {
   CKytFrmM* vistrel = Vistrel();
@@ -464,12 +501,8 @@ TEST_F(MainWindowGuiTest, NoEnabledCommandShowsNothing) {
   };
   std::vector<std::string> silent;
   auto tryCommand = [&](unsigned nID, const std::string& where, auto run) {
-    // Exit ends the program; Main Window with the window open brings it to the front. New
-    // Project opens a project window beside the Vistrel window, where the toolkit asserts
-    // that a menu bar is attached twice: a fault of the project windows' menus, left to them.
-    if (nID == 0 || nID == unsigned(-1) || nID == ID_APP_EXIT || nID == kIdShowVistrel ||
-        nID == kIdNewProject)
-      return;
+    // Exit ends the program; Main Window with the window open brings it to the front.
+    if (nID == 0 || nID == unsigned(-1) || nID == ID_APP_EXIT || nID == kIdShowVistrel) return;
     if (!frame_->UpdateFromTop(nID).m_bEnabled) return;
     // No to every question, Cancel in every dialog: each shows itself all the same.
     for (int i = 0; i < 3; ++i) ui_.QueueMessageBoxAnswer(IDNO);

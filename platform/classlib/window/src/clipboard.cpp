@@ -248,15 +248,25 @@ class COleDropTarget::Adapter : public wxDropTarget {
   explicit Adapter(COleDropTarget& owner) : m_owner(owner) { SetDataObject(AnyFormat()); }
   wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult) override {
     COleDataObject data = Current();
-    return classlib::ToDragResult(
+    m_lastAnswer = classlib::ToDragResult(
         m_owner.OnDragEnter(m_owner.m_pWnd, &data, classlib::KeyState(), {x, y}));
+    return m_lastAnswer;
   }
   wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override {
     COleDataObject data = Current();
-    return classlib::ToDragResult(
+    m_lastAnswer = classlib::ToDragResult(
         m_owner.OnDragOver(m_owner.m_pWnd, &data, classlib::KeyState(), {x, y}));
+    return m_lastAnswer;
   }
   void OnLeave() override { m_owner.OnDragLeave(m_owner.m_pWnd); }
+  // The toolkit can hand a drop to a target whose last answer was no effect (a drag that
+  // some other window under the pointer took): such a target is only told that the drag
+  // left, and the source learns that nothing was dropped.
+  bool OnDrop(wxCoord, wxCoord) override {
+    if (m_lastAnswer != wxDragNone) return true;
+    m_owner.OnDragLeave(m_owner.m_pWnd);
+    return false;
+  }
   wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override {
     COleDataObject data;
     if (COleDataSource* source = COleDataSource::GetCurrentDrag()) {
@@ -310,6 +320,7 @@ class COleDropTarget::Adapter : public wxDropTarget {
   }
 
   COleDropTarget& m_owner;
+  wxDragResult m_lastAnswer = wxDragNone;  // of the last enter or move
 };
 
 COleDropTarget::COleDropTarget() = default;

@@ -1,16 +1,27 @@
-// The wx application of a gui test program and the screenshot helpers.
+// The wx application of a gui test program, the screenshot helpers and real pointer drags.
 #include "classlib/gui_testing.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/eventfilter.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+
+#include "classlib/clipboard.h"
+
+// Last: the X headers define macros that the others' names would run into.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace classlib_test {
 namespace {
@@ -149,5 +160,103 @@ std::string SavePng(const wxImage& image, const std::string& name) {
 }
 
 void RunSoon(std::function<void()> action) { wxTheApp->CallAfter(std::move(action)); }
+
+namespace {
+
+// Counts the pointer moves that reach one window.
+class MotionCount : public wxEventFilter {
+ public:
+  explicit MotionCount(wxWindow* window) : m_pWindow(window) {}
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_MOTION && event.GetEventObject() == m_pWindow) ++m_nSeen;
+    return Event_Skip;
+  }
+  wxWindow* m_pWindow;
+  std::atomic<int> m_nSeen{0};
+};
+
+}  // namespace
+
+bool DragPointer(wxPoint from, wxPoint to) {
+  // A connection of its own: the toolkit's is not to be used from another thread.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    XCloseDisplay(display);
+    return false;
+  }
+  // The hand goes at the program's pace, however slow its handlers (a sanitizer build): the
+  // toolkit reports one move until the program asks where the pointer is, so each move is
+  // sent only once the window under the pointer has seen the one before, until a drag of
+  // this process runs; then the toolkit has the pointer, and the hand waits for a timer to
+  // beat a few times in whichever loop runs, the drag's own included.
+  MotionCount source(wxFindWindowAtPoint(from));
+  wxEvtHandler::AddFilter(&source);
+  std::atomic<int> beats{0};
+  std::atomic<bool> dragging{false};
+  wxTimer heartbeat;
+  heartbeat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    dragging = COleDataSource::GetCurrentDrag() != nullptr;
+    ++beats;
+  });
+  heartbeat.Start(5);
+  std::atomic<bool> done{false};
+  std::thread hand([&] {
+    // A few beats (at most 5 s), then `ms` milliseconds more.
+    auto handled = [&](int ms) {
+      XSync(display, False);
+      const int target = beats + 3;
+      for (int i = 0; i < 1000 && beats < target; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    };
+    auto moveTo = [&](wxPoint at) { XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime); };
+    auto button = [&](bool down) { XTestFakeButtonEvent(display, 1, down, CurrentTime); };
+    moveTo(from);
+    handled(50);
+    button(true);
+    handled(50);
+    // Small moves, each seen by the window, until the drag runs: a control starts its drag
+    // after several moves beyond its threshold.
+    wxPoint at = from;
+    for (int i = 0; i < 10 && !dragging; ++i) {
+      const int before = source.m_nSeen;
+      at.x += 2;
+      moveTo(at);
+      XSync(display, False);
+      for (int wait = 0; wait < 400 && source.m_nSeen == before && !dragging; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      handled(20);
+    }
+    constexpr int kSteps = 20;
+    const wxPoint start = at;
+    for (int i = 1; i <= kSteps; ++i) {
+      moveTo(start + (to - start) * i / kSteps);
+      handled(20);
+    }
+    // Over the target until its answer has reached the source: a release before that is a
+    // drop that nobody accepted.
+    for (int i = 0; i < 5; ++i) {
+      moveTo(to + wxPoint(i % 2, 0));
+      handled(60);
+    }
+    moveTo(to);
+    handled(150);
+    button(false);
+    handled(100);
+    done = true;
+  });
+  while (!done) {
+    PumpEvents();
+    wxMilliSleep(5);
+  }
+  hand.join();
+  heartbeat.Stop();
+  wxEvtHandler::RemoveFilter(&source);
+  XCloseDisplay(display);
+  PumpEvents();
+  return true;
+}
 
 }  // namespace classlib_test

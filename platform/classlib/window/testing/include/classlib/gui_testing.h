@@ -35,6 +35,14 @@ std::string SavePng(const wxImage& image, const std::string& name);
 // Runs `action` from inside the next event loop (a modal dialog's, for instance).
 void RunSoon(std::function<void()> action);
 
+// A drag as a hand makes it, in screen coordinates: the left button pressed at `from`, the
+// pointer moved to `to` in small steps, held there a moment and let go. The pointer events
+// are real (XTest), sent from a thread of their own with pauses between them while this
+// thread runs the event loop, so that the drag the press starts, with its own nested loop,
+// sees every step and the target's answers. Returns when the button is up and the events
+// are handled; false when the display takes no such events.
+bool DragPointer(wxPoint from, wxPoint to);
+
 // The top-level window shown last that is of type T, or null.
 template <class T>
 T* LastTopLevel() {
