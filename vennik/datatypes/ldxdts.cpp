@@ -11,6 +11,12 @@ namespace {
 
 constexpr size_t kScratch = 256;
 
+// "00" to "99", the digit pairs of the ASCII-based sets.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The caller's buffer: every write is checked against its size (1801 when full).
 class Output {
  public:
@@ -23,6 +29,27 @@ class Output {
       std::memcpy(buf_ + len_, s, n);
     }
     len_ += static_cast<uint32_t>(n);
+  }
+  // The decimal digits of `v` (below 10000), zero-filled to `width` (at most 4), in a set
+  // whose digits are ASCII's: what PELIN's digit writer gives, without a call per element.
+  void digits(uint32_t v, unsigned width) {
+    unsigned n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+    if (n < width) n = width;
+    if (n > size_ - len_) raise(ctx_, LDXE_FULL);
+    char* p = buf_ + len_;
+    len_ += n;
+    // v < 10^n: each pair of digits from the table, without a chain of divisions.
+    switch (n) {
+      case 1: p[0] = static_cast<char>('0' + v); break;
+      case 2: std::memcpy(p, kDigitPairs + 2 * v, 2); break;
+      case 3:
+        p[0] = static_cast<char>('0' + v / 100);
+        std::memcpy(p + 1, kDigitPairs + 2 * (v % 100), 2);
+        break;
+      default:
+        std::memcpy(p, kDigitPairs + 2 * (v / 100), 2);
+        std::memcpy(p + 2, kDigitPairs + 2 * (v % 100), 2);
+    }
   }
   // Room at the cursor, for a writer that works in place; advance() takes what it wrote.
   char* cursor() { return buf_ + len_; }
@@ -197,6 +224,10 @@ extern "C" {
 uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
                 const ldxfmt* fmt) {
   return entry([&] {
+    // The language's calendar feeds every element. The record is filled first: the
+    // conversion reads it whole, which is quick only once these stores have settled.
+    const lxcaldt civil = {date->ldxyear, date->ldxmonth, date->ldxday,
+                           date->ldxhour, date->ldxminute, date->ldxsecond, 0};
     const int opened = nls_begin(ctx);
     if (fmt == nullptr) {
       refresh_default(ctx);
@@ -205,9 +236,6 @@ uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
     // The day of the year and the names index tables by month.
     if (date->ldxmonth < 1 || date->ldxmonth > 12) raise(ctx, LDXE_MONTH);
     const Charset cs = charset(ctx);
-    // The language's calendar feeds every element.
-    const lxcaldt civil = {date->ldxyear, date->ldxmonth, date->ldxday,
-                           date->ldxhour, date->ldxminute, date->ldxsecond, 0};
     lxcaldt cal{};
     if (lxhcalto(ctx->ldxhnd, &civil, &cal, work(ctx)) != 0) raise(ctx, LDXE_INTERNAL);
     ldxdate d = *date;
@@ -243,10 +271,16 @@ uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
       }
       if ((desc.ldxfflg & LDXD_NAME) == 0) {
         const int64_t value = value_of(ctx, code, d);
-        // Plain digits go straight into the output when they fit there with their NUL.
+        // Plain digits go straight into the output.
         if ((flags & (LDXF_SP | LDXF_TH)) == 0 && (desc.ldxfflg & LDXD_SIGNED) == 0) {
-          const size_t n = lxhnumw(ctx->ldxhnd, value < 0 ? -value : value,
-                                   (flags & LDXF_PAD) != 0 ? desc.ldxfflg & 0x0F : 0,
+          const int64_t magnitude = value < 0 ? -value : value;
+          const unsigned width = (flags & LDXF_PAD) != 0 ? desc.ldxfflg & 0x0F : 0;
+          if (cs.ascii && magnitude < 10000 && width <= 4 && (desc.ldxfflg & LDXD_COMMA) == 0) {
+            o.digits(static_cast<uint32_t>(magnitude), width);
+            continue;
+          }
+          // Else where they fit there with their NUL.
+          const size_t n = lxhnumw(ctx->ldxhnd, magnitude, width,
                                    (desc.ldxfflg & LDXD_COMMA) != 0, o.cursor(), o.room(),
                                    work(ctx));
           if (work(ctx)->lxglostat == LXS_OK) {
@@ -260,22 +294,23 @@ uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
         if ((flags & LDXF_PAD) != 0 && (desc.ldxfflg & LDXD_NOFILL) == 0)
           t.pad_to(width, static_cast<char>(cs.blank));
       }
-      const char* text = t.s;
-      char cased[kScratch];
       // Case applies to names, and to numbers only where they carry words or a suffix.
       const bool cased_text = (desc.ldxfflg & LDXD_NAME) != 0 || (flags & (LDXF_SP | LDXF_TH)) != 0;
-      if (cased_text && (flags & (LDXF_INIT | LDXF_CAPS)) != 0) {
-        if ((flags & LDXF_INIT) != 0) {
-          lxncpi(cased, sizeof cased, t.s, ctx->ldxhnd, work(ctx));
-        } else {
-          lxncpu(cased, sizeof cased, t.s, ctx->ldxhnd, work(ctx));
-        }
-        text = cased;
-      } else if (t.lower) {
-        lxncpl(cased, sizeof cased, t.s, ctx->ldxhnd, work(ctx));
-        text = cased;
+      const auto copy = cased_text && (flags & LDXF_INIT) != 0   ? lxncpi
+                        : cased_text && (flags & LDXF_CAPS) != 0 ? lxncpu
+                        : t.lower                                ? lxncpl
+                                                                 : nullptr;
+      if (copy == nullptr) {
+        o.put(t.s, t.n);
+      } else if (t.n < o.room()) {
+        // Cased straight into the output where it fits with the copy's NUL.
+        copy(o.cursor(), o.room(), t.s, ctx->ldxhnd, work(ctx));
+        o.advance(t.n);
+      } else {
+        char cased[kScratch];
+        copy(cased, sizeof cased, t.s, ctx->ldxhnd, work(ctx));
+        o.put(cased, t.n);
       }
-      o.put(text, t.n);
     }
     const uint32_t n = o.finish();
     nls_end(ctx, opened);

@@ -225,6 +225,13 @@ void destroy(lpmctx* svc) {
   lpmiface* inst = svc->msg;
   lemctx* ctx = static_cast<lemctx*>(inst->owner);
   lemcache* cache = ctx->cache;
+  // Components still loaded are released after this service: their message contexts end
+  // now, while the formatter and this record are there, and do nothing from here on.
+  for (lemsub* sub = cache->subs; sub != nullptr; sub = sub->next) {
+    lemterm(&sub->ctx);
+    sub->listed = false;
+  }
+  cache->subs = nullptr;
   lemfreefac(ctx, cache->lem);
   cache->lem = nullptr;
   lem_close_files(cache);
@@ -323,6 +330,59 @@ void lemterm(lemctx* ctx) {
   ctx->state = nullptr;
   ctx->hooks = nullptr;
   ctx->cache = nullptr;
+}
+
+int lemnewinst(lpmctx* source, lemctx** out, lpmctx* target) {
+  if (source == nullptr || source->msg == nullptr || out == nullptr || target == nullptr ||
+      target->msg == nullptr || target->mem == nullptr)
+    return -1;
+  auto* from = static_cast<lemctx*>(source->msg->owner);
+  lemstate* st = state_of(from);
+  if (st == nullptr) {
+    // The start-up placeholder: nothing to copy yet; the program reports through it.
+    *out = nullptr;
+    return 0;
+  }
+  const size_t iface_size = sizeof(lpmiface) + target->msg->count * sizeof(lpmmethod);
+  auto* instance = static_cast<lpmiface*>(lem_alloc(target, iface_size));
+  auto* sub = static_cast<lemsub*>(lem_alloc(target, sizeof(lemsub)));
+  if (instance == nullptr || sub == nullptr ||
+      init_context(&sub->ctx, target, from->hooks, st->user, st->language, kInitialCapacity,
+                   nullptr) == nullptr) {
+    lem_free(target, instance);
+    lem_free(target, sub);
+    return -1;
+  }
+  std::memcpy(instance, target->msg, iface_size);
+  instance->owner = &sub->ctx;
+  sub->ctx.iface = instance;
+  sub->next = sub->ctx.cache->subs;
+  sub->listed = true;
+  sub->ctx.cache->subs = sub;
+  target->msg = instance;
+  *out = &sub->ctx;
+  return 0;
+}
+
+int lemfreeinst(lpmctx* source, void*, lpmctx* target) {
+  if (source == nullptr || target == nullptr || target->msg == nullptr ||
+      target->msg == source->msg)
+    return -1;
+  lpmiface* instance = target->msg;
+  auto* sub = reinterpret_cast<lemsub*>(static_cast<lemctx*>(instance->owner));
+  if (sub->listed) {
+    for (lemsub** p = &sub->ctx.cache->subs; *p != nullptr; p = &(*p)->next) {
+      if (*p == sub) {
+        *p = sub->next;
+        break;
+      }
+    }
+  }
+  lemterm(&sub->ctx);
+  target->msg = source->msg;
+  lem_free(target, sub);
+  lem_free(target, instance);
+  return 0;
 }
 
 // ---- Recording ----

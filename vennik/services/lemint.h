@@ -47,6 +47,14 @@ struct lemfile {
   void* msgcache;
 };
 
+// The message context of a program instance (lemnewinst), listed in the service record so
+// that the service's end can release what it holds of the formatter before the formatter goes.
+struct lemsub {
+  lemctx ctx;             // first: the instance's owner word points here
+  lemsub* next;
+  bool listed;            // still on the service record's list
+};
+
 struct lemcache {
   lpmctx* svc;
   lpmiface* instance;
@@ -54,6 +62,7 @@ struct lemcache {
   bool finding;           // a search for it is under way (its failure is recorded too)
   lmmheap* heap;
   lemfacrec* lem;
+  lemsub* subs;           // message contexts of the program instances alive
   uint8_t count;
   lemfile files[kCacheEntries];
 };

@@ -158,8 +158,8 @@ void unlink_instance(Registry* reg, Instance* inst) {
 }
 
 // The instance's own context: a copy of the registry's whose program-manager slot names
-// the instance, with memory and file instances of its own (messages stay the registry's; a
-// context without a file service gives none).
+// the instance, with memory, file and message instances of its own (a context without a file
+// or message service gives none of that service).
 bool make_context(Registry* reg, Instance* inst) {
   lpmctx* source = reg->ctx;
   const size_t iface_size = sizeof(lpmiface) + source->pm->count * sizeof(lpmmethod);
@@ -177,12 +177,17 @@ bool make_context(Registry* reg, Instance* inst) {
   ctx->pm = ctx->prog = iface;
   lmmctx* mem = nullptr;
   lfictx* file = nullptr;
+  lemctx* msg = nullptr;
   int32_t failed = 0;
   if (lmmnewinst(source, &mem, ctx) != 0) {
     failed = LPM_ERR_MEMINST;
   } else if (source->file != nullptr && lfinewinst(source, &file, ctx) != 0) {
     lmmfreeinst(source, nullptr, ctx);
     failed = LPM_ERR_FILEINST;
+  } else if (source->msg != nullptr && lemnewinst(source, &msg, ctx) != 0) {
+    if (ctx->file != nullptr) lfifreeinst(source, nullptr, ctx);
+    lmmfreeinst(source, nullptr, ctx);
+    failed = LPM_ERR_MSGINST;
   }
   if (failed != 0) {
     report(reg, failed, 0);
@@ -197,6 +202,7 @@ bool make_context(Registry* reg, Instance* inst) {
 void free_context(Registry* reg, Instance* inst) {
   lpmctx* ctx = inst->ctx;
   if (ctx == reg->ctx) return;
+  if (ctx->msg != reg->ctx->msg) lemfreeinst(reg->ctx, nullptr, ctx);
   if (ctx->file != nullptr) lfifreeinst(reg->ctx, nullptr, ctx);
   lmmfreeinst(reg->ctx, nullptr, ctx);
   release(reg->ctx, ctx->pm);

@@ -116,20 +116,18 @@ size_t lxhlinfo(const lxhnd* hnd, unsigned item, char* buf, size_t bufsz, lxglo*
     set_status(glo, LXS_NOITEM);
     return 0;
   }
-  size_t len = std::strlen(text);
-  int32_t status = LXS_OK;
   if (bufsz == 0) {
-    len = 0;
-    status = LXS_BUFFULL;
-  } else if (len >= bufsz) {
-    len = bufsz - 1;
-    status = LXS_BUFFULL;
+    set_status(glo, LXS_BUFFULL);
+    return 0;
   }
-  if (bufsz > 0) {
-    std::memcpy(buf, text, len);
-    buf[len] = '\0';
+  // Items are a few characters: one pass up to the NUL or the last byte of the buffer.
+  size_t len = 0;
+  while (text[len] != '\0' && len < bufsz - 1) {
+    buf[len] = text[len];
+    ++len;
   }
-  set_status(glo, status);
+  buf[len] = '\0';
+  set_status(glo, text[len] == '\0' ? LXS_OK : LXS_BUFFULL);
   return len;
 }
 
@@ -147,9 +145,15 @@ int32_t lxhlnum(const lxhnd* hnd, unsigned item, lxglo* glo) {
 int lxhasci(const lxhnd* hnd, lxglo* glo) {
   set_status(glo, LXS_OK);
   if (hnd == nullptr || hnd->lxhndcls == nullptr) return 0;
-  for (unsigned c = '0'; c <= '9'; ++c)
-    if ((hnd->lxhndcls[c] & LXC_DIGIT) == 0) return 0;
-  return 1;
+  // The ten class bytes of '0' to '9' in two loads: every one must have the digit bit.
+  constexpr size_t kZero = '0';
+  uint64_t first8;
+  uint16_t last2;
+  std::memcpy(&first8, hnd->lxhndcls + kZero, sizeof first8);
+  std::memcpy(&last2, hnd->lxhndcls + kZero + 8, sizeof last2);
+  constexpr uint64_t kDigit8 = 0x0101010101010101ull * LXC_DIGIT;
+  constexpr uint16_t kDigit2 = 0x0101 * LXC_DIGIT;
+  return (first8 & kDigit8) == kDigit8 && (last2 & kDigit2) == kDigit2;
 }
 
 char lxhlgrp(const lxhnd* hnd, lxglo* glo) {

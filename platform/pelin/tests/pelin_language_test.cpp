@@ -50,6 +50,28 @@ TEST_F(LanguageTest, ItemCutToBufferKeepsTerminator) {
   EXPECT_EQ(glo_->lxglostat, LXS_BUFFULL);
 }
 
+TEST_F(LanguageTest, ItemThatJustFitsIsWholeAndNoRoomIsFull) {
+  char buf[8];
+  EXPECT_EQ(lxhlinfo(hnd_, LXI_MONTH0, buf, sizeof buf, glo_), 7u);
+  EXPECT_STREQ(buf, "JANUARY");
+  EXPECT_EQ(glo_->lxglostat, LXS_OK);
+  EXPECT_EQ(lxhlinfo(hnd_, LXI_MONTH0, buf, 0, glo_), 0u);
+  EXPECT_EQ(glo_->lxglostat, LXS_BUFFULL);
+}
+
+TEST_F(LanguageTest, AnAsciiSetNeedsEachOfTheTenDigits) {
+  unsigned char classes[256];
+  std::memcpy(classes, hnd_->lxhndcls, sizeof classes);
+  lxhnd copy = *hnd_;
+  copy.lxhndcls = classes;
+  EXPECT_EQ(lxhasci(&copy, glo_), 1);
+  for (unsigned char digit : {'0', '7', '8', '9'}) {
+    classes[digit] &= static_cast<unsigned char>(~LXC_DIGIT);
+    EXPECT_EQ(lxhasci(&copy, glo_), 0) << digit;
+    classes[digit] |= LXC_DIGIT;
+  }
+}
+
 TEST_F(LanguageTest, NumericItems) {
   const struct {
     unsigned item;

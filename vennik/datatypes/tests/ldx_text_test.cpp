@@ -52,6 +52,10 @@ TEST_F(DateToText, ValuesAtTheirEdges) {
     const char* model;
     const char* text;
   } cases[] = {
+      {date(5, 1, 9), "YYYY fmYYYY DDD fmDDD YY", "0005 5 9 009 05"},
+      {date(-4712, 1, 1), "YYYY Y fmJ", "4712 2 1"},
+      {date(1995, 2, 3, 4, 5, 6), "fmDD-MM-YYYY HH24:MI:SS", "3-2-1995 4:5:6"},
+      {date(1995, 12, 31, 9, 5, 7), "fmDD-MM-YYYY fmHH24:MI:SS", "31-12-1995 09:05:07"},
       {date(1995, 1, 1, 0, 30), "HH", "12"},
       {date(1995, 1, 1, 12, 30), "HH", "12"},
       {date(1995, 1, 1, 13, 30), "HH", "01"},

@@ -183,6 +183,19 @@ int lempanic(void);
 /* The message service's main. */
 int lemrist(lpmctx* ctx, void* arg, int phase);
 
+/* ---- Instances of named programs ---- */
+
+/* Gives `target` (a program's context, a copy of `source` whose memory instance is made
+ * already) a message instance of its own: a copy of target's message interface whose owner
+ * is a new message context, with an empty error stack, source's hooks, user word and
+ * language, the service record of source's context, and memory from target's memory
+ * instance; installed in target's message slot and returned in *out. 0, or -1 with nothing
+ * changed. While source holds only the start-up placeholder, target keeps it: 0, *out null. */
+int lemnewinst(lpmctx* source, lemctx** out, lpmctx* target);
+/* Releases such an instance (its entries, formatting instance and language) and puts
+ * source's message interface back in target's slot; 0, or -1 when target holds none. */
+int lemfreeinst(lpmctx* source, void* unused, lpmctx* target);
+
 /* ---- Message texts ---- */
 
 /* 0 when the context has (or now has) its language handle and block, else -1. */

@@ -154,6 +154,7 @@ typedef struct lpmcompdesc {
 #define LPM_ERR_NOIFACE 33
 #define LPM_ERR_NOTLOADED 60
 #define LPM_ERR_MEMINST 210   /* an instance's memory-service instance failed to be made */
+#define LPM_ERR_MSGINST 211   /* an instance's message-service instance failed to be made */
 #define LPM_ERR_FILEINST 212  /* an instance's file-service instance failed to be made */
 #define LPM_ERR_NOVALUE 90
 #define LPM_ERR_GETLONG 91

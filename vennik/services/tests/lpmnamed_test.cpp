@@ -62,6 +62,48 @@ int32_t trees(lpmctx* ctx, void*, int32_t, int32_t, char**) {
   return lfiwrite(files, f, "TREES", 5);
 }
 
+// HARVESTS records an error of its own and reads back its stack and its caller's.
+struct StackSeen {
+  lemctx* own;
+  int depth;
+  int32_t newest;
+  int caller_depth;
+};
+StackSeen g_stack;
+lemctx* g_caller_msg = nullptr;
+
+int32_t harvests(lpmctx* ctx, void*, int32_t, int32_t, char**) {
+  auto* own = static_cast<lemctx*>(ctx->msg->owner);
+  lemfacrec* fac = lemnewfac(own, nullptr, "VENNIK", "HRV", 3, 4);
+  lemrec(own, fac, 77, 3, LSF_TEXT, "HARVESTS", 0);
+  g_stack = {own, lemdepth(own), lemerrno(own, 1), lemdepth(g_caller_msg)};
+  lemfreefac(own, fac);
+  return 0;
+}
+
+// HOLDER, a component that records on its own stack when it loads and stays loaded until
+// the services stop.
+struct HolderBlock {
+  lemfacrec* fac;
+};
+int32_t holder(lpmctx* ctx, void* priv, int32_t command, int32_t, char**) {
+  auto* own = static_cast<lemctx*>(ctx->msg->owner);
+  if (command == 2) {
+    lemfreefac(own, static_cast<HolderBlock*>(priv)->fac);
+    return 0;
+  }
+  auto* block = static_cast<HolderBlock*>(
+      reinterpret_cast<void* (*)(lpmctx*, size_t)>(ctx->pm->methods[LPM_PMKP])(ctx, sizeof(HolderBlock)));
+  if (block == nullptr) return -1;
+  block->fac = lemnewfac(own, nullptr, "VENNIK", "HLD", 3, 4);
+  lemrec(own, block->fac, 12, 3, LSF_TEXT, "HOLDER", 0);
+  static const lpmmethod kNone[1] = {nullptr};
+  return reinterpret_cast<lpmiface* (*)(lpmctx*, void*, uint32_t, const lpmmethod*)>(
+             ctx->pm->methods[LPM_PARR])(ctx, block, 1, kNone) != nullptr
+             ? 0
+             : -1;
+}
+
 // A component whose first load fails; counts its loads.
 int g_loads = 0;
 int32_t failing(lpmctx*, void*, int32_t command, int32_t, char**) {
@@ -78,7 +120,8 @@ class NamedProgramTest : public FrameworkTest {
                         from_library("NOSYM", kLibrary, "no_such_symbol"),
                         from_library("RELATIVE", "sub/liborchard_component.so", "orchard_program"),
                         program("GLEANER", gleaner), program("DEEP", deep),
-                        program("TREES", trees), program("FAILING", failing)});
+                        program("TREES", trees), program("FAILING", failing),
+                        program("HARVESTS", harvests), program("HOLDER", holder)});
     FrameworkTest::SetUp();
   }
   void TearDown() override {
@@ -143,10 +186,36 @@ TEST_F(NamedProgramTest, EachCallHasAContextAndServicesOfItsOwn) {
     EXPECT_NE(s.ctx, svc_);
     EXPECT_NE(s.mem, svc_->mem);
     EXPECT_NE(s.file, svc_->file);
-    EXPECT_EQ(s.msg, svc_->msg);
+    EXPECT_NE(s.msg, svc_->msg);
   }
   lfishared* shared = lfictxof(svc_)->shared;
   EXPECT_EQ(shared->files.next, &shared->files) << "nothing of the program's is on the caller's lists";
+}
+
+TEST_F(NamedProgramTest, EachCallRecordsOnAnErrorStackOfItsOwn) {
+  lemrec(msg(), facility("VENNIK", "ORC", 3, 4), 5, 3, 0);
+  g_caller_msg = msg();
+  lemctx* first = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    g_stack = {};
+    EXPECT_EQ(call("HARVESTS"), 0);
+    EXPECT_NE(g_stack.own, msg());
+    EXPECT_EQ(g_stack.depth, 1) << "the program's stack starts empty";
+    EXPECT_EQ(g_stack.newest, 77);
+    EXPECT_EQ(g_stack.caller_depth, 1) << "nothing of the program's on the caller's stack";
+    if (i == 0) first = g_stack.own;
+  }
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(lemdepth(msg()), 1);
+  EXPECT_EQ(lemerrno(msg(), 1), 5);
+  // What each call's context held (its entry's arguments, its formatting instance and its
+  // language) was released when the call ended: the leak checker sees any of it left.
+}
+
+TEST_F(NamedProgramTest, AComponentStillLoadedWhenTheServicesStopEndsItsMessagesSafely) {
+  ASSERT_NE(find("HOLDER"), nullptr);
+  EXPECT_EQ(lemdepth(msg()), 0) << "the component's load recorded on its own stack";
+  // Not released: the services' stop releases it after the message service has gone.
 }
 
 TEST_F(NamedProgramTest, LpmexitReturnsAtTheProgramCall) {

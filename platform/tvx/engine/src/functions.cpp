@@ -10,18 +10,13 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "date_text.h"
 #include "errors.h"
 #include "rights.h"
 #include "winsys/ascii.h"
 
 namespace tvx::engine {
 namespace {
-
-const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
-                               "MAY",       "JUNE",     "JULY",     "AUGUST",
-                               "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
-const char* const kDays[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
-                             "THURSDAY", "FRIDAY", "SATURDAY"};
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int y, int m, int d) {
@@ -81,112 +76,10 @@ DateValue DaysToDate(double days) {
   return d;
 }
 
-std::string CaseLike(const std::string& word, std::string_view pattern) {
-  // "MON" gives "JAN", "Mon" gives "Jan", "mon" gives "jan".
-  std::string out = word;
-  bool upper0 = !pattern.empty() && std::isupper(static_cast<unsigned char>(pattern[0]));
-  bool upper1 = pattern.size() > 1 && std::isupper(static_cast<unsigned char>(pattern[1]));
-  for (size_t i = 0; i < out.size(); ++i) {
-    bool up = i == 0 ? upper0 : upper1;
-    out[i] = up ? winsys::ascii_upper(out[i]) : winsys::ascii_lower(out[i]);
-  }
-  return out;
-}
-
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view word) {
   if (s.size() - at < word.size()) return false;
   for (size_t i = 0; i < word.size(); ++i)
     if (winsys::ascii_upper(s[at + i]) != word[i]) return false;
-  return true;
-}
-
-std::string TwoDigits(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-
-// Parses `text` by the date format `fmt` (to_date); false when it does not fit.
-bool ParseDate(const std::string& text, const std::string& fmt_in, DateValue& out) {
-  std::string fmt = fmt_in.empty() ? "DD-MON-YY" : fmt_in;
-  time_t now = std::time(nullptr);
-  struct tm lt;
-  localtime_r(&now, &lt);
-  DateValue d;
-  d.year = lt.tm_year + 1900;
-  d.month = lt.tm_mon + 1;
-  d.day = 1;
-  bool pm = false, has_ampm = false;
-  size_t t = 0;
-  auto number = [&](size_t max_digits, int& v) {
-    while (t < text.size() && text[t] == ' ') ++t;
-    size_t start = t;
-    v = 0;
-    while (t < text.size() && t - start < max_digits &&
-           std::isdigit(static_cast<unsigned char>(text[t])))
-      v = v * 10 + (text[t++] - '0');
-    return t > start;
-  };
-  for (size_t f = 0; f < fmt.size();) {
-    if (StartsWithNoCase(fmt, f, "YYYY")) {
-      if (!number(4, d.year)) return false;
-      f += 4;
-    } else if (StartsWithNoCase(fmt, f, "YY") || StartsWithNoCase(fmt, f, "RR")) {
-      int y;
-      if (!number(2, y)) return false;
-      bool rr = winsys::ascii_upper(fmt[f]) == 'R';
-      d.year = rr ? (y < 50 ? 2000 + y : 1900 + y) : (lt.tm_year + 1900) / 100 * 100 + y;
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "MONTH") || StartsWithNoCase(fmt, f, "MON")) {
-      bool full = StartsWithNoCase(fmt, f, "MONTH");
-      bool found = false;
-      for (int i = 0; i < 12 && !found; ++i) {
-        std::string_view name = kMonths[i];
-        if (full && StartsWithNoCase(text, t, name)) {
-          t += name.size();
-          d.month = i + 1;
-          found = true;
-        } else if (StartsWithNoCase(text, t, name.substr(0, 3))) {
-          t += 3;
-          d.month = i + 1;
-          found = true;
-        }
-      }
-      if (!found) return false;
-      f += full ? 5 : 3;
-    } else if (StartsWithNoCase(fmt, f, "MM")) {
-      if (!number(2, d.month)) return false;
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "MI")) {
-      if (!number(2, d.minute)) return false;
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "DD")) {
-      if (!number(2, d.day)) return false;
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "HH24")) {
-      if (!number(2, d.hour)) return false;
-      f += 4;
-    } else if (StartsWithNoCase(fmt, f, "HH12") || StartsWithNoCase(fmt, f, "HH")) {
-      if (!number(2, d.hour)) return false;
-      f += StartsWithNoCase(fmt, f, "HH12") ? 4 : 2;
-    } else if (StartsWithNoCase(fmt, f, "SS")) {
-      if (!number(2, d.second)) return false;
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "AM") || StartsWithNoCase(fmt, f, "PM")) {
-      has_ampm = true;
-      pm = StartsWithNoCase(text, t, "PM");
-      t += 2;
-      f += 2;
-    } else {
-      if (t < text.size()) ++t;
-      ++f;
-    }
-  }
-  if (has_ampm) d.hour = d.hour % 12 + (pm ? 12 : 0);
-  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 ||
-      d.second > 59)
-    return false;
-  out = d;
   return true;
 }
 
@@ -347,7 +240,9 @@ void FnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (kind == "D") {
     DateValue d;
     if (!ParseStoredDate(ValueText(argv[0]), d)) return ResultText(ctx, ValueText(argv[0]));
-    return ResultText(ctx, FormatDate(d, fmt));
+    std::string text;
+    if (int error = FormatDate(d, fmt, text)) return ResultError(ctx, error);
+    return ResultText(ctx, text);
   }
   if (kind == "N") {
     if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT &&
@@ -382,8 +277,10 @@ void FnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   DateValue d;
   std::string text = ValueText(argv[0]);
   bool stored = argc < 2 && ParseStoredDate(text, d) && d.month >= 1 && d.month <= 12 && d.day >= 1;
-  if (!stored && !ParseDate(text, argc > 1 ? ValueText(argv[1]) : std::string(), d))
-    return ResultError(ctx, kBadDateFormat);
+  if (!stored) {
+    if (int error = ParseDate(text, argc > 1 ? ValueText(argv[1]) : std::string(), d))
+      return ResultError(ctx, error);
+  }
   if (int error = DateError(d)) return ResultError(ctx, error);
   ResultText(ctx, StoredDate(d));
 }
@@ -642,69 +539,6 @@ std::string StoredDate(const DateValue& d) {
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
                 d.minute, d.second);
   return buf;
-}
-
-std::string FormatDate(const DateValue& d, const std::string& fmt_in) {
-  std::string fmt = fmt_in.empty() ? "DD-MON-YY" : fmt_in;
-  std::string out;
-  int weekday = static_cast<int>((DaysFromCivil(d.year, d.month, d.day) % 7 + 11) % 7);
-  for (size_t f = 0; f < fmt.size();) {
-    std::string_view rest(fmt.c_str() + f);
-    if (fmt[f] == '"') {
-      size_t close = fmt.find('"', f + 1);
-      if (close == std::string::npos) close = fmt.size();
-      out += fmt.substr(f + 1, close - f - 1);
-      f = close + 1;
-    } else if (StartsWithNoCase(fmt, f, "YYYY")) {
-      char b[8];
-      std::snprintf(b, sizeof b, "%04d", d.year);
-      out += b;
-      f += 4;
-    } else if (StartsWithNoCase(fmt, f, "YY") || StartsWithNoCase(fmt, f, "RR")) {
-      out += TwoDigits(d.year % 100);
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "MONTH")) {
-      std::string name = CaseLike(kMonths[d.month - 1], rest);
-      name.resize(9, ' ');
-      out += name;
-      f += 5;
-    } else if (StartsWithNoCase(fmt, f, "MON")) {
-      out += CaseLike(std::string(kMonths[d.month - 1]).substr(0, 3), rest);
-      f += 3;
-    } else if (StartsWithNoCase(fmt, f, "MM")) {
-      out += TwoDigits(d.month);
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "MI")) {
-      out += TwoDigits(d.minute);
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "DAY")) {
-      std::string name = CaseLike(kDays[weekday], rest);
-      name.resize(9, ' ');
-      out += name;
-      f += 3;
-    } else if (StartsWithNoCase(fmt, f, "DY")) {
-      out += CaseLike(std::string(kDays[weekday]).substr(0, 3), rest);
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "DD")) {
-      out += TwoDigits(d.day);
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "HH24")) {
-      out += TwoDigits(d.hour);
-      f += 4;
-    } else if (StartsWithNoCase(fmt, f, "HH12") || StartsWithNoCase(fmt, f, "HH")) {
-      out += TwoDigits(d.hour % 12 == 0 ? 12 : d.hour % 12);
-      f += StartsWithNoCase(fmt, f, "HH12") ? 4 : 2;
-    } else if (StartsWithNoCase(fmt, f, "SS")) {
-      out += TwoDigits(d.second);
-      f += 2;
-    } else if (StartsWithNoCase(fmt, f, "AM") || StartsWithNoCase(fmt, f, "PM")) {
-      out += CaseLike(d.hour < 12 ? "AM" : "PM", rest);
-      f += 2;
-    } else {
-      out += fmt[f++];
-    }
-  }
-  return out;
 }
 
 void RegisterFunctions(sqlite3* db, const Rights* rights) {

@@ -24,9 +24,6 @@ std::string NumberTextOf(sqlite3_value* value);
 bool ParseStoredDate(const std::string& text, DateValue& out);
 std::string StoredDate(const DateValue& d);
 
-// `fmt` applied to the date (to_char); empty `fmt` is the default "DD-MON-YY".
-std::string FormatDate(const DateValue& d, const std::string& fmt);
-
 // Registers tvx_* functions on `db`; `rights` answers the identity questions and must
 // outlive the connection's use.
 void RegisterFunctions(sqlite3* db, const Rights* rights);

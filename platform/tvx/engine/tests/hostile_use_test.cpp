@@ -309,6 +309,18 @@ TEST_F(BadInput, NumbersAndDatesOutOfRangeGiveTheirErrors) {
       {"trunc(to_date('15-MAY-99'), 'YYYY')", 0, "01-JAN-99"},
       {"trunc(to_date('17-DEC-26'), 'DAY')", 0, "13-DEC-26"},
       {"trunc(12.5, 'XX')", 1722, ""},
+      // Format models and texts that do not agree give the date routines' errors.
+      {"to_char(sysdate, 'DD-XX')", 1821, ""},
+      {"to_date('15-03-99', 'DD-MM-YY-MM')", 1810, ""},
+      {"to_date('15-03-99', 'HH HH24')", 1813, ""},
+      {"to_date('15-ABC-99')", 1843, ""},
+      {"to_date('32-MAR-99')", 1847, ""},
+      {"to_date('15-MAR-1999 12', 'DD-MON-YYYY')", 1830, ""},
+      {"to_date('15-MAR', 'DD-MON-YYYY')", 1840, ""},
+      {"to_date('2450000 1996', 'J YYYY')", 1831, ""},
+      {"to_date('1995x03', 'YYYY\"-\"MM')", 0, "01-MAR-95"},
+      {"to_date('1995x03', 'FXYYYY\"-\"MM')", 1861, ""},
+      {"to_date('15-MAR-1999', 'DD-MON-YYYY') - to_date('14-MAR-1999', 'DD-MON-YYYY')", 0, "1"},
   };
   auto orchard = Orchard();
   for (const Case& c : cases) {

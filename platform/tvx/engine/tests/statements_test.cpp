@@ -150,6 +150,12 @@ const QueryCase kQueries[] = {
       {"~", "-1", "top", "~", "ORCHARD"}},
      true},
     {"DefaultDateText", "ORCHARD", "SELECT to_char(planted) FROM trees WHERE tree_id = 1", {{"14-MAR-87"}}},
+    {"DateModels", "ORCHARD",
+     "SELECT to_char(to_date('05-03-1995 14:07:09', 'DD-MM-YYYY HH24:MI:SS'), "
+     "'fmDay, Ddth Month YYYY HH:MI P.M.'), to_char(planted, 'Month DDSPTH \"of\" YEAR'), "
+     "to_char(to_date('2450000', 'J'), 'YYYY-MM-DD DY') FROM trees WHERE tree_id = 1",
+     {{"Sunday, 5th March 1995 2:7 P.M.", "March     FOURTEENTH of NINETEEN EIGHTY-SEVEN",
+       "1995-10-09 MON"}}},
     {"SysdateArithmetic", "ORCHARD", "SELECT count(*) FROM dual WHERE sysdate + 1/24 > sysdate AND sysdate - 1 < sysdate", {{"1"}}},
     {"CorrelatedExists", "ORCHARD",
      "SELECT variety FROM trees t WHERE EXISTS (SELECT 1 FROM harvests h WHERE h.tree_id = t.tree_id AND h.weight > 100)",
