@@ -1,0 +1,219 @@
+// The older number routines on numbers read from text, byte for byte against the expected
+// number read the same way, and against VENNIK's where the two generations differ.
+#include "oar.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lnx.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Num(const std::string& text) {
+  unsigned char out[LNX_MAXLEN];
+  uint32_t len = 0;
+  lnxcpn(reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size()),
+         out, &len, 0, 0, 0, 0, nullptr, nullptr);
+  return Bytes(out, out + len);
+}
+
+const Bytes kPlusInfinity = {0xFF, 0x65};
+const Bytes kMinusInfinity = {0x00};
+
+using Binary = void (*)(const unsigned char*, uint32_t, const unsigned char*, uint32_t,
+                        unsigned char*, uint32_t*);
+
+Bytes Apply(Binary f, const Bytes& a, const Bytes& b) {
+  unsigned char out[LNX_MAXLEN];
+  uint32_t len = 0;
+  f(a.data(), static_cast<uint32_t>(a.size()), b.data(), static_cast<uint32_t>(b.size()), out,
+    &len);
+  return Bytes(out, out + len);
+}
+
+// Twenty base-100 digits "1", nineteen zeros... as decimal text: 1 + k x 100^-19.
+std::string OnePlusLastDigit(int k) {
+  return "1.000000000000000000000000000000000000" + std::string(k < 10 ? "0" : "") +
+         std::to_string(k);
+}
+
+TEST(OlderMultiply, RoundsTheTwentyFirstDigitAtFifty) {
+  // (1 + 100^-19) x 1.5: the 21st digit is exactly 50.
+  const Bytes a = Num(OnePlusLastDigit(1)), b = Num("1.5");
+  const Bytes expected = Num("1.5" + std::string(36, '0') + "2");
+  EXPECT_EQ(Apply(oarmul, a, b), expected);
+  EXPECT_NE(Apply(lnxmul, a, b), expected) << "VENNIK's rounds up from 51 only";
+  const struct {
+    const char* a;
+    const char* b;
+    Bytes expected;
+  } cases[] = {
+      {"12", "12", Num("144")},          {"-1.5", "2", Num("-3")},
+      {"-0.5", "-0.5", Num("0.25")},     {"99", "0", Num("0")},
+      {"1E100", "1E100", kPlusInfinity}, {"-1E100", "1E100", kMinusInfinity},
+      {"1E-100", "1E-100", Num("0")},    {"123456789", "987654321", Num("121932631112635269")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Apply(oarmul, Num(c.a), Num(c.b)), c.expected) << c.a;
+  EXPECT_EQ(Apply(oarmul, kPlusInfinity, Num("0")), Num("0"));
+  EXPECT_EQ(Apply(oarmul, kPlusInfinity, Num("-2")), kMinusInfinity);
+}
+
+TEST(OlderDivide, EqualOperandsGiveOneAndTheTwentyFirstDigitRoundsAtFifty) {
+  const struct {
+    Bytes a, b, expected;
+  } cases[] = {
+      {Num("0"), Num("0"), Num("1")},
+      {kPlusInfinity, kPlusInfinity, Num("1")},
+      {Num("7.25"), Num("7.25"), Num("1")},
+      {Num("-2"), Num("2"), Num("-1")},
+      {Num("1"), Num("0"), kPlusInfinity},
+      {Num("-1"), Num("0"), kMinusInfinity},
+      {kPlusInfinity, Num("3"), kPlusInfinity},
+      {Num("5"), kPlusInfinity, Num("0")},
+      {Num("0"), Num("5"), Num("0")},
+      {Num("1"), Num("3"), Num("0." + std::string(40, '3'))},
+      {Num("2"), Num("3"), Num("0." + std::string(38, '6') + "67")},
+      {Num("1"), Num("8"), Num("0.125")},
+      {Num("100"), Num("0.01"), Num("10000")},
+      {Num("1E120"), Num("1E-10"), kPlusInfinity},
+      {Num("1E-120"), Num("1E10"), {0x80, 0x02}},  // the smallest number
+      {Num("1E-125"), Num("1E10"), Num("0")},
+      {Num("121932631112635269"), Num("987654321"), Num("123456789")},
+      // A small first divisor digit: the operands are scaled before the digits are guessed.
+      {Num("1"), Num("1.07"), Num("0.9345794392523364485981308411214953271028")},
+      {Num("9999"), Num("0.0101"), Num("990000")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Apply(oardiv, c.a, c.b), c.expected);
+  EXPECT_EQ(Apply(lnxdiv, Num("0"), Num("0")), kPlusInfinity) << "VENNIK's 0 / 0";
+  // (3 + 100^-19) / 2 = 1.5 + 0.5 x 100^-19: the 21st digit is exactly 50.
+  const Bytes a =
+      Num("3.000000000000000000000000000000000000"
+          "01");
+  const Bytes expected = Num("1.5" + std::string(36, '0') + "1");
+  EXPECT_EQ(Apply(oardiv, a, Num("2")), expected);
+  EXPECT_NE(Apply(lnxdiv, a, Num("2")), expected) << "VENNIK's rounds up from 51 only";
+}
+
+TEST(OlderDivide, AgreesWithTheProductItInverts) {
+  // q = a / b of integers that divide exactly must give the factor back, for divisors
+  // whose first digit ranges over every value the scaling treats differently.
+  for (int first = 1; first < 100; ++first) {
+    const std::string b = std::to_string(first) + "37";
+    const Bytes product = Apply(oarmul, Num(b), Num("4567"));
+    EXPECT_EQ(Apply(oardiv, product, Num(b)), Num("4567")) << b;
+  }
+}
+
+TEST(OlderNumbers, RoundingTruncationAndTheRoutinesVennikShares) {
+  unsigned char out[LNX_MAXLEN];
+  uint32_t len = 0;
+  const auto unary = [&](auto f, const char* x, auto... args) {
+    const Bytes n = Num(x);
+    f(n.data(), static_cast<uint32_t>(n.size()), out, &len, args...);
+    return Bytes(out, out + len);
+  };
+  const struct {
+    const char* x;
+    int32_t places;
+    const char* expected;
+  } rounding[] = {{"0.5", 0, "1"},          {"-0.5", 0, "-1"},    {"0.4", 0, "0"},
+                  {"0.05", 1, "0.1"},       {"1234", -2, "1200"}, {"-2.5", 0, "-3"},
+                  {"123.456", 2, "123.46"}, {"0", 3, "0"},        {"9.995", 2, "10"}};
+  for (const auto& c : rounding)
+    EXPECT_EQ(unary(oarrou, c.x, c.places), Num(c.expected)) << c.x << " " << c.places;
+  EXPECT_EQ(unary(oarfpr, "123.456", 4), Num("123.5"));
+  EXPECT_EQ(unary(oarfpr, "0.012345", 2), Num("0.012"));
+  EXPECT_EQ(unary(oarfpr, "12", 4), Num("12"));
+  EXPECT_EQ(unary(oartru, "-1.99", 0), Num("-1"));
+  EXPECT_EQ(unary(oarflo, "-1.5", 0), Num("-2"));
+  EXPECT_EQ(unary(oarflo, "1.5", 1), Num("2"));
+  EXPECT_EQ(unary(oarneg, "-3.5"), Num("3.5"));
+  EXPECT_EQ(unary(oarabs, "-3.5"), Num("3.5"));
+
+  // A null number stands for the integer in its length, in every routine.
+  oaradd(nullptr, 5, nullptr, static_cast<uint32_t>(-3), out, &len, 0);
+  EXPECT_EQ(Bytes(out, out + len), Num("2"));
+  oaradd(nullptr, 5, nullptr, static_cast<uint32_t>(-3), out, &len, 1);
+  EXPECT_EQ(Bytes(out, out + len), Num("8"));
+  oarneg(nullptr, 7, out, &len);
+  EXPECT_EQ(Bytes(out, out + len), Num("-7"));
+  oarmul(nullptr, 6, nullptr, 7, out, &len);
+  EXPECT_EQ(Bytes(out, out + len), Num("42"));
+}
+
+TEST(OlderNumbers, SquareRootByNewtonSteps) {
+  unsigned char out[LNX_MAXLEN];
+  uint32_t len = 0;
+  const struct {
+    const char* x;
+    const char* root;
+  } cases[] = {{"100", "10"},
+               {"4", "2"},
+               {"144", "12"},
+               {"0.25", "0.5"},
+               {"1E10", "1E5"},
+               {"1E-10", "1E-5"},
+               {"0", "0"},
+               {"2", "1.41421356237309504880168872420969807857"},
+               {"10", "3.16227766016837933199889354443271853372"}};
+  for (const auto& c : cases) {
+    const Bytes x = Num(c.x);
+    oarsqr(x.data(), static_cast<uint32_t>(x.size()), out, &len);
+    EXPECT_EQ(Bytes(out, out + len), Num(c.root)) << c.x;
+  }
+  const Bytes minus = Num("-4");
+  oarsqr(minus.data(), static_cast<uint32_t>(minus.size()), out, &len);
+  EXPECT_EQ(len, 0u);
+}
+
+TEST(OlderNumbers, NativeIntegersBothWays) {
+  unsigned char out[LNX_MAXLEN];
+  uint32_t len = 0;
+  const auto from = [&](const void* src, uint32_t size) {
+    oarmin(src, size, out, &len);
+    return Bytes(out, out + len);
+  };
+  const uint8_t byte = 255;
+  const int16_t shortest = INT16_MIN;
+  const int32_t lowest = INT32_MIN;
+  const unsigned char three[] = {1, 0, 0};
+  unsigned char counted[] = {2, 0, 0};
+  std::memcpy(counted + 1, &shortest, 2);
+  EXPECT_EQ(from(&byte, 1), Num("255"));
+  EXPECT_EQ(from(&shortest, 2), Num("-32768"));
+  EXPECT_EQ(from(&lowest, 4), Num("-2147483648"));
+  EXPECT_EQ(from(three, 3), Num("65536"));
+  EXPECT_EQ(from(counted, 0), Num("-32768"));
+
+  const struct {
+    Bytes number;
+    uint32_t size;
+    uint32_t expected;
+  } cases[] = {
+      {Num("123.9"), 4, 123},
+      {Num("-123.9"), 4, static_cast<uint32_t>(-123)},
+      {Num("4294967301"), 4, 5},  // wraps
+      {Num("70000"), 2, 70000 & 0xFFFF},
+      {Num("0.7"), 4, 0},
+      {Num("2147483648"), 4, 0x80000000u},
+      {kMinusInfinity, 4, 0x80000001u},
+      {kMinusInfinity, 1, 0x01},
+  };
+  for (const auto& c : cases) {
+    uint32_t value = 0;
+    oarsni(c.number.data(), static_cast<uint32_t>(c.number.size()), &value, c.size);
+    EXPECT_EQ(value, c.expected);
+  }
+  uint32_t untouched = 77;
+  const Bytes five = Num("5");
+  oarsni(five.data(), static_cast<uint32_t>(five.size()), &untouched, 8);
+  EXPECT_EQ(untouched, 77u);
+}
+
+}  // namespace
