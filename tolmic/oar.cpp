@@ -8,40 +8,10 @@
 #include <utility>
 
 #include "lnx.h"
+#include "oarint.h"
 #include "tolnum.h"
 
-namespace {
-
-constexpr int kDigits = LNX_MAXLEN - 1;  // digits a number keeps
-constexpr int kQuotientDigits = 23;      // quotient digits formed before packing
-constexpr int kTopWorkExponent = 127;    // work exponent e + 65 of the largest numbers
-
-// An operand: the number itself, or the number standing for the integer in len.
-struct Operand {
-  unsigned char bytes[LNX_BUFLEN];
-  const unsigned char* num;
-  uint32_t len;
-  Operand(const unsigned char* n, uint32_t l) : num(n), len(l) {
-    if (num == nullptr) {
-      const int32_t value = static_cast<int32_t>(l);
-      lnxmin(&value, 4, 1, bytes, &len);
-      num = bytes;
-    }
-  }
-};
-
-// Unpacked magnitude: digits 0..99, their count, the work exponent and the sign.
-struct Unpacked {
-  unsigned char d[LNX_BUFLEN] = {};
-  int count = 0;
-  int workexp = 0;
-  bool positive = true;
-  explicit Unpacked(const Operand& x) {
-    positive = lnxqgnm(x.num, x.len, d, &count, &workexp) != 0;
-  }
-  bool zero() const { return count == 0; }
-  bool infinite() const { return count == 1 && d[0] == 100; }
-};
+namespace oar {
 
 void put_zero(unsigned char* res, uint32_t* reslen) {
   lnxqcop(lnxqzero + 1, lnxqzero[0], res, reslen);
@@ -56,8 +26,6 @@ void put_infinity(bool positive, unsigned char* res, uint32_t* reslen) {
   }
 }
 
-// Packs digits (any count, leading zeros allowed) whose first digit has work exponent
-// workexp: leading zeros lower the exponent, the first 21 digits go to VENNIK's packer.
 void pack(const int* digits, int count, int64_t workexp, bool positive, unsigned char* res,
           uint32_t* reslen) {
   int first = 0;
@@ -70,6 +38,12 @@ void pack(const int* digits, int count, int64_t workexp, bool positive, unsigned
     work[1 + i] = static_cast<unsigned char>(digits[first + i]);
   lnxqprs(work, res, reslen, positive ? 0 : 1);
 }
+
+}  // namespace oar
+
+namespace {
+
+using namespace oar;
 
 // Integer and decimal-digit counts of an unpacked nonzero number.
 int integer_digits(const Unpacked& x) { return 2 * (x.workexp - 64) - (x.d[0] < 10 ? 1 : 0); }

@@ -52,4 +52,32 @@ void oarmin(const void* src, uint32_t size, unsigned char* res, uint32_t* reslen
 // 0x80000001 (cut to the size). Another size writes nothing.
 void oarsni(const unsigned char* num, uint32_t len, void* dst, uint32_t size);
 
+// ---- Text and floating point ----
+// Without a language: blanks and digits by the run-time's character classes, "." as the
+// decimal character.
+// Length of the numeric literal at the start of the text (blanks, sign, digits, ".",
+// digits, an exponent letter with its sign and digits, blanks); 0 without a digit.
+uint32_t oarscn(const unsigned char* text, uint32_t len);
+// A numeric literal (length 0: a length byte leads) to a number. The decimal digits are
+// rounded half up on the first digit dropped: at the scale when a precision or scale is
+// given (scale 0 when not), else to the 40 (or 39) digits a number holds. A precision given
+// and exceeded gives zero with 0 characters used. *used (may be null) gets the characters
+// read, 0 when there was no digit; an exponent letter and its sign are consumed even
+// without digits.
+void oarcpn(const unsigned char* text, uint32_t len, unsigned char* res, uint32_t* reslen,
+            int precgiven, int32_t precision, int scalegiven, int32_t scale, uint32_t* used);
+// A double (size 8) or float (size 4, widened) printed with 39 digits and read back by
+// oarcpn; another size gives zero.
+void oarren(const void* src, uint32_t size, unsigned char* res, uint32_t* reslen);
+// A number to a double (size 8) or float (size 4): every digit added with its weight; an
+// infinity gives the largest double with its sign, converted for a float. Another size
+// stores nothing.
+void oarnur(const unsigned char* num, uint32_t len, void* dst, uint32_t size);
+// Exactly abs(width) bytes, right-justified, no terminator; a negative width asks for
+// scientific notation (at least 7 positions, two exponent digits). Zero prints "0" or
+// "0E+00", an infinity "~" (with "E+00" in scientific notation) after "-" when negative;
+// the decimal digits are rounded half up on their text. What does not fit fills the width
+// with "*".
+void oarnuc(const unsigned char* num, uint32_t len, unsigned char* out, int32_t width);
+
 #endif

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,6 +216,123 @@ TEST(OlderNumbers, NativeIntegersBothWays) {
   const Bytes five = Num("5");
   oarsni(five.data(), static_cast<uint32_t>(five.size()), &untouched, 8);
   EXPECT_EQ(untouched, 77u);
+}
+
+TEST(OlderText, LiteralLengths) {
+  const struct {
+    const char* text;
+    uint32_t length;
+  } cases[] = {{"  -12.5E+3  x", 12},
+               {"\t7", 2},
+               {".5", 2},
+               {"5E", 2},
+               {"5e-", 3},
+               {"abc", 0},
+               {".", 0},
+               {"+-1", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(oarscn(reinterpret_cast<const unsigned char*>(c.text),
+                     static_cast<uint32_t>(std::strlen(c.text))),
+              c.length)
+        << c.text;
+}
+
+TEST(OlderText, NumbersFromTextRoundOnTheDecimalDigits) {
+  const struct {
+    std::string text;
+    int precgiven;
+    int32_t precision;
+    int scalegiven;
+    int32_t scale;
+    Bytes expected;
+    uint32_t used;
+  } cases[] = {
+      {"123.456", 0, 0, 0, 0, Num("123.456"), 7},
+      {"  -0.5  ", 0, 0, 0, 0, Num("-0.5"), 8},
+      {"5E", 0, 0, 0, 0, Num("5"), 2},  // the letter is consumed without digits
+      {"5E+", 0, 0, 0, 0, Num("5"), 3},
+      {"abc", 0, 0, 0, 0, Num("0"), 0},
+      {"1.25", 0, 0, 1, 1, Num("1.3"), 4},
+      {"-1.25", 0, 0, 1, 1, Num("-1.3"), 5},
+      {"1.249", 0, 0, 1, 1, Num("1.2"), 5},
+      {"123.45", 1, 4, 1, 1, Num("123.5"), 6},
+      {"123.45", 1, 3, 1, 1, Num("0"), 0},  // the precision is exceeded
+      {"99.5", 1, 2, 0, 0, Num("0"), 0},    // rounds to 100
+      {"1234", 0, 0, 1, -2, Num("1200"), 4},
+      {std::string(45, '9'), 0, 0, 0, 0, Num("1E45"), 45},
+      {"0.0000001234", 0, 0, 0, 0, Num("1.234E-7"), 12},
+      // Leading zeros take cells: the 5 after 41 zeros is not kept.
+      {std::string(41, '0') + "5", 0, 0, 0, 0, Num("0"), 42},
+      {"1E126", 0, 0, 0, 0, kPlusInfinity, 5},
+      {"-1E126", 0, 0, 0, 0, kMinusInfinity, 6},
+      {"1E-131", 0, 0, 0, 0, Num("0"), 6},
+  };
+  for (const auto& c : cases) {
+    unsigned char out[LNX_MAXLEN];
+    uint32_t len = 0, used = 99;
+    oarcpn(reinterpret_cast<const unsigned char*>(c.text.data()),
+           static_cast<uint32_t>(c.text.size()), out, &len, c.precgiven, c.precision, c.scalegiven,
+           c.scale, &used);
+    EXPECT_EQ(Bytes(out, out + len), c.expected) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+  }
+}
+
+TEST(OlderText, FloatingPointBothWays) {
+  unsigned char out[LNX_MAXLEN];
+  uint32_t len = 0;
+  const auto from_double = [&](double v) {
+    oarren(&v, 8, out, &len);
+    return Bytes(out, out + len);
+  };
+  // Printed with 39 digits, not cut to 15 as VENNIK's conversion does.
+  EXPECT_EQ(from_double(0.1), Num("0.1000000000000000055511151231257827021182"));
+  EXPECT_EQ(from_double(1.5), Num("1.5"));
+  EXPECT_EQ(from_double(-0.0009765625), Num("-0.0009765625"));  // 2^-10
+  EXPECT_EQ(from_double(1e300), kPlusInfinity);
+  const float tenth = 0.1f;
+  oarren(&tenth, 4, out, &len);
+  EXPECT_EQ(Bytes(out, out + len), Num("0.100000001490116119384765625"));
+
+  const auto to_double = [](const Bytes& n) {
+    double v = 0;
+    oarnur(n.data(), static_cast<uint32_t>(n.size()), &v, 8);
+    return v;
+  };
+  EXPECT_EQ(to_double(Num("0.1")), 0.1);
+  EXPECT_EQ(to_double(Num("-1.5")), -1.5);
+  EXPECT_EQ(to_double(kPlusInfinity), DBL_MAX);
+  EXPECT_EQ(to_double(kMinusInfinity), -DBL_MAX);
+  EXPECT_NEAR(to_double(Num("1234567890123456789012345678901234567891")), 1.234567890123456789e39,
+              1e24);
+  float f = 0;
+  const Bytes big = Num("1E40");
+  oarnur(big.data(), static_cast<uint32_t>(big.size()), &f, 4);
+  EXPECT_TRUE(std::isinf(f) && f > 0) << "no float range test: beyond it lies infinity";
+}
+
+TEST(OlderText, NumbersIntoAWidth) {
+  const struct {
+    Bytes number;
+    int32_t width;
+    const char* expected;
+  } cases[] = {
+      {Num("123.456"), 5, "123.5"},      {Num("123.456"), -10, "1.2346E+02"},
+      {Num("-123.456"), 5, " -123"},     {Num("0.00001234"), 7, "1.2E-05"},
+      {Num("0.00001234"), 6, "******"},  {Num("0"), 3, "  0"},
+      {Num("0"), -6, " 0E+00"},          {kPlusInfinity, 3, "  ~"},
+      {kMinusInfinity, 3, " -~"},        {kPlusInfinity, -6, " ~E+00"},
+      {Num("12345.6"), 5, "12350"},      {Num("99999.6"), 5, "*****"},
+      {Num("1E100"), -10, "**********"}, {Num("0.5"), 3, " .5"},
+      {Num("9.96"), 3, " 10"},           {Num("-0.04"), 2, " 0"},
+      {Num("-1.5"), -8, "-1.5E+00"},     {Num("99.95"), -7, "1.0E+02"},
+  };
+  for (const auto& c : cases) {
+    std::string out(static_cast<size_t>(c.width < 0 ? -c.width : c.width), '?');
+    oarnuc(c.number.data(), static_cast<uint32_t>(c.number.size()),
+           reinterpret_cast<unsigned char*>(out.data()), c.width);
+    EXPECT_EQ(out, c.expected) << c.width;
+  }
 }
 
 }  // namespace
