@@ -80,4 +80,34 @@ void oarnur(const unsigned char* num, uint32_t len, void* dst, uint32_t size);
 // with "*".
 void oarnuc(const unsigned char* num, uint32_t len, unsigned char* out, int32_t width);
 
+// ---- Number format models ----
+// The older compiled model: digits before and after the decimal point, flags, width, and the
+// picture of its ",", ".", "0", "9" and "EEEE" characters in order, 0-ended.
+#define OARF_MI 0x01
+#define OARF_DOLLAR 0x02
+#define OARF_PR 0x04
+#define OARF_B 0x08
+#define OARF_DATE 0x10 /* with OARF_EDATE: the model edate */
+#define OARF_EDATE 0x20
+#define OARF_EEEE 0x40
+#define OARF_COMPILED 0x80
+#define OAR_MAXPIC 68
+struct oarfmt {
+  uint8_t oarfint;
+  uint8_t oarffrc;
+  uint8_t oarfflg;
+  uint8_t oarfwid;
+  char oarfpic[OAR_MAXPIC + 1];
+};
+// Compiles a model: $ (once, not after EEEE), "," and "." (not after EEEE or the decimal
+// point), 0 and 9, B (once), EEEE (once), MI and PR (only as the last two characters), V
+// (the decimal point without a character), or the whole models "date" and "edate" (width
+// 8). Letters in either case, each element's in one case. Returns 0, or 1 for anything else.
+int oarpfl(const unsigned char* model, uint32_t len, oarfmt* fmt);
+// Prints under a compiled model into out (room for its width); returns the width. An
+// uncompiled record fills the width with "%"; a number that does not fit the model's digits
+// with "#". date and edate print the number's Julian day as month/day/two-digit year or
+// day/month/year and return 0 (nothing written) for a day before the Gregorian calendar.
+uint32_t oarnft(const unsigned char* num, uint32_t len, const oarfmt* fmt, unsigned char* out);
+
 #endif

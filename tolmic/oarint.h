@@ -4,6 +4,7 @@
 #define TOLMIC_OARINT_H
 
 #include <cstdint>
+#include <string>
 
 #include "lnx.h"
 
@@ -39,6 +40,18 @@ struct Unpacked {
   bool zero() const { return count == 0; }
   bool infinite() const { return count == 1 && d[0] == 100; }
 };
+
+// A nonzero finite number as decimal digits (no leading or trailing zero) and the power of
+// ten of the first one.
+struct Decimal {
+  std::string digits;
+  int exp10 = 0;
+  bool positive = true;
+};
+Decimal decimal_of(const Unpacked& u);  // REQUIRES: u is neither zero nor an infinity
+// Keeps the first `keep` digits, rounding half up on the next; fewer than one kept leaves
+// no digit unless the rounding carries into a new first one.
+void round_digits(Decimal* d, int keep);
 
 void put_zero(unsigned char* res, uint32_t* reslen);
 void put_infinity(bool positive, unsigned char* res, uint32_t* reslen);

@@ -12,20 +12,7 @@
 #include "oar.h"
 #include "oarint.h"
 
-namespace {
-
-using oar::Operand;
-using oar::Unpacked;
-
-constexpr int kCells = 41;  // decimal digits a literal keeps while it is read
-
-// A nonzero finite number as decimal digits (no leading or trailing zero) and the power of
-// ten of the first one.
-struct Decimal {
-  std::string digits;
-  int exp10 = 0;
-  bool positive = true;
-};
+namespace oar {
 
 Decimal decimal_of(const Unpacked& u) {
   Decimal d;
@@ -62,6 +49,16 @@ void round_digits(Decimal* d, int keep) {
   }
   while (!d->digits.empty() && d->digits.back() == '0') d->digits.pop_back();
 }
+
+}  // namespace oar
+
+namespace {
+
+using oar::Decimal;
+using oar::Operand;
+using oar::Unpacked;
+
+constexpr int kCells = 41;  // decimal digits a literal keeps while it is read
 
 // Packs decimal digits; exponents beyond the number's range give zero or an infinity.
 void pack_decimal(const Decimal& d, unsigned char* res, uint32_t* reslen) {
@@ -150,7 +147,7 @@ void oarcpn(const unsigned char* text, uint32_t len, unsigned char* res, uint32_
     int keep = room;
     const int32_t places = scalegiven ? scale : 0;
     if (precgiven || scalegiven) keep = std::min<int64_t>(room, int64_t{d.exp10} + 1 + places);
-    round_digits(&d, keep);
+    oar::round_digits(&d, keep);
     const int64_t whole = d.digits.empty() ? 0 : std::max(0, d.exp10 + 1);
     if (precgiven && whole > int64_t{precision} - places) d.digits.clear(), count = 0;
   }
@@ -216,7 +213,7 @@ void oarnuc(const unsigned char* num, uint32_t len, unsigned char* out, int32_t 
   if (u.zero()) return right(out, n, scientific ? "0E+00" : "0");
   if (u.infinite())
     return right(out, n, std::string(u.positive ? "" : "-") + (scientific ? "~E+00" : "~"));
-  Decimal d = decimal_of(u);
+  Decimal d = oar::decimal_of(u);
   const std::string sign = d.positive ? "" : "-";
   if (!d.positive && --n == 0) return fill(out, 1, '*');
   const int whole = std::max(0, d.exp10 + 1);
@@ -225,7 +222,7 @@ void oarnuc(const unsigned char* num, uint32_t len, unsigned char* out, int32_t 
       !(d.exp10 < -4 && places + 2 > static_cast<int>(n))) {
     if (whole + (places > 0 ? places + 1 : 0) > static_cast<int>(n)) {
       // The decimal character counts even when no fraction digit fits.
-      round_digits(&d, d.exp10 + 1 + (static_cast<int>(n) - (whole + 1)));
+      oar::round_digits(&d, d.exp10 + 1 + (static_cast<int>(n) - (whole + 1)));
       if (d.digits.empty()) return right(out, n + (d.positive ? 0 : 1), "0");
     }
     std::string text;
@@ -246,7 +243,7 @@ void oarnuc(const unsigned char* num, uint32_t len, unsigned char* out, int32_t 
   }
   if (n < 7) return fill(out, n + (d.positive ? 0 : 1), '*');
   const int significant = static_cast<int>(n) - 5;
-  round_digits(&d, significant);
+  oar::round_digits(&d, significant);
   if (d.exp10 >= 100 || d.exp10 <= -100) return fill(out, n + (d.positive ? 0 : 1), '*');
   std::string mantissa = d.digits + std::string(significant - d.digits.size(), '0');
   char exponent[16];

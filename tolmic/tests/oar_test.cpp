@@ -335,4 +335,105 @@ TEST(OlderText, NumbersIntoAWidth) {
   }
 }
 
+TEST(OlderModels, CompileTheOlderRecord) {
+  const struct {
+    const char* model;
+    int result;
+    uint8_t whole, fraction, flags, width;
+    const char* picture;
+  } cases[] = {
+      {"999", 0, 3, 0, OARF_COMPILED, 4, "999"},
+      {"9,999.99", 0, 4, 2, OARF_COMPILED, 9, "9,999.99"},
+      {"$99.99MI", 0, 2, 2, OARF_COMPILED | OARF_DOLLAR | OARF_MI, 7, "99.99"},
+      {"99.99pr", 0, 2, 2, OARF_COMPILED | OARF_PR, 7, "99.99"},
+      {"9.99EEEE", 0, 1, 2, OARF_COMPILED | OARF_EEEE, 9, "9.99EEEE"},
+      {"99V99", 0, 2, 2, OARF_COMPILED, 5, "9999"},
+      {"B990", 0, 3, 0, OARF_COMPILED | OARF_B, 4, "990"},
+      {"date", 0, 0, 0, OARF_COMPILED | OARF_DATE, 8, ""},
+      {"EDATE", 0, 0, 0, OARF_COMPILED | OARF_DATE | OARF_EDATE, 8, ""},
+      {"9.9.9", 1, 0, 0, 0, 0, nullptr},
+      {"9.9,9", 1, 0, 0, 0, 0, nullptr},
+      {"9V9.9", 1, 0, 0, 0, 0, nullptr},
+      {"$9$", 1, 0, 0, 0, 0, nullptr},
+      {"9EEEE$", 1, 0, 0, 0, 0, nullptr},
+      {"9EEEE,", 1, 0, 0, 0, 0, nullptr},
+      {"MI99", 1, 0, 0, 0, 0, nullptr},
+      {"99Mi", 1, 0, 0, 0, 0, nullptr},
+      {"BB9", 1, 0, 0, 0, 0, nullptr},
+      {"EEE9", 1, 0, 0, 0, 0, nullptr},
+      {"99X", 1, 0, 0, 0, 0, nullptr},
+      {"dates", 1, 0, 0, 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    oarfmt fmt{};
+    EXPECT_EQ(oarpfl(reinterpret_cast<const unsigned char*>(c.model),
+                     static_cast<uint32_t>(std::strlen(c.model)), &fmt),
+              c.result)
+        << c.model;
+    if (c.result != 0) continue;
+    EXPECT_EQ(fmt.oarfint, c.whole) << c.model;
+    EXPECT_EQ(fmt.oarffrc, c.fraction) << c.model;
+    EXPECT_EQ(fmt.oarfflg, c.flags) << c.model;
+    EXPECT_EQ(fmt.oarfwid, c.width) << c.model;
+    EXPECT_STREQ(fmt.oarfpic, c.picture) << c.model;
+  }
+  const std::string long_model(69, '9');
+  oarfmt fmt{};
+  EXPECT_EQ(oarpfl(reinterpret_cast<const unsigned char*>(long_model.data()), 69, &fmt), 1);
+}
+
+TEST(OlderModels, PrintUnderTheOlderRecord) {
+  const struct {
+    const char* model;
+    Bytes number;
+    const char* expected;
+  } cases[] = {
+      {"999", Num("123"), " 123"},
+      {"999", Num("-123"), "-123"},
+      {"999", Num("0"), "    "},  // a 9 shows a leading zero as a blank
+      {"990", Num("0"), "   0"},
+      {"999", Num("1234"), "####"},
+      {"999", kPlusInfinity, "####"},
+      {"9,999.99", Num("1234.5"), " 1,234.50"},
+      {"9,999.99", Num("12.5"), "    12.50"},
+      {"9,999.99", Num("-12.345"), "   -12.35"},
+      {"99.99", Num("0.5"), "   .50"},
+      {"$99.99", Num("12.5"), " $12.50"},
+      {"$99.99", Num("-12.5"), "-$12.50"},
+      {"99.99MI", Num("-12.5"), "12.50-"},
+      {"99.99MI", Num("12.5"), " 12.50"},
+      {"99.99PR", Num("-12.5"), "<12.50>"},
+      {"99.99PR", Num("12.5"), "  12.50"},
+      {"9.99EEEE", Num("12345"), " 1.23E+04"},
+      {"9.99EEEE", Num("-0.000123"), "-1.23E-04"},
+      {"9.99EEEE", Num("9.999"), " 1.00E+01"},
+      {"99V99", Num("12.345"), " 1235"},
+      {"B999", Num("0"), "    "},
+      {"B999", Num("5"), "   5"},
+      {"date", Num("2450000"), "10/09/95"},
+      {"edate", Num("2450000"), "09/10/95"},
+      {"edate", Num("2451545"), "01/01/00"},
+  };
+  for (const auto& c : cases) {
+    oarfmt fmt{};
+    ASSERT_EQ(oarpfl(reinterpret_cast<const unsigned char*>(c.model),
+                     static_cast<uint32_t>(std::strlen(c.model)), &fmt),
+              0);
+    std::string out(fmt.oarfwid, '?');
+    EXPECT_EQ(oarnft(c.number.data(), static_cast<uint32_t>(c.number.size()), &fmt,
+                     reinterpret_cast<unsigned char*>(out.data())),
+              fmt.oarfwid);
+    EXPECT_EQ(out, c.expected) << c.model;
+  }
+  oarfmt fmt{};
+  ASSERT_EQ(oarpfl(reinterpret_cast<const unsigned char*>("date"), 4, &fmt), 0);
+  unsigned char out[8] = {};
+  EXPECT_EQ(oarnft(nullptr, 2299160, &fmt, out), 0u) << "before the Gregorian calendar";
+  oarfmt uncompiled{};
+  uncompiled.oarfwid = 5;
+  std::string filled(5, '?');
+  oarnft(nullptr, 1, &uncompiled, reinterpret_cast<unsigned char*>(filled.data()));
+  EXPECT_EQ(filled, "%%%%%");
+}
+
 }  // namespace
