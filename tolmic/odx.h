@@ -74,13 +74,16 @@ void odxldd(odxctx* ctx, ldxdate* out, const ldxdate* date);
 void odxnxd(odxctx* ctx, ldxdate* out, const ldxdate* date, int32_t weekday);
 // Weekday 1..7 of day number j, 1 = the territory's first day of the week (item 57).
 int32_t odxdow(odxctx* ctx, int32_t j);
-// A weekday from a number (mode 2: a 32-bit int at arg, 1 to 7, else 1846) or from an
-// abbreviated day name (len bytes at arg), counted like odxdow.
+// A weekday from a number (mode 2: the number at arg in oar.h's passing form, 1 to 7, else
+// 1846) or from an abbreviated day name (len bytes at arg), counted like odxdow.
 int32_t odxdyn(odxctx* ctx, const void* arg, uint32_t len, int mode);
 int32_t odxisw(odxctx* ctx, const ldxdate* date);  // ISO week; the date is not changed
 // Day number plus seconds / 86,400, and months between a and b, as numbers by the older
 // number routines (22-byte buffer, no length byte); each returns the length.
 uint32_t odxdyf(odxctx* ctx, const ldxjulian* in, unsigned char* out);
+// A number of days (oar.h's passing form) to {days, seconds}: the integer part, and the
+// fraction times 86,400 rounded half away from zero.
+void odxftd(odxctx* ctx, const unsigned char* num, uint32_t len, ldxjulian* out);
 uint32_t odxsbm(odxctx* ctx, unsigned char* out, const ldxdate* a, const ldxdate* b);
 // Intervals: {-days, -seconds} and {days a - days b, seconds a - seconds b}.
 ldxjulian odxineg(const ldxjulian& a);

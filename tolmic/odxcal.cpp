@@ -5,6 +5,7 @@
 
 #include "lnx.h"
 #include "oar.h"
+#include "oarint.h"
 #include "odx.h"
 #include "odxint.h"
 
@@ -195,6 +196,23 @@ uint32_t odxdyf(odxctx*, const ldxjulian* in, unsigned char* out) {
   oardiv(nullptr, static_cast<uint32_t>(in->ldxjsec), ldxsid, 0, fraction, &flen);
   oaradd(nullptr, static_cast<uint32_t>(in->ldxjday), fraction, flen, out, &len, 0);
   return len;
+}
+
+void odxftd(odxctx*, const unsigned char* num, uint32_t len, ldxjulian* out) {
+  static constexpr unsigned char kHalf[] = {2, 0xC0, 51}, kMinusHalf[] = {3, 0x3F, 51, 102};
+  const oar::Operand days_number(num, len);
+  int32_t days = 0, seconds = 0;
+  oarsni(days_number.num, days_number.len, &days, 4);
+  unsigned char fraction[LNX_BUFLEN], scaled[LNX_BUFLEN], rounded[LNX_BUFLEN];
+  uint32_t flen = 0, slen = 0, rlen = 0;
+  oaradd(days_number.num, days_number.len, nullptr, static_cast<uint32_t>(days), fraction, &flen,
+         1);
+  oarmul(fraction, flen, ldxsid, 0, scaled, &slen);
+  const bool negative = lnxsgn(days_number.num, days_number.len) < 0;
+  oaradd(scaled, slen, negative ? kMinusHalf : kHalf, 0, rounded, &rlen, 0);
+  oarsni(rounded, rlen, &seconds, 4);
+  out->ldxjday = days;
+  out->ldxjsec = seconds;
 }
 
 uint32_t odxsbm(odxctx* ctx, unsigned char* out, const ldxdate* a, const ldxdate* b) {

@@ -373,6 +373,20 @@ TEST_F(OlderArithmetic, NumbersOfDaysAndMonths) {
   const ldxjulian half = {2450000, 43200};
   uint32_t n = odxdyf(&ctx_, &half, out);
   EXPECT_EQ(Bytes(out, out + n), number("2450000.5"));
+  const struct {
+    const char* days;
+    ldxjulian expected;
+  } days[] = {{"2450000.25", {2450000, 21600}},
+              {"1.5", {1, 43200}},
+              {"-1.5", {-1, -43200}},
+              {"0.00001", {0, 1}}};
+  for (const auto& c : days) {
+    const Bytes d = number(c.days);
+    ldxjulian j{};
+    odxftd(&ctx_, d.data(), static_cast<uint32_t>(d.size()), &j);
+    EXPECT_EQ(j.ldxjday, c.expected.ldxjday) << c.days;
+    EXPECT_EQ(j.ldxjsec, c.expected.ldxjsec) << c.days;
+  }
   // 1 + 1/31 to twenty base-100 digits; the 21st, 45, is cut.
   const std::string one_and_a_day = "1.03225806451612903225806451612903225806";
   const struct {
