@@ -1,53 +1,27 @@
 // An older date context over a TOLMIC language handle, in the "C" locale, whose callback
-// throws the error number; helpers that compile formats and convert dates.
+// throws the error number as VENNIK's date tests catch it; helpers that compile formats and
+// convert dates.
 #ifndef TOLMIC_TESTS_ODX_FIXTURE_H
 #define TOLMIC_TESTS_ODX_FIXTURE_H
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ldx_fixture.h"
 #include "odx.h"
 
 namespace odxtest {
 
-struct OdxError {
-  int32_t number;
-};
+// The dates, their display and the error catcher of VENNIK's date tests serve here too.
+using ldxtest::date;
+using ldxtest::error_of;
+using ldxtest::random_date;
+using ldxtest::show;
 
-inline void throw_error(odxctx*, int32_t number) { throw OdxError{number}; }
-
-inline ldxdate date(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0) {
-  ldxdate r{};
-  r.ldxyear = static_cast<int16_t>(y);
-  r.ldxmonth = static_cast<int8_t>(m);
-  r.ldxday = static_cast<int8_t>(d);
-  r.ldxhour = static_cast<int8_t>(hh);
-  r.ldxminute = static_cast<int8_t>(mi);
-  r.ldxsecond = static_cast<int8_t>(ss);
-  return r;
-}
-
-inline std::string show(const ldxdate& d) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%d-%02d-%02d %02d:%02d:%02d", d.ldxyear, d.ldxmonth, d.ldxday,
-                d.ldxhour, d.ldxminute, d.ldxsecond);
-  return buf;
-}
-
-// Runs f and returns the error number it raised, 0 when none.
-template <typename F>
-int32_t error_of(F f) {
-  try {
-    f();
-  } catch (const OdxError& e) {
-    return e.number;
-  }
-  return 0;
-}
+inline void throw_error(odxctx*, int32_t number) { throw ldxtest::LdxError{number}; }
 
 // The format scanner reads the process locale's classes: tests pin them to "C".
 class OdxTest : public ::testing::Test {

@@ -19,38 +19,6 @@ using namespace odxtest;
 
 namespace {
 
-struct LdxError {
-  int32_t number;
-};
-void throw_ldx_error(ldxctx*, int32_t number) { throw LdxError{number}; }
-
-template <typename F>
-int32_t vennik_error_of(F f) {
-  try {
-    f();
-  } catch (const LdxError& e) {
-    return e.number;
-  }
-  return 0;
-}
-
-int days_in(int y, int m) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return kDays[m - 1] + (m == 2 ? odxleap(y) : 0);
-}
-
-ldxdate random_date(std::mt19937_64& rng) {
-  std::uniform_int_distribution<int> year(-4712, 9999), month(1, 12), hour(0, 23), minute(0, 59);
-  for (;;) {
-    const int y = year(rng);
-    if (y == 0) continue;
-    const int m = month(rng);
-    const int d = std::uniform_int_distribution<int>(1, days_in(y, m))(rng);
-    if (y == 1582 && m == 10 && d >= 5 && d <= 14) continue;
-    return date(y, m, d, hour(rng), minute(rng), minute(rng));
-  }
-}
-
 bool in_range(const ldxdate& d) { return d.ldxyear >= -4712 && d.ldxyear <= 9999; }
 
 // Round and truncate units both generations have, as {older code, VENNIK's code}.
@@ -67,7 +35,7 @@ class OlderAgainstVennik : public PelinSession {
   void SetUp() override {
     PelinSession::SetUp();
     std::setlocale(LC_ALL, "C");
-    ldxini(&vctx_, hnd_, throw_ldx_error, nullptr);
+    ldxini(&vctx_, hnd_, ldxtest::throw_error, nullptr);
     lnlparse("AMERICAN", &hdl_);
     odxini(&octx_, &hdl_, throw_error, nullptr);
   }
@@ -124,7 +92,7 @@ TEST_F(OlderAgainstVennik, AMillionDatesComputeAlike) {
     odxldd(&octx_, &o, &d);
     ASSERT_EQ(ldxcmp(&v, &o), 0) << show(d);
     const int32_t w = weekday(rng);
-    if (vennik_error_of([&] { ldxnxd(&vctx_, &v, &d, w); }) == 0) {
+    if (error_of([&] { ldxnxd(&vctx_, &v, &d, w); }) == 0) {
       odxnxd(&octx_, &o, &d, w);
       ASSERT_EQ(ldxcmp(&v, &o), 0) << show(d);
     }
@@ -132,7 +100,7 @@ TEST_F(OlderAgainstVennik, AMillionDatesComputeAlike) {
     // Months: the same date, or, where VENNIK leaves its years, the older one goes on.
     const int32_t n = months(rng);
     odxadm(&octx_, &o, &d, n);
-    if (vennik_error_of([&] { ldxadm(&vctx_, &v, &d, n); }) == LDXE_YEAR) {
+    if (error_of([&] { ldxadm(&vctx_, &v, &d, n); }) == LDXE_YEAR) {
       ASSERT_FALSE(in_range(o)) << n << show(d);
       ++year_range_months;
     } else {
@@ -141,7 +109,7 @@ TEST_F(OlderAgainstVennik, AMillionDatesComputeAlike) {
 
     // Intervals: VENNIK's 1841 is the older 1854 below day 1 and a later year above.
     const ldxjulian interval = {days(rng), seconds(rng)};
-    const int32_t verror = vennik_error_of([&] { ldxads(&vctx_, &v, &d, &interval); });
+    const int32_t verror = error_of([&] { ldxads(&vctx_, &v, &d, &interval); });
     const int32_t oerror = error_of([&] { odxads(&octx_, &o, &d, &interval); });
     if (verror == 0) {
       ASSERT_EQ(oerror, 0) << show(d);
@@ -160,7 +128,7 @@ TEST_F(OlderAgainstVennik, AMillionDatesComputeAlike) {
     const auto& u = kUnits[unit(rng)];
     const bool round = (i & 1) != 0;
     const int32_t vunit_error =
-        vennik_error_of([&] { (round ? ldxrnd : ldxtrn)(&vctx_, &v, &d, u[1]); });
+        error_of([&] { (round ? ldxrnd : ldxtrn)(&vctx_, &v, &d, u[1]); });
     if (vunit_error == 0) {
       (round ? odxrnd : odxtrn)(&octx_, &o, &d, u[0]);
       ASSERT_EQ(ldxcmp(&v, &o), 0) << "unit " << u[0] << (round ? " round" : " trunc") << show(d);
