@@ -58,6 +58,7 @@ void dates(const unsigned char* text, uint32_t len, uint8_t knob) {
 }
 
 void numbers(const unsigned char* text, uint32_t len, uint8_t knob) {
+  if (len == 0) return;  // a length of 0 would ask for a leading length byte
   unsigned char num[LNX_BUFLEN];
   uint32_t nlen = 0, used = 0;
   oarcpn(text, len, num, &nlen, knob & 1, knob >> 4, knob & 2, static_cast<int8_t>(knob) >> 3,
