@@ -1,9 +1,9 @@
 // odx: TOLMIC's older date routines, kept inside the library (no export reaches them). They
 // work on VENNIK's three date forms and calendar (ldx.h) and share VENNIK's routines where
 // the two generations agree; they differ in a smaller set of format elements, language data
-// from TOLMIC's tables (lnl.h), the process locale's character classes for format text, and
-// a few routines of their own: time-zone shift, external to internal date, interval helpers
-// and Gregorian day numbers.
+// from TOLMIC's tables (lnl.h), whose character classes also read date text, the process
+// locale's classes for format text, and a few routines of their own: time-zone shift,
+// external to internal date, interval helpers and Gregorian day numbers.
 //
 // Errors: every routine that can fail calls the context's callback with an ODXE_... (or an
 // LDXE_... of ldx.h) number. The callback is expected not to return; when it does, the

@@ -44,6 +44,11 @@ void raise(odxctx* ctx, int32_t error) {
 
 unsigned item_number(odxctx* ctx, int item) { return lnlitemnum(ctx->odxhdl, item); }
 
+size_t item_text(odxctx* ctx, int item, char* out, size_t size) {
+  lnlitem(ctx->odxhdl, item, out, size);
+  return strnlen(out, size);
+}
+
 int32_t day_of_year(const ldxdate& d) {
   return ldxdom[d.ldxmonth] + d.ldxday + (d.ldxmonth >= 3 ? odxleap(d.ldxyear) : 0);
 }

@@ -220,9 +220,9 @@ uint32_t odxdts(odxctx* ctx, char* out, uint32_t size, const ldxdate* date,
     }
     const bool words = (desc & LDXD_NAME) != 0 || (flags & (LDXF_SP | LDXF_TH)) != 0;
     if (words && (flags & LDXF_INIT) != 0) {
-      odx::capitalize(ctx, t.s, t.n);
+      lnlcmcap(t.s, t.s, t.n, ctx->odxhdl);
     } else if (words && (flags & LDXF_CAPS) != 0) {
-      odx::upper(ctx, t.s, t.n);
+      lnlcmup(t.s, t.s, t.n, ctx->odxhdl);
     }
     put(t.s, t.n);
   }

@@ -34,14 +34,8 @@ constexpr int kLongestMonth = 53, kLongestShortMonth = 54, kLongestDay = 55, kLo
               kFirstDay = 57, kIsoWeeks = 58;
 unsigned item_number(odxctx* ctx, int item);
 
-// The language services over lnl.h: an item's text, matching a text against a range of
-// items without regard to case (59 when none matches), white space of the handle's set, an
-// initial capital for each word and all capitals. Where the handle carries no class and case
-// tables, those of the process locale stand in.
+// An item's text in the handle's set; returns its length.
 size_t item_text(odxctx* ctx, int item, char* out, size_t size);
-int match_item(odxctx* ctx, const char* text, size_t len, int first, int last);
-void capitalize(odxctx* ctx, char* text, size_t n);
-void upper(odxctx* ctx, char* text, size_t n);
 
 int32_t day_of_year(const ldxdate& d);
 int month_length(int32_t year, int month);  // REQUIRES: month 1..12

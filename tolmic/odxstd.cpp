@@ -11,8 +11,10 @@ namespace {
 constexpr odxkeyword kMeridians[] = {{"a.m.", 0}, {"am", 0}, {"p.m.", 1}, {"pm", 1}, {nullptr, 0}};
 constexpr odxkeyword kEras[] = {{"a.d.", 0}, {"ad", 0}, {"b.c.", 1}, {"bc", 1}, {nullptr, 0}};
 
-bool letter(unsigned char c) { return std::isalpha(c) != 0; }
-bool digit(unsigned char c) { return std::isdigit(c) != 0; }
+// Date text is read in the handle's character set: its letters (0x01, 0x02) and digits
+// (0x04).
+bool letter(odxctx* ctx, unsigned char c) { return (ctx->odxhdl->classes[c] & 0x03) != 0; }
+bool digit(odxctx* ctx, unsigned char c) { return (ctx->odxhdl->classes[c] & 0x04) != 0; }
 
 bool is_name(int code) { return (odxfcd[code].ldxfflg & LDXD_NAME) != 0; }
 bool is_signed(int code) { return (odxfcd[code].ldxfflg & LDXD_SIGNED) != 0; }
@@ -22,11 +24,11 @@ bool is_signed(int code) { return (odxfcd[code].ldxfflg & LDXD_SIGNED) != 0; }
 void skip_separators(odxctx* ctx, int code, const char** text, const char* end) {
   for (; *text < end; ++*text) {
     const auto c = static_cast<unsigned char>(**text);
-    if (digit(c)) {
+    if (digit(ctx, c)) {
       if (is_name(code)) odx::raise(ctx, ODXE_DIGIT);
       return;
     }
-    if (letter(c)) {
+    if (letter(ctx, c)) {
       if (!is_name(code)) odx::raise(ctx, LDXE_NAME);
       return;
     }
@@ -40,12 +42,12 @@ int32_t read_number(odxctx* ctx, int code, const char** text, const char* end) {
   const char* at = *text;
   const bool negative = is_signed(code) && at < limit && *at == '-';
   if (negative) ++at;
-  if (at == limit || !digit(static_cast<unsigned char>(*at))) odx::raise(ctx, LDXE_SHORT);
+  if (at == limit || !digit(ctx, static_cast<unsigned char>(*at))) odx::raise(ctx, LDXE_SHORT);
   int64_t value = 0;
   const char* first = at;
   while (at < limit) {
     const auto c = static_cast<unsigned char>(*at);
-    if (digit(c)) {
+    if (digit(ctx, c)) {
       value = value * 10 + (c - '0');
     } else if (!(c == ',' && at == first + 1 && (desc.ldxfflg & LDXD_COMMA) != 0)) {
       break;
@@ -68,8 +70,8 @@ int32_t read_name(odxctx* ctx, int code, const char** text, const char* end) {
   const size_t longest = odx::item_number(ctx, kLongest[code - ODX_MONTH]);
   if (longest < room) room = longest;
   size_t n = 0;
-  while (n < room && *text + n < end && letter(static_cast<unsigned char>((*text)[n]))) ++n;
-  const int item = odx::match_item(ctx, *text, n, desc.ldxfmin, desc.ldxfmax);
+  while (n < room && *text + n < end && letter(ctx, static_cast<unsigned char>((*text)[n]))) ++n;
+  const int item = lnlmatch(ctx->odxhdl, *text, n, desc.ldxfmin, desc.ldxfmax);
   if (item == 59) odx::raise(ctx, desc.ldxferr);
   *text += n;
   int32_t value = item - desc.ldxfmin + 1;
@@ -245,8 +247,8 @@ void odxstd(odxctx* ctx, ldxdate* out, const ldxdate* deflt, const char* text, u
     hour = h, minute = m, second = s;
   }
   if (year == 1582 && month == 10 && day >= 5 && day <= 14) day = 15;
-  while (at < end && !letter(static_cast<unsigned char>(*at)) &&
-         !digit(static_cast<unsigned char>(*at)))
+  while (at < end && !letter(ctx, static_cast<unsigned char>(*at)) &&
+         !digit(ctx, static_cast<unsigned char>(*at)))
     ++at;
   if (at != end) odx::raise(ctx, LDXE_LEFTOVER);
   out->ldxyear = static_cast<int16_t>(year);

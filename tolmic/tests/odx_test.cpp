@@ -121,6 +121,17 @@ TEST_F(OlderDateText, FollowsTheTerritoryForWeeksAndWeekdays) {
   EXPECT_EQ(to_text(sunday, "D Day WW"), "1 Sunday    01");
 }
 
+TEST_F(OlderDateText, NamesOfTheLanguageInItsCharacterSet) {
+  use("GERMAN");  // WE8DEC: a-umlaut is 0xE4, its capital 0xC4
+  const ldxdate sunday = date(1995, 3, 5);
+  EXPECT_EQ(to_text(sunday, "fmDay, DD. Month YYYY"), "Sonntag, 5. M\xe4rz 1995");
+  EXPECT_EQ(to_text(sunday, "DY MON Month| D WW"),
+            "SO  M\xc4R M\xe4rz      7 09");  // names filled to 3 and 9
+  EXPECT_EQ(show(from_text("05-M\xc4R-1995", "DD-MON-YYYY")), show(date(1995, 3, 5)));
+  EXPECT_EQ(show(from_text("SONNTAG 5 m\xe4rz 1995", "DAY DD MONTH YYYY")), show(sunday));
+  EXPECT_EQ(error_of([&] { from_text("MONTAG 5 M\xc4RZ 1995", "DAY DD MONTH YYYY"); }), 1835);
+}
+
 TEST_F(OlderDateText, DefaultFormatAndTheBufferItIsGiven) {
   const ldxdate d = date(1995, 3, 5);
   char out[9];
