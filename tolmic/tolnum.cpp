@@ -1,10 +1,11 @@
 // ariscl and oarpre: scaling and rounding of lnxnum numbers on the unpacked base-100
-// digits; the addition and truncation are VENNIK's, which TOLMIC's older ones equal.
+// digits; oarpre rounds with the older rounding routine.
 #include "tolnum.h"
 
 #include <cstdint>
 
 #include "lnx.h"
+#include "oar.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ uint32_t Pack(unsigned char* out, bool positive, int workexp, const unsigned cha
   if (!positive && length < LNX_MAXLEN) out[length++] = kTerminator;
   return length;
 }
-
-// Floor of value / 2.
-int64_t HalfDown(int64_t value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 
 }  // namespace
 
@@ -92,25 +90,7 @@ int oarpre(const unsigned char* num, uint32_t len, unsigned char* res, uint32_t*
   if (scale >= 170) {
     lnxqcop(num, len, res, reslen);
   } else {
-    unsigned char digits[LNX_MAXLEN];
-    int count = 0;
-    int workexp = 0;
-    const bool positive = lnxqgnm(num, len, digits, &count, &workexp) != 0;
-    // Half a unit of the last place kept, with the number's sign: 5 or 50 in base 100.
-    const int64_t half_exp = 64 - HalfDown(scale);
-    unsigned char sum[LNX_MAXLEN];
-    uint32_t sum_len = 0;
-    if (half_exp >= 0 && half_exp <= kTopWorkExponent) {
-      const unsigned char half_digit = scale % 2 != 0 ? 5 : 50;
-      unsigned char half[LNX_MAXLEN];
-      const uint32_t half_len = Pack(half, positive, static_cast<int>(half_exp), &half_digit, 1);
-      lnxadd(num, len, half, half_len, sum, &sum_len);
-    } else {
-      // A place above the range rounds every number to zero and one below it keeps all
-      // digits: truncation alone gives both.
-      lnxqcop(num, len, sum, &sum_len);
-    }
-    lnxtru(sum, sum_len, res, reslen, scale);
+    oarrou(num, len, res, reslen, scale);
   }
   unsigned char digits[LNX_MAXLEN];
   int count = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,28 @@ inline std::string show(const ldxdate& d) {
   std::snprintf(buf, sizeof buf, "%d-%02d-%02d %02d:%02d:%02d", d.ldxyear, d.ldxmonth, d.ldxday,
                 d.ldxhour, d.ldxminute, d.ldxsecond);
   return buf;
+}
+
+// Days of a month by the calendar's rule, written here apart from the library's.
+inline int days_in(int y, int m) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m != 2) return kDays[m - 1];
+  const bool leap = y > 1582 ? (y % 4 == 0 && y % 100 != 0) || y % 400 == 0
+                             : y != -4712 && y % 4 == 0;
+  return leap ? 29 : 28;
+}
+
+// A valid date from -4712 to 9999, any time of day; no year 0, no day of the 1582 gap.
+inline ldxdate random_date(std::mt19937_64& rng) {
+  std::uniform_int_distribution<int> year(-4712, 9999), month(1, 12), hour(0, 23), minute(0, 59);
+  for (;;) {
+    const int y = year(rng);
+    if (y == 0) continue;
+    const int m = month(rng);
+    const int d = std::uniform_int_distribution<int>(1, days_in(y, m))(rng);
+    if (y == 1582 && m == 10 && d >= 5 && d <= 14) continue;
+    return date(y, m, d, hour(rng), minute(rng), minute(rng));
+  }
 }
 
 // Runs `f` and returns the error number it raised, 0 when none.

@@ -29,26 +29,6 @@ int64_t reference_day(int y, int m, int d) {
   return julian_day_number(y, m, d);
 }
 
-int days_in(int y, int m) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m != 2) return kDays[m - 1];
-  const bool leap = y > 1582 ? (y % 4 == 0 && y % 100 != 0) || y % 400 == 0
-                             : y != -4712 && y % 4 == 0;
-  return leap ? 29 : 28;
-}
-
-ldxdate random_date(std::mt19937_64& rng) {
-  std::uniform_int_distribution<int> year(-4712, 9999), month(1, 12), hour(0, 23), minute(0, 59);
-  for (;;) {
-    const int y = year(rng);
-    if (y == 0) continue;
-    const int m = month(rng);
-    const int d = std::uniform_int_distribution<int>(1, days_in(y, m))(rng);
-    if (y == 1582 && m == 10 && d >= 5 && d <= 14) continue;
-    return date(y, m, d, hour(rng), minute(rng), minute(rng));
-  }
-}
-
 // The external bytes decoded by their documented layout.
 ldxdate decode(const ldxextdate& e) {
   const unsigned char* b = e.ldxext;
