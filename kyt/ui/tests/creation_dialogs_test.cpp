@@ -348,6 +348,29 @@ TEST_F(CreationDialogsTest, PasteTableAsCopiesRowsUnderTheTypedName) {
   s_db->RunAsSystem("DROP TABLE orchard.pasted_trees;\n");
 }
 
+TEST_F(CreationDialogsTest, PasteTableAsOntoATakenNameIsRefusedAndKeepsNothing) {
+  // TREE_COPY is the sample schema's snapshot: the name is taken, so the database refuses.
+  CKytOFTable folder("Table", &system_);
+  CObList pasted;
+  pasted.AddTail(new CKytOCTable("TREES", "ORCHARD", &system_));
+  ui_.QueueDialog([](DialogDriver& d) {
+    d.Type(kIdcPasteOwner, "orchard");
+    d.Type(kIdcPasteTable, "tree_copy");
+    d.Press(IDOK);
+  });
+  EXPECT_EQ(folder.AcceptObjects(pasted), 0);
+  EXPECT_TRUE(pasted.IsEmpty());
+  EXPECT_EQ(statements_, std::vector<std::string>{
+                             "CREATE TABLE orchard.tree_copy AS SELECT * FROM ORCHARD.TREES WHERE 1 = 0"});
+  EXPECT_EQ(codes_, std::vector<int>{955});
+  // The runner showed the database's error in its dialog.
+  EXPECT_EQ(ui_.CallsOf(UiCall::kDialog).back().data, 4001u);
+  EXPECT_EQ(s_db->Query("SELECT table_name FROM all_tables WHERE owner = 'ORCHARD' AND "
+                        "table_name = 'TREE_COPY'"),
+            "");
+  EXPECT_EQ(s_db->Query("SELECT name FROM all_snapshots WHERE owner = 'ORCHARD'"), "TREE_COPY");
+}
+
 TEST_F(CreationDialogsTest, PasteTableAsShowsAFixedOwnerAsText) {
   ui_.QueueDialog([](DialogDriver& d) {
     EXPECT_TRUE(d.Controls().IsVisible(kIdcPasteFixedOwner));
