@@ -131,6 +131,12 @@ KytSqlArg KytSqlArg::LinkName(std::string_view link, KytNameSource source) {
   return KytSqlArg(KytSqlForm::kName, KytSqlQuoteLinkName(link, source));
 }
 
+KytSqlArg KytSqlArg::Joined(const KytSqlArg& first, char separator, const KytSqlArg& second) {
+  const bool names = first.form_ == KytSqlForm::kName && second.form_ == KytSqlForm::kName;
+  return KytSqlArg(names ? KytSqlForm::kName : KytSqlForm::kClause,
+                   first.text_ + separator + second.text_);
+}
+
 KytSqlArg KytSqlArg::Password(std::string_view password) {
   return KytSqlArg(KytSqlForm::kPassword, KytSqlQuoteName(password, KytNameSource::kTyped));
 }

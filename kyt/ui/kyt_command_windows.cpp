@@ -1,6 +1,7 @@
 // Which window each command opens; see kyt_command_windows.h.
 #include "kyt_command_windows.h"
 
+#include "kyt_objd.h"
 #include "kyt_oproj.h"
 #include "kyt_resources.h"
 #include "kyt_ui_layer.h"
@@ -10,6 +11,18 @@ namespace {
 // Open shows a project in its project window, which exists; anything else in the data window.
 bool OpenNeedsDataWindow(const CKytObj* pTarget) {
   return dynamic_cast<const CKytOProj*>(pTarget) == nullptr;
+}
+
+template <class Folder>
+bool IsFolder(const CKytObj* pTarget) {
+  return dynamic_cast<const Folder*>(pTarget) != nullptr;
+}
+
+bool MakesNothingNew(const CKytObj* pTarget) {
+  return !(IsFolder<CKytOFTable>(pTarget) || IsFolder<CKytOFView>(pTarget) ||
+           IsFolder<CKytOFIndex>(pTarget) || IsFolder<CKytOFSynonym>(pTarget) ||
+           IsFolder<CKytOFDBLink>(pTarget) || IsFolder<CKytOFUser>(pTarget) ||
+           IsFolder<CKytOFRole>(pTarget));
 }
 
 const KytCommandWindow kCommandWindows[] = {
@@ -24,15 +37,16 @@ const KytCommandWindow kCommandWindows[] = {
     {kIdNewSnapshotObject, kKytSnapshotWindow},
     {kIdNewUserObject, CKytCreateUserData::kTemplate},
     {kIdNewRoleObject, CKytCreateRoleData::kTemplate},
-    // New Object opens the creation dialog of the folder it acts on: any of them.
-    {106, CKytTableDesignData::kTemplate},
-    {106, CKytCreateViewData::kTemplate},
-    {106, CKytCreateIndexData::kTemplate},
-    {106, CKytCreateSynonymData::kTemplate},
-    {106, CKytCreateDBLinkData::kTemplate},
-    {106, kKytSnapshotWindow},
-    {106, CKytCreateUserData::kTemplate},
-    {106, CKytCreateRoleData::kTemplate},
+    // New Object opens the creation dialog of the folder it acts on; a Snapshots folder
+    // (snapshots are made by drop), a project and anything else make nothing.
+    {106, CKytTableDesignData::kTemplate, &IsFolder<CKytOFTable>},
+    {106, CKytCreateViewData::kTemplate, &IsFolder<CKytOFView>},
+    {106, CKytCreateIndexData::kTemplate, &IsFolder<CKytOFIndex>},
+    {106, CKytCreateSynonymData::kTemplate, &IsFolder<CKytOFSynonym>},
+    {106, CKytCreateDBLinkData::kTemplate, &IsFolder<CKytOFDBLink>},
+    {106, CKytCreateUserData::kTemplate, &IsFolder<CKytOFUser>},
+    {106, CKytCreateRoleData::kTemplate, &IsFolder<CKytOFRole>},
+    {106, kKytNoWindow, &MakesNothingNew},
 };
 
 }  // namespace

@@ -58,6 +58,10 @@ class KytSqlArg {
                                  KytNameSource source);
   // A database link name whose parts are joined by points.
   static KytSqlArg LinkName(std::string_view link, KytNameSource source);
+  // Two names joined by `separator`: "." between an owner and a name of different sources,
+  // "@" before a database link. Anything but two names gives a clause, which no name's place
+  // takes.
+  static KytSqlArg Joined(const KytSqlArg& first, char separator, const KytSqlArg& second);
   // A password: enters like a typed name; a statement carrying one is never kept or shown.
   static KytSqlArg Password(std::string_view password);
   // Text for between the single quotes of the format.

@@ -110,6 +110,13 @@ TEST(SqlQuote, StatementsCarryTheQuotedForms) {
       {SQLID_DROP_DBLINK,
        {KytSqlArg::Clause("PUBLIC"), KytSqlArg::LinkName("SALES.WORLD", kDict)},
        "DROP PUBLIC DATABASE LINK SALES.WORLD"},
+      // A typed name under an owner from the dictionary; a table over a link.
+      {SQLID_CREATE_SYNONYM,
+       {KytSqlArg::Clause(""),
+        KytSqlArg::Joined(KytSqlArg::Name("orchard", kDict), '.', KytSqlArg::Name("my syn", kTyped)),
+        KytSqlArg::Joined(KytSqlArg::QualifiedName("ORCHARD", "TREES", kDict), '@',
+                          KytSqlArg::LinkName("L.d1", kDict))},
+       "CREATE  SYNONYM \"orchard\".\"my syn\" FOR ORCHARD.TREES@L.\"d1\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -117,6 +124,13 @@ TEST(SqlQuote, StatementsCarryTheQuotedForms) {
     ASSERT_EQ(KytSqlFormat(c.id, c.args, buffer, sizeof buffer), KytSqlFormatStatus::kOk);
     EXPECT_STREQ(buffer, c.expected);
   }
+  // A value joined to a name is no name: the name's place refuses it.
+  const std::vector<KytSqlArg> joinedValue = {
+      KytSqlArg::Clause(""), KytSqlArg::Name("S", kTyped),
+      KytSqlArg::Joined(KytSqlArg::Name("T", kDict), '@', KytSqlArg::Value("x; DROP TABLE t"))};
+  char buffer[256];
+  EXPECT_EQ(KytSqlFormat(SQLID_CREATE_SYNONYM, joinedValue, buffer, sizeof buffer),
+            KytSqlFormatStatus::kWrongArgumentForm);
 }
 
 TEST(SqlQuote, OnlyPasswordArgumentsMarkAStatementSecret) {

@@ -15,6 +15,7 @@
 inline constexpr unsigned kKytPropertySheetWindow = 0x10000;
 inline constexpr unsigned kKytDataWindow = 0x10001;
 inline constexpr unsigned kKytSnapshotWindow = 0x10002;  // snapshot creation
+inline constexpr unsigned kKytNoWindow = 0x10003;  // none: the command makes nothing there
 
 class CKytObj;
 

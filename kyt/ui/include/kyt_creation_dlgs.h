@@ -5,8 +5,8 @@
 
 class CKytUiLayer;
 
-// Registers with `layer` Create User, Create Role, the password prompt, Create Database Link,
-// Create Snapshot and Paste Table As.
+// Registers with `layer` Create Index, Create View, Create Synonym, Create User, Create Role,
+// the password prompt, Create Database Link, Create Snapshot and Paste Table As.
 void KytRegisterCreationDialogs(CKytUiLayer& layer);
 
 #endif

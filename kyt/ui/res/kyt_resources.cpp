@@ -6,6 +6,7 @@
 #include "classlib/frame.h"
 #include "classlib/menu.h"
 #include "classlib/string_table.h"
+#include "kyt_creation_strings.h"
 #include "kyt_doc_m.h"
 #include "kyt_frm_g.h"
 #include "kyt_obj.h"
@@ -140,6 +141,7 @@ CMenu ChildMenu(bool bProject) {
 void KytRegisterResources() {
   KytRegisterObjects();
   KytRegisterTableDesignStrings();
+  KytRegisterCreationStrings();
   classlib::RegisterStringTable(kStrings);
 
   CMenu main;

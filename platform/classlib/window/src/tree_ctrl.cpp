@@ -52,6 +52,13 @@ bool CTreeCtrl::Create(unsigned dwStyle, const CRect& rect, CWnd* pParentWnd, un
     wxPoint at = tree->ClientToScreen(event.GetPosition());
     if (OnRightClick && (flags & wxTREE_HITTEST_ONITEM)) OnRightClick(Handle(item), {at.x, at.y});
   });
+  tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) {
+    if (OnDoubleClick) {
+      OnDoubleClick(Handle(event.GetItem()));
+    } else {
+      event.Skip();
+    }
+  });
   tree->Bind(wxEVT_TREE_DELETE_ITEM, [this, tree](wxTreeEvent& event) {
     if (OnDeleteItem && event.GetItem() != tree->GetRootItem())
       OnDeleteItem(Handle(event.GetItem()));

@@ -459,6 +459,7 @@ std::string Translator::Column(const ast::Expr& e, const Scope& scope, TypeInfo*
   for (const Scope* sc = &scope; sc; sc = sc->parent) {
     const Source* found = nullptr;
     const OutColumn* found_col = nullptr;
+    bool found_same_link = false;
     for (const Source& src : sc->sources) {
       if (n.size() >= 2) {
         const std::string& q = n[n.size() - 2].text;
@@ -466,12 +467,19 @@ std::string Translator::Column(const ast::Expr& e, const Scope& scope, TypeInfo*
         if (n.size() == 3 && (src.has_alias || src.owner != n[0].text)) continue;
       }
       if (!e.text.empty() && src.link != e.text) continue;
+      // A qualified column without a link names the local table before a table of the same
+      // name over a link, which it reaches only when no local one is in the query.
+      const bool same_link = src.link == e.text;
       for (const OutColumn& c : src.columns) {
-        if (c.name == col) {
-          if (found) Fail(kAmbiguousColumn, {}, e.pos);
-          found = &src;
-          found_col = &c;
+        if (c.name != col) continue;
+        if (found && n.size() >= 2 && same_link != found_same_link) {
+          if (found_same_link) continue;
+        } else if (found) {
+          Fail(kAmbiguousColumn, {}, e.pos);
         }
+        found = &src;
+        found_col = &c;
+        found_same_link = same_link;
       }
     }
     if (found) {

@@ -131,6 +131,11 @@ const QueryCase kQueries[] = {
     {"SynonymTarget", "PICKER", "SELECT table_owner, table_name, db_link from all_synonyms where owner = 'PUBLIC' and synonym_name = 'TREES'",
      {{"ORCHARD", "TREES", "~"}}},
     {"RowCount", "PICKER", "SELECT COUNT(*) FROM ORCHARD.TREES", {{"3"}}},
+    // One table read here and through a link: the link tells the two apart.
+    {"LocalAndLinkedTableOfOneName", "ORCHARD",
+     "SELECT ORCHARD.TREES.TREE_ID, ORCHARD.TREES.TREE_ID@ORCHARD_HOME FROM ORCHARD.TREES, "
+     "ORCHARD.TREES@ORCHARD_HOME WHERE ORCHARD.TREES.TREE_ID = 1 AND TREES.TREE_ID@ORCHARD_HOME = 2",
+     {{"1", "2"}}},
     {"SelectAllOfSnapshot", "ORCHARD", "select * from ORCHARD.TREE_COPY",
      {{"1", "Bramley", "1987-03-14 00:00:00", "6.25", "A", "120", "*", "~"},
       {"2", "Cox's Orange", "1991-11-02 00:00:00", "4.5", "B", "~", "~", "~"},

@@ -81,6 +81,8 @@ class CTreeCtrl : public CWnd {
   // A right click on an item, before the toolkit could select it: the selection stays.
   std::function<void(HTREEITEM hItem, CPoint screenPoint)> OnRightClick;
   std::function<void(HTREEITEM hItem)> OnDeleteItem;
+  // A double click on an item, or Enter on the selected one.
+  std::function<void(HTREEITEM hItem)> OnDoubleClick;
 };
 
 #endif

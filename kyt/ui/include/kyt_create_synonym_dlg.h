@@ -1,0 +1,42 @@
+// The Create Synonym dialog (template 157): the synonym's name and owner (fixed, or chosen
+// from the users), a database (the connection's own, or one reached through a database
+// link), a table of that database, and whether the synonym is public. OK runs CREATE SYNONYM
+// on m_pConnection and ends the dialog only when it succeeded.
+#ifndef KYT_CREATE_SYNONYM_DLG_H
+#define KYT_CREATE_SYNONYM_DLG_H
+
+#include "kyt_dialog_data.h"
+
+// Control ids of the dialog.
+inline constexpr int kIdcSynonymOwnerList = 1036;
+inline constexpr int kIdcSynonymOwnerText = 1037;
+inline constexpr int kIdcSynonymTableList = 1039;
+inline constexpr int kIdcSynonymDatabaseList = 1041;
+inline constexpr int kIdcSynonymPublic = 1042;
+inline constexpr int kIdcSynonymName = 1046;
+
+class CKytCreateSynonymDlg : public CKytCreateSynonymData {
+ public:
+  CKytCreateSynonymDlg();
+
+  // The placement, the owner, then the databases: the connection's own connect string and
+  // every database link; a list that cannot be read ends the initialisation there.
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnSelChange(int nID) override;
+  // An empty name or no database chosen is refused. A public synonym has no owner; a table
+  // of another database is named through its link.
+  void OnOK() override;
+
+  // The chosen database's tables into the table list.
+  void OnSelChangeDatabase();
+
+  CString m_strDatabase;  // the chosen database: the connect string or a link name
+  CString m_strTable;     // the chosen table as owner "." table
+
+ private:
+  // Whether the chosen database is the connection's own.
+  bool IsOwnDatabase() const;
+};
+
+#endif
