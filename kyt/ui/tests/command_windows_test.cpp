@@ -4,6 +4,9 @@
 
 #include "kyt_command_windows.h"
 #include "kyt_dialog_data.h"
+#include "kyt_objd.h"
+#include "kyt_oproj.h"
+#include "kyt_osess.h"
 #include "kyt_resources.h"
 #include "kyt_ui_layer.h"
 
@@ -15,11 +18,11 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
     unsigned nCommand;
     bool ready;
   };
-  // The windows this build has: the property sheet, the table designer, the data window, the
-  // security dialogs.
-  const Case built[] = {{kIdProperties, true},     {104, true},  {111, true},   {kIdNewTable, true},
-                        {kIdNewViewObject, false}, {106, false}, {116, true},   {118, true},
-                        {57632, true},             {kIdLargeIcons, true}};
+  // The windows this build has: the property sheet, the data window and every creation
+  // dialog; snapshots have none, as they are made by drop.
+  const Case built[] = {{kIdProperties, true},       {104, true},  {111, true},   {kIdNewTable, true},
+                        {kIdNewViewObject, true},    {116, true},  {118, true},   {57632, true},
+                        {kIdNewSnapshotObject, false}, {kIdLargeIcons, true}};
   for (const Case& c : built) EXPECT_EQ(KytCommandReady(layer, c.nCommand, nullptr), c.ready) << c.nCommand;
 
   layer.SetDataWindow({});  // as before the data-browsing window was built
@@ -28,16 +31,32 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
   layer.SetDataWindow([&](const CKytObjC&) { ++opened; });
   EXPECT_TRUE(KytCommandReady(layer, 104, nullptr));
 
-  // A creation dialog registered by its module brings its command alive; New Object opens any
-  // creation dialog, the snapshot's among them, so it stays held back.
-  EXPECT_TRUE(KytCommandReady(layer, kIdNewRoleObject, nullptr));
+  // New Object waits for the dialog of the folder it acts on; where it would make nothing
+  // (the Snapshots folder, a project, no object) it stays held back.
+  CKytOSessL record;
+  CKytOFView views("View", &record);
+  CKytOFTable tables("Table", &record);
+  CKytOFSnapshot snapshots("Snapshot", &record);
+  CKytOProj project;
+  struct Target {
+    const CKytObj* object;
+    bool ready;
+  };
+  for (const Target& t : {Target{&views, true}, Target{&tables, true}, Target{&snapshots, false},
+                          Target{&project, false}, Target{nullptr, false}})
+    EXPECT_EQ(KytCommandReady(layer, 106, t.object), t.ready);
+  layer.RegisterDialog(CKytCreateViewData::kTemplate, [] { return nullptr; });  // not built
+  EXPECT_FALSE(KytCommandReady(layer, kIdNewViewObject, nullptr));
+  EXPECT_FALSE(KytCommandReady(layer, 106, &views));
+  EXPECT_TRUE(KytCommandReady(layer, 106, &tables));
   layer.RegisterDialog(CKytCreateViewData::kTemplate, [] { return std::make_unique<CKytCreateViewData>(); });
   EXPECT_TRUE(KytCommandReady(layer, kIdNewViewObject, nullptr));
-  EXPECT_FALSE(KytCommandReady(layer, 106, nullptr));
+  EXPECT_TRUE(KytCommandReady(layer, 106, &views));
 
   std::unique_ptr<CDialog> sheet = layer.MakeDialog(CKytPshtData::kTemplate);
   EXPECT_NE(dynamic_cast<CKytPshtData*>(sheet.get()), nullptr);
-  EXPECT_EQ(layer.MakeDialog(CKytCreateIndexData::kTemplate), nullptr);
+  EXPECT_NE(dynamic_cast<CKytCreateIndexData*>(layer.MakeDialog(CKytCreateIndexData::kTemplate).get()),
+            nullptr);
 }
 
 }  // namespace

@@ -399,12 +399,19 @@ TEST_F(CreationDialogsTest, EachDialogIsPlacedByTheProgramsRule) {
       {CKytCreateUserData::kTemplate, {160, 132}},     {CKytCreateRoleData::kTemplate, {160, 132}},
       {CKytPasswordData::kTemplate, {160, 136}},       {CKytCreateDBLinkData::kTemplate, {160, 82}},
       {CKytCreateSnapshotData::kTemplate, {160, 124}}, {CKytPasteTableData::kTemplate, {160, 104}},
+      {CKytCreateIndexData::kTemplate, {150, 24}},     {CKytCreateSynonymData::kTemplate, {160, 99}},
+      // Create View alone is centred on the whole screen.
+      {CKytCreateViewData::kTemplate, {40, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nIDTemplate);
     std::unique_ptr<CDialog> dialog = layer_.MakeDialog(c.nIDTemplate);
     ASSERT_NE(dialog, nullptr);
     if (auto* link = dynamic_cast<CKytCreateDBLinkData*>(dialog.get())) link->m_pConnection = &system_;
+    if (auto* index = dynamic_cast<CKytCreateIndexData*>(dialog.get())) index->m_pConnection = &system_;
+    if (auto* synonym = dynamic_cast<CKytCreateSynonymData*>(dialog.get()))
+      synonym->m_pConnection = &system_;
+    if (auto* view = dynamic_cast<CKytCreateViewData*>(dialog.get())) view->m_pConnection = &system_;
     ui_.QueueDialogResult(IDCANCEL);
     dialog->DoModal();
     EXPECT_EQ(ui_.CallsOf(UiCall::kDialog).back().position, c.at);
