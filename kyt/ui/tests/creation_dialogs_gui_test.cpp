@@ -11,6 +11,7 @@
 
 #include "classlib/dialog.h"
 #include "classlib/gui_testing.h"
+#include "dialog_gui.h"
 #include "classlib/wx_ui.h"
 #include "kyt_obj.h"
 #include "kyt_osess.h"
@@ -20,13 +21,7 @@
 
 namespace {
 
-void Press(wxDialog* dialog, int id) {
-  wxWindow* button = dialog->FindWindow(id);
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
-}
+using kyt_test::Press;
 
 class CreationDialogsGui : public ::testing::Test {
  protected:

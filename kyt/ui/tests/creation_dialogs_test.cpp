@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs_fixture.h"
 #include "kyt_create_dblink_dlg.h"
 #include "kyt_objc.h"
 #include "kyt_objd.h"
@@ -16,38 +17,13 @@
 #include "kyt_security_dlgs.h"
 #include "kyt_ui_layer.h"
 #include "kyt_window_layer.h"
-#include "objects_fixture.h"
 
 namespace {
 
 using classlib::DialogDriver;
 using classlib::UiCall;
-using kyt_test::ObjectsTest;
 
-class CreationDialogsTest : public ObjectsTest {
- protected:
-  void SetUp() override {
-    ObjectsTest::SetUp();
-    before_ = KytSetWindowLayer(&layer_);
-  }
-  void TearDown() override {
-    KytSetWindowLayer(before_);
-    ObjectsTest::TearDown();
-  }
-
-  // The last message box's text and style.
-  UiCall LastBox() const {
-    std::vector<UiCall> boxes = ui_.CallsOf(UiCall::kMessageBox);
-    if (boxes.empty()) {
-      ADD_FAILURE() << "no message box";
-      return UiCall(UiCall::kMessageBox);
-    }
-    return boxes.back();
-  }
-
-  CKytUiLayer layer_;
-  CKytWindowLayer* before_ = nullptr;
-};
+class CreationDialogsTest : public kyt_test::DialogsTest {};
 
 constexpr unsigned kExclamation = MB_OK | MB_ICONEXCLAMATION;
 

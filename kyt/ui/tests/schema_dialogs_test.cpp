@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs_fixture.h"
 #include "headless_grid.h"
 #include "kyt_create_index_dlg.h"
 #include "kyt_create_synonym_dlg.h"
@@ -15,17 +16,13 @@
 #include "kyt_objc.h"
 #include "kyt_objd.h"
 #include "kyt_resources.h"
-#include "kyt_ui_layer.h"
-#include "kyt_window_layer.h"
 #include "mem_controls.h"
-#include "objects_fixture.h"
 
 namespace {
 
 using classlib::DialogDriver;
 using classlib::UiCall;
 using kyt_test::HeadlessGrid;
-using kyt_test::ObjectsTest;
 
 class HeadlessIndex : public HeadlessGrid<CKytCreateIndexDlg> {
  protected:
@@ -62,34 +59,20 @@ class HeadlessView : public HeadlessGrid<CKytCreateViewDlg> {
   void OnNotify(unsigned) override {}
 };
 
-class SchemaDialogsTest : public ObjectsTest {
+class SchemaDialogsTest : public kyt_test::DialogsTest {
  protected:
   // A public link back to the same database stands for another database: l in domain d1.
   static void SetUpTestSuite() {
-    ObjectsTest::SetUpTestSuite();
+    DialogsTest::SetUpTestSuite();
     KytRegisterResources();
     s_db->RunAsSystem("CREATE PUBLIC DATABASE LINK l.d1 CONNECT TO orchard IDENTIFIED BY " +
                       std::string(kyt_test::kSamplePassword) + " USING '" + s_db->Directory() +
                       "';\n");
   }
   void SetUp() override {
-    ObjectsTest::SetUp();
+    DialogsTest::SetUp();
     layer_.RegisterDialog(CKytCreateIndexData::kTemplate, [] { return std::make_unique<HeadlessIndex>(); });
     layer_.RegisterDialog(CKytCreateViewData::kTemplate, [] { return std::make_unique<HeadlessView>(); });
-    before_ = KytSetWindowLayer(&layer_);
-  }
-  void TearDown() override {
-    KytSetWindowLayer(before_);
-    ObjectsTest::TearDown();
-  }
-
-  UiCall LastBox() const {
-    std::vector<UiCall> boxes = ui_.CallsOf(UiCall::kMessageBox);
-    if (boxes.empty()) {
-      ADD_FAILURE() << "no message box";
-      return UiCall(UiCall::kMessageBox);
-    }
-    return boxes.back();
   }
   // The statements that are no dictionary reads.
   std::vector<std::string> Changes() const {
@@ -98,9 +81,6 @@ class SchemaDialogsTest : public ObjectsTest {
       if (s.rfind("SELECT", 0) != 0) changes.push_back(s);
     return changes;
   }
-
-  CKytUiLayer layer_;
-  CKytWindowLayer* before_ = nullptr;
 };
 
 constexpr unsigned kExclamation = MB_OK | MB_ICONEXCLAMATION;
@@ -381,6 +361,30 @@ TEST_F(SchemaDialogsTest, SynonymsOnTheOwnDatabaseAndPublicOverALink) {
       "DROP SYNONYM orchard.tree_alias;\nDROP PUBLIC SYNONYM home_trees;\n");
 }
 
+TEST_F(SchemaDialogsTest, SynonymOnTheLocalDatabaseWhoseConnectStringIsEmpty) {
+  // The local database is named by no connect string: its entry is empty, and choosing it is
+  // a choice like any other.
+  kyt_test::ScopedEnvironment env;
+  env.Set("TVX_LOCAL", s_db->Directory());
+  CKytOSessL local;
+  Bind(local, "SYSTEM", kyt_test::kSystemPassword);
+  local.m_strDatabase = "";
+  ui_.QueueDialog([](DialogDriver& d) {
+    d.Type(kIdcSynonymName, "local_trees");
+    d.Select(kIdcSynonymDatabaseList, {""});
+    d.Select(kIdcSynonymTableList, {"ORCHARD.TREES"});
+    d.Press(IDOK);
+  });
+  CKytOFOwner folder("ORCHARD", &local);
+  std::unique_ptr<CKytObj> made(folder.NewObject(KIND_SYNONYM));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Changes(), std::vector<std::string>{"CREATE  SYNONYM ORCHARD.local_trees FOR ORCHARD.TREES"});
+  EXPECT_EQ(s_db->Query("SELECT table_name FROM all_synonyms WHERE owner = 'ORCHARD' AND "
+                        "synonym_name = 'LOCAL_TREES'"),
+            "TREES");
+  s_db->RunAsSystem("DROP SYNONYM orchard.local_trees;\n");
+}
+
 TEST_F(SchemaDialogsTest, SynonymRefusesMissingPartsAndRefillsTheTables) {
   const std::string own = s_db->Directory();
   ui_.QueueDialog([&](DialogDriver& d) {
@@ -396,10 +400,11 @@ TEST_F(SchemaDialogsTest, SynonymRefusesMissingPartsAndRefillsTheTables) {
     EXPECT_EQ(d.Controls().GetFocus(), kIdcSynonymDatabaseList);
     // Another database empties the table list before it is filled again.
     d.Select(kIdcSynonymDatabaseList, {own.c_str()});
-    const int ownTables = d.Controls().GetCount(kIdcSynonymTableList);
+    EXPECT_EQ(std::to_string(d.Controls().GetCount(kIdcSynonymTableList)),
+              s_db->Query("SELECT to_char(COUNT(*)) FROM all_tables"));
     d.Select(kIdcSynonymDatabaseList, {"L.D1"});
-    EXPECT_GT(ownTables, 0);
-    EXPECT_LE(d.Controls().GetCount(kIdcSynonymTableList), ownTables);
+    EXPECT_EQ(std::to_string(d.Controls().GetCount(kIdcSynonymTableList)),
+              s_db->Query("SELECT to_char(COUNT(*)) FROM all_tables@l.d1"));
     EXPECT_TRUE(Changes().empty());
     d.Press(IDCANCEL);
   });

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "classlib/gui_testing.h"
+#include "dialog_gui.h"
 #include "classlib/wx_ui.h"
 #include "dtbl/dtbl_grid.h"
 #include "kyt_osess.h"
@@ -23,6 +24,9 @@
 #include "sample_database.h"
 
 namespace {
+
+using kyt_test::ClickCell;
+using kyt_test::Press;
 
 class TableDesignGui : public ::testing::Test {
  protected:
@@ -36,22 +40,6 @@ class TableDesignGui : public ::testing::Test {
     record.m_strPassword = kyt_test::kSystemPassword;
     record.m_strDatabase = db.Directory();
   }
-  // Presses button `id` of the running dialog.
-  static void Press(wxDialog* window, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(window->FindWindow(id));
-    window->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
-  }
-  // Clicks cell (row, col) of the grid with the pointer.
-  static void ClickCell(dtbl::Grid* grid, int row, int col) {
-    wxUIActionSimulator sim;
-    wxRect cell = grid->CellToRect(row, col);
-    sim.MouseMove(grid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(4, 4)));
-    classlib_test::PumpEvents();
-    sim.MouseClick();
-    classlib_test::PumpEvents();
-  }
-
   classlib::WxUi ui;
   classlib::ScopedUi installed{ui};
   kyt_test::SampleDatabase db;

@@ -10,6 +10,7 @@
 
 #include "classlib/scripted_ui.h"
 #include "dtbl/dtbl_table.h"
+#include "headless_grid.h"
 #include "kyt_osess.h"
 #include "kyt_resources.h"
 #include "kyt_table_design_dlg.h"
@@ -21,69 +22,13 @@ using namespace dtbl;
 
 // The designer on a grid table without a window. Moves and edits by message act on the table
 // as the window would; what the user does goes through Click, Type and DoubleClick.
-class HeadlessDesigner : public CKytTableDesignDlg {
+class HeadlessDesigner : public kyt_test::HeadlessGrid<CKytTableDesignDlg> {
  public:
-  using CKytTableDesignDlg::CKytTableDesignDlg;
-
-  const Table& GridTable() const { return table_; }
-  std::string Cell(int row, int col) const { return table_.CellText(row, col); }
-
-  // The mouse goes down on a cell: the grid moves there unless the handler replied 1; false
-  // when it skipped the click.
-  bool Click(int row, int col) {
-    Notify(DTBLN_BUTTONDOWN, row, col);
-    if (table_.Reply() == 1) return false;
-    if (table_.CurrentRow() != row || table_.CurrentCol() != col) {
-      table_.SetCurrent(row, col);
-      Notify(DTBLN_CELLCHANGED, row, col);
-    }
-    return true;
-  }
-  // Clicks the cell and types `text` into it (a check box takes "0" or "1"); false when the
-  // click was skipped or the cell may not be edited.
-  bool Type(int row, int col, const std::string& text) {
-    if (!Click(row, col) || !table_.IsEditable(col)) return false;
-    Notify(DTBLN_EDITBEGIN, row, col);
-    open_ = {row, col, text};
-    return true;
-  }
-  void DoubleClick(int row, int col) {
-    Click(row, col);
-    Notify(DTBLN_DBLCLK, row, col);
-  }
+  using HeadlessGrid::HeadlessGrid;
 
  protected:
-  intptr_t SendToGrid(unsigned msg, uint16_t wParam, intptr_t lParam) override {
-    switch (msg) {
-      case WM_SETREDRAW: return 0;
-      case DTBLM_SETCURCELL:
-        EndEdit((table_.ExStyle() & DTXS_STOREONMOVE) != 0);
-        return table_.SetCurrent(int(lParam), wParam) ? 0 : kRefused;
-      case DTBLM_EDIT:
-        EndEdit(wParam == DTEDIT_STORE);
-        return 0;
-      default: {
-        unsigned changed = 0;
-        return table_.Send(msg, wParam, lParam, &changed);
-      }
-    }
-  }
-  bool CreateGrid() override {
-    unsigned changed = 0;
-    table_.Send(DTBLM_SETSTYLE, 0, kKytGridStyleRowLabels, &changed);
-    table_.Send(DTBLM_SETEXSTYLE, 0, 0x12F, &changed);
-    return true;
-  }
-
- private:
-  struct OpenEdit {
-    int row = -1, col = 0;
-    std::string text;
-  };
-  void Notify(unsigned code, int row, int col) {
-    // A move by the user stores the open edit first, as the grid does.
-    if (code == DTBLN_CELLCHANGED) EndEdit(true);
-    table_.BeginNotify(row, col);
+  uint32_t GridStyle() const override { return kKytGridStyleRowLabels; }
+  void OnNotify(unsigned code) override {
     switch (code) {
       case DTBLN_BUTTONDOWN: OnGridButtonDown(); break;
       case DTBLN_CELLCHANGED: OnGridCellChanged(); break;
@@ -92,13 +37,6 @@ class HeadlessDesigner : public CKytTableDesignDlg {
       default: break;
     }
   }
-  void EndEdit(bool bStore) {
-    if (open_.row >= 0 && bStore) table_.StoreUserText(open_.row, open_.col, open_.text);
-    open_ = {};
-  }
-
-  Table table_;
-  OpenEdit open_;
 };
 
 using Script = std::function<void(HeadlessDesigner&)>;

@@ -1,0 +1,183 @@
+// Create Index, Create View and Create Synonym on real windows (Xvfb), against the real engine
+// with the sample schema: each opens at its placement with its controls under their ids; the
+// user's choices in the real drop-down lists, clicks on the real grid and double clicks in the
+// real tree reach the dialogs; a screenshot of each is kept.
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/log.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/gui_testing.h"
+#include "dialog_gui.h"
+#include "classlib/wx_ui.h"
+#include "dtbl/dtbl_grid.h"
+#include "kyt_create_index_dlg.h"
+#include "kyt_create_synonym_dlg.h"
+#include "kyt_create_view_dlg.h"
+#include "kyt_osess.h"
+#include "kyt_resources.h"
+#include "sample_database.h"
+
+namespace {
+
+using kyt_test::Choose;
+using kyt_test::ClickCell;
+using kyt_test::Press;
+
+class SchemaDialogsGui : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    KytRegisterResources();
+    dtbl::LoadKit();
+  }
+  void SetUp() override {
+    record.m_strUser = "SYSTEM";
+    record.m_strPassword = kyt_test::kSystemPassword;
+    record.m_strDatabase = db.Directory();
+  }
+  static std::vector<int> Missing(wxDialog* window, const std::vector<int>& ids) {
+    std::vector<int> missing;
+    for (int id : ids)
+      if (window->FindWindow(id) == nullptr) missing.push_back(id);
+    return missing;
+  }
+  // A screenshot once the toolkit has caught up with lists refilled a moment ago.
+  void Shoot(wxDialog* window, const char* name) {
+    for (int i = 0; i < 3; ++i) {
+      wxMilliSleep(100);
+      classlib_test::PumpEvents();
+    }
+    wxImage shot = classlib_test::CaptureWindow(window);
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_FALSE(classlib_test::SavePng(shot, name).empty());
+  }
+
+  classlib::WxUi ui;
+  classlib::ScopedUi installed{ui};
+  kyt_test::SampleDatabase db;
+  CKytOSessL record;
+};
+
+TEST_F(SchemaDialogsGui, CreateIndexNumbersTheColumnsClickedInTheRealGrid) {
+  CKytCreateIndexDlg dialog;
+  dialog.m_pConnection = &record;
+  wxRect placed;
+  std::vector<int> missing;
+  std::vector<std::string> orders;
+  classlib_test::RunSoon([&] {
+    auto* window = classlib_test::LastTopLevel<wxDialog>();
+    ASSERT_NE(window, nullptr);
+    classlib_test::PumpEvents();
+    placed = window->GetScreenRect();
+    missing = Missing(window, {kIdcIndexName, kIdcIndexOwnerList, kIdcIndexOwnerText,
+                               kIdcIndexTableList, kIdcIndexGridFrame, IDOK, IDCANCEL});
+    Choose(window, kIdcIndexOwnerList, "ORCHARD");
+    Choose(window, kIdcIndexTableList, "ORCHARD.TREES");
+    auto* grid = dynamic_cast<dtbl::Grid*>(dialog.m_grid.GetWindow());
+    ASSERT_NE(grid, nullptr);
+    for (int row : {2, 0, 1}) ClickCell(grid, row, kIndexColumnOrder);
+    for (int row = 0; row < 4; ++row) orders.push_back(grid->GetCellValue(row, kIndexColumnOrder).utf8_string());
+    Shoot(window, "kyt_create_index_dialog.png");
+    Press(window, IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.GetLayout().caption, CString("Create Index"));
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+  const CPoint expected = classlib::DialogPlacement(ui.ScreenSize(), {placed.width, placed.height});
+  EXPECT_EQ(placed.GetPosition(), wxPoint(expected.x, expected.y));
+  EXPECT_EQ(orders, (std::vector<std::string>{"2", "3", "1", " "}));
+}
+
+TEST_F(SchemaDialogsGui, CreateViewAddsAColumnDoubleClickedInTheRealTree) {
+  CKytCreateViewDlg dialog;
+  dialog.m_pConnection = &record;
+  dialog.m_bFixedOwner = 1;
+  dialog.m_strOwner = "ORCHARD";
+  wxRect placed;
+  std::vector<int> missing;
+  std::string listed;
+  bool addEnabled = false;
+  classlib_test::RunSoon([&] {
+    auto* window = classlib_test::LastTopLevel<wxDialog>();
+    ASSERT_NE(window, nullptr);
+    classlib_test::PumpEvents();
+    placed = window->GetScreenRect();
+    missing = Missing(window, {kIdcViewName, kIdcViewOwnerList, kIdcViewOwnerText,
+                               kIdcViewDatabaseList, kIdcViewTree, kIdcViewAdd, kIdcViewRemove,
+                               kIdcViewGridFrame, IDOK, IDCANCEL});
+    Choose(window, kIdcViewDatabaseList, wxString::FromUTF8(db.Directory()));
+    auto* tree = dynamic_cast<wxTreeCtrl*>(window->FindWindow(kIdcViewTree)->GetChildren()[0]);
+    ASSERT_NE(tree, nullptr);
+    // The user selects the Table root's ORCHARD, then TREES, then a column: each loads its children.
+    auto child = [tree](wxTreeItemId parent, const wxString& text) {
+      wxTreeItemIdValue cookie;
+      for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+        if (tree->GetItemText(c) == text) return c;
+      return wxTreeItemId();
+    };
+    wxTreeItemId item = tree->GetRootItem();
+    for (const char* text : {"Table", "ORCHARD", "TREES", "VARIETY"}) {
+      item = child(item, text);
+      ASSERT_TRUE(item.IsOk()) << text;
+      tree->SelectItem(item);
+      classlib_test::PumpEvents();
+    }
+    addEnabled = window->FindWindow(kIdcViewAdd)->IsEnabled();
+    wxRect at;
+    ASSERT_TRUE(tree->GetBoundingRect(item, at, true));
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree->ClientToScreen(at.GetPosition() + wxPoint(4, at.height / 2)));
+    classlib_test::PumpEvents();
+    sim.MouseDblClick();
+    classlib_test::PumpEvents();
+    auto* grid = dynamic_cast<dtbl::Grid*>(dialog.m_grid.GetWindow());
+    ASSERT_NE(grid, nullptr);
+    listed = (grid->GetCellValue(0, kViewColumnName) + " " + grid->GetCellValue(0, kViewSource)).utf8_string();
+    Shoot(window, "kyt_create_view_dialog.png");
+    Press(window, IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+  const CPoint expected = classlib::ScreenCentre(ui.ScreenSize(), {placed.width, placed.height});
+  EXPECT_EQ(placed.GetPosition(), wxPoint(expected.x, expected.y));
+  EXPECT_TRUE(addEnabled);
+  EXPECT_EQ(listed, "VARIETY ORCHARD.TREES");
+  EXPECT_EQ(dialog.m_nLastRow, 0);
+}
+
+TEST_F(SchemaDialogsGui, CreateSynonymListsTheTablesOfTheChosenDatabase) {
+  CKytCreateSynonymDlg dialog;
+  dialog.m_pConnection = &record;
+  wxRect placed;
+  std::vector<int> missing;
+  unsigned tables = 0;
+  classlib_test::RunSoon([&] {
+    auto* window = classlib_test::LastTopLevel<wxDialog>();
+    ASSERT_NE(window, nullptr);
+    classlib_test::PumpEvents();
+    placed = window->GetScreenRect();
+    missing = Missing(window, {kIdcSynonymName, kIdcSynonymOwnerList, kIdcSynonymOwnerText,
+                               kIdcSynonymDatabaseList, kIdcSynonymTableList, kIdcSynonymPublic,
+                               IDOK, IDCANCEL});
+    Choose(window, kIdcSynonymOwnerList, "ORCHARD");
+    Choose(window, kIdcSynonymDatabaseList, wxString::FromUTF8(db.Directory()));
+    tables = dynamic_cast<wxChoice*>(window->FindWindow(kIdcSynonymTableList))->GetCount();
+    Choose(window, kIdcSynonymTableList, "ORCHARD.TREES");
+    Shoot(window, "kyt_create_synonym_dialog.png");
+    Press(window, IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+  const CPoint expected = classlib::DialogPlacement(ui.ScreenSize(), {placed.width, placed.height});
+  EXPECT_EQ(placed.GetPosition(), wxPoint(expected.x, expected.y));
+  // Every table the connection sees, of every owner.
+  EXPECT_EQ(std::to_string(tables), db.Query("SELECT to_char(COUNT(*)) FROM all_tables"));
+}
+
+}  // namespace
