@@ -1,15 +1,21 @@
 // What the dialog tests on real windows (under Xvfb) do as the user: press a button, choose
-// an entry of a drop-down list, click a grid cell with the pointer.
+// an entry of a drop-down list, click a grid cell with the pointer; and the fixture of those
+// that run against the sample schema as SYSTEM.
 #ifndef KYT_UI_TESTS_DIALOG_GUI_H
 #define KYT_UI_TESTS_DIALOG_GUI_H
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/log.h>
 #include <wx/uiaction.h>
 
 #include "classlib/gui_testing.h"
+#include "classlib/wx_ui.h"
 #include "dtbl/dtbl_grid.h"
+#include "kyt_osess.h"
+#include "kyt_resources.h"
+#include "sample_database.h"
 
 namespace kyt_test {
 
@@ -43,6 +49,27 @@ inline void ClickCell(dtbl::Grid* grid, int row, int col) {
   sim.MouseClick();
   classlib_test::PumpEvents();
 }
+
+// Real windows, the program's resources and grid kit, a sample database and SYSTEM's record
+// on it.
+class SampleDialogGui : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    KytRegisterResources();
+    dtbl::LoadKit();
+  }
+  void SetUp() override {
+    record.m_strUser = "SYSTEM";
+    record.m_strPassword = kSystemPassword;
+    record.m_strDatabase = db.Directory();
+  }
+
+  classlib::WxUi ui;
+  classlib::ScopedUi installed{ui};
+  SampleDatabase db;
+  CKytOSessL record;
+};
 
 }  // namespace kyt_test
 

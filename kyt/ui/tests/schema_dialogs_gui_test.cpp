@@ -29,18 +29,8 @@ using kyt_test::Choose;
 using kyt_test::ClickCell;
 using kyt_test::Press;
 
-class SchemaDialogsGui : public ::testing::Test {
+class SchemaDialogsGui : public kyt_test::SampleDialogGui {
  protected:
-  static void SetUpTestSuite() {
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    KytRegisterResources();
-    dtbl::LoadKit();
-  }
-  void SetUp() override {
-    record.m_strUser = "SYSTEM";
-    record.m_strPassword = kyt_test::kSystemPassword;
-    record.m_strDatabase = db.Directory();
-  }
   static std::vector<int> Missing(wxDialog* window, const std::vector<int>& ids) {
     std::vector<int> missing;
     for (int id : ids)
@@ -57,11 +47,6 @@ class SchemaDialogsGui : public ::testing::Test {
     ASSERT_TRUE(shot.IsOk());
     EXPECT_FALSE(classlib_test::SavePng(shot, name).empty());
   }
-
-  classlib::WxUi ui;
-  classlib::ScopedUi installed{ui};
-  kyt_test::SampleDatabase db;
-  CKytOSessL record;
 };
 
 TEST_F(SchemaDialogsGui, CreateIndexNumbersTheColumnsClickedInTheRealGrid) {

@@ -28,23 +28,7 @@ namespace {
 using kyt_test::ClickCell;
 using kyt_test::Press;
 
-class TableDesignGui : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    KytRegisterResources();
-    dtbl::LoadKit();
-  }
-  void SetUp() override {
-    record.m_strUser = "SYSTEM";
-    record.m_strPassword = kyt_test::kSystemPassword;
-    record.m_strDatabase = db.Directory();
-  }
-  classlib::WxUi ui;
-  classlib::ScopedUi installed{ui};
-  kyt_test::SampleDatabase db;
-  CKytOSessL record;
-};
+using TableDesignGui = kyt_test::SampleDialogGui;
 
 TEST_F(TableDesignGui, DesignOnTheSampleTreesShowsItsColumnsInTheGrid) {
 
