@@ -9,6 +9,9 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@
 #include "kyt_osess.h"
 #include "kyt_resources.h"
 #include "sample_database.h"
+#include "winsys/env.h"
+#include "winsys/help.h"
 
 namespace {
 
@@ -163,6 +168,62 @@ TEST_F(SchemaDialogsGui, CreateSynonymListsTheTablesOfTheChosenDatabase) {
   EXPECT_EQ(placed.GetPosition(), wxPoint(expected.x, expected.y));
   // Every table the connection sees, of every owner.
   EXPECT_EQ(std::to_string(tables), db.Query("SELECT to_char(COUNT(*)) FROM all_tables"));
+}
+
+// F1 on a grid or a tree, which stand in places of the layout, opens the topic of the grid or
+// the tree; F1 on an edit its own.
+TEST_F(SchemaDialogsGui, F1InTheGridsAndTheTreeOpensTheirHelpTopics) {
+  std::vector<std::string> pages;
+  winsys::HelpViewer viewer = winsys::set_help_viewer([&pages](const std::string& page) {
+    pages.push_back(std::filesystem::path(page).filename().string());
+    return true;
+  });
+  std::optional<std::string> helpDir = winsys::env_get("KYT_HELPDIR");
+  winsys::env_set("KYT_HELPDIR", std::filesystem::absolute("res/help").string());
+  // F1 on `focus`, then the pages opened so far.
+  auto pressF1 = [&pages](wxWindow* focus) {
+    const size_t before = pages.size();
+    focus->SetFocus();
+    classlib_test::PumpEvents();
+    wxUIActionSimulator input;
+    input.Char(WXK_F1);
+    for (int i = 0; i < 100 && pages.size() == before; ++i) {
+      wxMilliSleep(10);
+      classlib_test::PumpEvents();
+    }
+  };
+  CKytCreateIndexDlg index;
+  index.m_pConnection = &record;
+  classlib_test::RunSoon([&] {
+    auto* window = classlib_test::LastTopLevel<wxDialog>();
+    ASSERT_NE(window, nullptr);
+    window->Raise();
+    auto* grid = dynamic_cast<dtbl::Grid*>(index.m_grid.GetWindow());
+    ASSERT_NE(grid, nullptr);
+    pressF1(grid->GetGridWindow());
+    pressF1(window->FindWindow(kIdcIndexName));
+    Press(window, IDCANCEL);
+  });
+  index.DoModal();
+  CKytCreateViewDlg view;
+  view.m_pConnection = &record;
+  view.m_bFixedOwner = 1;
+  view.m_strOwner = "ORCHARD";
+  classlib_test::RunSoon([&] {
+    auto* window = classlib_test::LastTopLevel<wxDialog>();
+    ASSERT_NE(window, nullptr);
+    window->Raise();
+    pressF1(window->FindWindow(kIdcViewTree)->GetChildren()[0]);
+    Press(window, IDCANCEL);
+  });
+  view.DoModal();
+  winsys::set_help_viewer(viewer);
+  if (helpDir) {
+    winsys::env_set("KYT_HELPDIR", *helpDir);
+  } else {
+    winsys::env_unset("KYT_HELPDIR");
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"1038.html", "1035.html", "1030.html"}));
 }
 
 }  // namespace

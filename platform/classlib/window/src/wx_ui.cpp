@@ -270,24 +270,35 @@ void CreateControl(wxWindow& window, const ControlDef& controlDef) {
   if (controlDef.flags & kDisabled) control->Disable();
 }
 
+// The control of the dialog's help table that `w` belongs to: `w` or the nearest window
+// around it inside `window` (a grid or tree sits in a place of the layout) whose id the
+// table names; null when none does.
+wxWindow* HelpControl(wxWindow* w, const wxWindow& window, const CDialog& dialog) {
+  for (; w && w != &window; w = w->GetParent())
+    if (dialog.HasHelpFor(w->GetId())) return w;
+  return nullptr;
+}
+
 // F1 on a control and the right button on it ask the dialog for the control's help topic.
 void BindContextHelp(wxWindow& window, CDialog& dialog) {
   if (!dialog.HasHelpTable()) return;
   window.Bind(wxEVT_CHAR_HOOK, [&window, &dialog](wxKeyEvent& event) {
-    wxWindow* focus = wxWindow::FindFocus();
-    if (event.GetKeyCode() != WXK_F1 || !focus || focus->GetParent() != &window) {
+    wxWindow* control =
+        event.GetKeyCode() == WXK_F1 ? HelpControl(wxWindow::FindFocus(), window, dialog) : nullptr;
+    if (!control) {
       event.Skip();
       return;
     }
-    dialog.OnHelpRequest(focus->GetId(), false);
+    dialog.OnHelpRequest(control->GetId(), false);
   });
   window.Bind(wxEVT_CONTEXT_MENU, [&window, &dialog](wxContextMenuEvent& event) {
-    auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (!clicked || clicked->GetParent() != &window) {
+    wxWindow* control =
+        HelpControl(dynamic_cast<wxWindow*>(event.GetEventObject()), window, dialog);
+    if (!control) {
       event.Skip();
       return;
     }
-    dialog.OnHelpRequest(clicked->GetId(), true);
+    dialog.OnHelpRequest(control->GetId(), true);
   });
 }
 

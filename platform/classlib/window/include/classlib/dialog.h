@@ -212,6 +212,10 @@ class CDialog : public CCmdTarget {
     m_pHelpTable = pTable;
   }
   bool HasHelpTable() const { return m_pHelpTable != nullptr; }
+  // Whether the table names control nControlID.
+  bool HasHelpFor(int nControlID) const {
+    return m_pHelpTable != nullptr && classlib::FindHelpContext(m_pHelpTable, nControlID) != 0;
+  }
   void OnHelpRequest(int nControlID, bool bContextMenu);
 
   unsigned GetTemplateID() const { return m_nIDTemplate; }
