@@ -42,12 +42,17 @@ class SchemaDialogsGui : public kyt_test::SampleDialogGui {
       if (window->FindWindow(id) == nullptr) missing.push_back(id);
     return missing;
   }
-  // A screenshot once the toolkit has caught up with lists refilled a moment ago.
-  void Shoot(wxDialog* window, const char* name) {
+  // Once the toolkit has caught up with lists refilled a moment ago.
+  static void Settle() {
     for (int i = 0; i < 3; ++i) {
       wxMilliSleep(100);
       classlib_test::PumpEvents();
     }
+  }
+  // The inside of a grid cell, without its lines.
+  static wxRect Inside(wxRect cell) { return cell.Deflate(2); }
+  void Shoot(wxDialog* window, const char* name) {
+    Settle();
     wxImage shot = classlib_test::CaptureWindow(window);
     ASSERT_TRUE(shot.IsOk());
     EXPECT_FALSE(classlib_test::SavePng(shot, name).empty());
@@ -60,6 +65,7 @@ TEST_F(SchemaDialogsGui, CreateIndexNumbersTheColumnsClickedInTheRealGrid) {
   wxRect placed;
   std::vector<int> missing;
   std::vector<std::string> orders;
+  bool drawnBlank = false;
   classlib_test::RunSoon([&] {
     auto* window = classlib_test::LastTopLevel<wxDialog>();
     ASSERT_NE(window, nullptr);
@@ -73,6 +79,17 @@ TEST_F(SchemaDialogsGui, CreateIndexNumbersTheColumnsClickedInTheRealGrid) {
     ASSERT_NE(grid, nullptr);
     for (int row : {2, 0, 1}) ClickCell(grid, row, kIndexColumnOrder);
     for (int row = 0; row < 4; ++row) orders.push_back(grid->GetCellValue(row, kIndexColumnOrder).utf8_string());
+    // The names and the numbers are drawn in their cells; the unnumbered Order cell and the
+    // rows below the table's columns stay blank.
+    Settle();
+    wxImage cells = classlib_test::CaptureWindow(grid->GetGridWindow());
+    ASSERT_TRUE(cells.IsOk());
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_TRUE(classlib_test::HasDarkPixels(cells, Inside(grid->CellToRect(row, kIndexColumnName))));
+      EXPECT_TRUE(classlib_test::HasDarkPixels(cells, Inside(grid->CellToRect(row, kIndexColumnOrder))));
+    }
+    drawnBlank = !classlib_test::HasDarkPixels(cells, Inside(grid->CellToRect(3, kIndexColumnOrder))) &&
+                 !classlib_test::HasDarkPixels(cells, Inside(grid->CellToRect(8, kIndexColumnName)));
     Shoot(window, "kyt_create_index_dialog.png");
     Press(window, IDCANCEL);
   });
@@ -82,6 +99,7 @@ TEST_F(SchemaDialogsGui, CreateIndexNumbersTheColumnsClickedInTheRealGrid) {
   const CPoint expected = classlib::DialogPlacement(ui.ScreenSize(), {placed.width, placed.height});
   EXPECT_EQ(placed.GetPosition(), wxPoint(expected.x, expected.y));
   EXPECT_EQ(orders, (std::vector<std::string>{"2", "3", "1", " "}));
+  EXPECT_TRUE(drawnBlank);
 }
 
 TEST_F(SchemaDialogsGui, CreateViewAddsAColumnDoubleClickedInTheRealTree) {
@@ -91,7 +109,7 @@ TEST_F(SchemaDialogsGui, CreateViewAddsAColumnDoubleClickedInTheRealTree) {
   dialog.m_strOwner = "ORCHARD";
   wxRect placed;
   std::vector<int> missing;
-  std::string listed;
+  std::string listed, drawn;
   bool addEnabled = false;
   classlib_test::RunSoon([&] {
     auto* window = classlib_test::LastTopLevel<wxDialog>();
@@ -129,6 +147,14 @@ TEST_F(SchemaDialogsGui, CreateViewAddsAColumnDoubleClickedInTheRealTree) {
     auto* grid = dynamic_cast<dtbl::Grid*>(dialog.m_grid.GetWindow());
     ASSERT_NE(grid, nullptr);
     listed = (grid->GetCellValue(0, kViewColumnName) + " " + grid->GetCellValue(0, kViewSource)).utf8_string();
+    // The added row is drawn in its cells, New Name left empty; the row below is blank.
+    Settle();
+    wxImage cells = classlib_test::CaptureWindow(grid->GetGridWindow());
+    ASSERT_TRUE(cells.IsOk());
+    for (int col = 0; col < kViewColumnCount; ++col)
+      drawn.push_back(classlib_test::HasDarkPixels(cells, Inside(grid->CellToRect(0, col))) ? 'x' : '.');
+    for (int col = 0; col < kViewColumnCount; ++col)
+      drawn.push_back(classlib_test::HasDarkPixels(cells, Inside(grid->CellToRect(1, col))) ? 'x' : '.');
     Shoot(window, "kyt_create_view_dialog.png");
     Press(window, IDCANCEL);
   });
@@ -138,6 +164,7 @@ TEST_F(SchemaDialogsGui, CreateViewAddsAColumnDoubleClickedInTheRealTree) {
   EXPECT_EQ(placed.GetPosition(), wxPoint(expected.x, expected.y));
   EXPECT_TRUE(addEnabled);
   EXPECT_EQ(listed, "VARIETY ORCHARD.TREES");
+  EXPECT_EQ(drawn, "x.xx....");
   EXPECT_EQ(dialog.m_nLastRow, 0);
 }
 
@@ -147,6 +174,7 @@ TEST_F(SchemaDialogsGui, CreateSynonymListsTheTablesOfTheChosenDatabase) {
   wxRect placed;
   std::vector<int> missing;
   unsigned tables = 0;
+  bool tableDrawn = false;
   classlib_test::RunSoon([&] {
     auto* window = classlib_test::LastTopLevel<wxDialog>();
     ASSERT_NE(window, nullptr);
@@ -159,6 +187,14 @@ TEST_F(SchemaDialogsGui, CreateSynonymListsTheTablesOfTheChosenDatabase) {
     Choose(window, kIdcSynonymDatabaseList, wxString::FromUTF8(db.Directory()));
     tables = dynamic_cast<wxChoice*>(window->FindWindow(kIdcSynonymTableList))->GetCount();
     Choose(window, kIdcSynonymTableList, "ORCHARD.TREES");
+    // The chosen table is drawn in its list.
+    Settle();
+    wxWindow* list = window->FindWindow(kIdcSynonymTableList);
+    wxImage shot = classlib_test::CaptureWindow(window);
+    ASSERT_TRUE(shot.IsOk());
+    wxRect text = list->GetRect();
+    text.width /= 2;  // the text, not the arrow
+    tableDrawn = classlib_test::HasDarkPixels(shot, text.Deflate(4));
     Shoot(window, "kyt_create_synonym_dialog.png");
     Press(window, IDCANCEL);
   });
@@ -167,6 +203,7 @@ TEST_F(SchemaDialogsGui, CreateSynonymListsTheTablesOfTheChosenDatabase) {
   const CPoint expected = classlib::DialogPlacement(ui.ScreenSize(), {placed.width, placed.height});
   EXPECT_EQ(placed.GetPosition(), wxPoint(expected.x, expected.y));
   // Every table the connection sees, of every owner.
+  EXPECT_TRUE(tableDrawn);
   EXPECT_EQ(std::to_string(tables), db.Query("SELECT to_char(COUNT(*)) FROM all_tables"));
 }
 
