@@ -1,7 +1,8 @@
 // ldxdts and ldxstd under DD-MON-YYYY HH24:MI:SS against strftime and strptime under
 // "%d-%b-%Y %H:%M:%S" on the same dates, in the C locale. After the run it prints, per
 // direction, the time of the ldx routine divided by the time of the C library (below 1: the
-// ldx routine is faster).
+// ldx routine is faster), each the best of seven repetitions, as other work on the machine
+// only ever adds to a time.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -115,10 +116,12 @@ void BM_c_from_text(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ldx_to_text);
-BENCHMARK(BM_c_to_text);
-BENCHMARK(BM_ldx_from_text);
-BENCHMARK(BM_c_from_text);
+constexpr int kRepetitions = 7;
+
+BENCHMARK(BM_ldx_to_text)->Repetitions(kRepetitions);
+BENCHMARK(BM_c_to_text)->Repetitions(kRepetitions);
+BENCHMARK(BM_ldx_from_text)->Repetitions(kRepetitions);
+BENCHMARK(BM_c_from_text)->Repetitions(kRepetitions);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "date_text.h"
 #include "number_bytes.h"
 #include "tvx72.h"
 
@@ -36,14 +37,10 @@ std::array<char, kDateBytes> DateBytes(const engine::DateValue& date) {
   return form;
 }
 
-std::string DateText(const engine::DateValue& date) {
-  static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const char* month = (date.month >= 1 && date.month <= 12) ? kMonths[date.month - 1] : "???";
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%s-%02d", date.day % 100, month,
-                ((date.year % 100) + 100) % 100);
-  return text;
+// A date in the language's default format ("DD-MON-YY" in AMERICAN), through the same date
+// routines as to_char; 0, or the error of a date they cannot write.
+int DateText(const engine::DateValue& date, std::string& text) {
+  return engine::FormatDate(date, std::string(), text);
 }
 
 // The numeric value of a number or of text holding one; 0 or the code of the failure.
@@ -114,8 +111,11 @@ std::string ValueText(const Value& value) {
   switch (value.kind) {
     case Value::Kind::kNull:
       return std::string();
-    case Value::Kind::kDate:
-      return DateText(value.date);
+    case Value::Kind::kDate: {
+      std::string text;
+      DateText(value.date, text);
+      return text;
+    }
     case Value::Kind::kBinary: {
       static constexpr char kHex[] = "0123456789ABCDEF";
       std::string text;
@@ -139,6 +139,16 @@ ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
     result.indicator = -1;
     result.column_code = TVX72_NULL_FETCHED;
     return result;
+  }
+  const bool as_text = buffer.external_type != TVX72_EXT_INT32 &&
+                       buffer.external_type != TVX72_EXT_FLOAT &&
+                       buffer.external_type != TVX72_EXT_NUMBER &&
+                       buffer.external_type != TVX72_EXT_DATE;
+  if (value.kind == Value::Kind::kDate && as_text) {
+    std::string text;
+    result.code = DateText(value.date, text);
+    if (result.code != 0) return result;
+    return WriteBytes(text, buffer, buffer.external_type == TVX72_EXT_STRING);
   }
   switch (buffer.external_type) {
     case TVX72_EXT_INT32: {

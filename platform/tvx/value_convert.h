@@ -34,7 +34,8 @@ int CheckOutputBuffer(const OutputBuffer& buffer);
 // buffer as it was. On a non-zero code nothing is written.
 ConvertResult ConvertValue(const engine::Value& value, const OutputBuffer& buffer);
 
-// A value as text: numbers in their decimal form, dates as "DD-MON-YY", binary data in
+// A value as text: numbers in their decimal form, dates in the language's default format
+// ("DD-MON-YY") as to_char writes them (empty for a date it cannot write), binary data in
 // upper-case hexadecimal.
 std::string ValueText(const engine::Value& value);
 

@@ -51,6 +51,13 @@ class Output {
         std::memcpy(p + 2, kDigitPairs + 2 * (v % 100), 2);
     }
   }
+  // `n` bytes of `s`, each through `map` (one of the handle's case tables).
+  void put_mapped(const char* s, size_t n, const unsigned char* map) {
+    if (n > size_ - len_) raise(ctx_, LDXE_FULL);
+    char* p = buf_ + len_;
+    for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(map[static_cast<unsigned char>(s[i])]);
+    len_ += static_cast<uint32_t>(n);
+  }
   // Room at the cursor, for a writer that works in place; advance() takes what it wrote.
   char* cursor() { return buf_ + len_; }
   uint32_t room() const { return size_ - len_; }
@@ -100,7 +107,7 @@ void item_text(ldxctx* ctx, unsigned item, Text* t) {
 // A numeric element's digits or words.
 void numeric(ldxctx* ctx, const Charset& cs, int code, unsigned char flags, int64_t value,
              Text* t) {
-  const ldxfcdesc& desc = ldxfcd[code];
+  const ldxfcdesc& desc = fcd[code];
   unsigned width = desc.ldxfflg & 0x0F;
   if ((desc.ldxfflg & LDXD_SIGNED) != 0) {
     t->append(static_cast<char>(value < 0 ? cs.minus : cs.blank));
@@ -217,105 +224,127 @@ size_t name(ldxctx* ctx, const Charset& cs, int code, const ldxdate& d, Text* t)
   }
 }
 
+// ldxdts's work, on its arguments as they are: read through a closure, each would be
+// reloaded after every store into the output.
+uint32_t to_text(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date, const ldxfmt* fmt) {
+  // The language's calendar feeds every element. The record is filled first: the
+  // conversion reads it whole, which is quick only once these stores have settled.
+  const lxcaldt civil = {date->ldxyear, date->ldxmonth, date->ldxday,
+                         date->ldxhour, date->ldxminute, date->ldxsecond, 0};
+  const int opened = nls_begin(ctx);
+  if (fmt == nullptr) {
+    refresh_default(ctx);
+    fmt = ctx->ldxdfmt;
+  }
+  // The day of the year and the names index tables by month.
+  if (date->ldxmonth < 1 || date->ldxmonth > 12) raise(ctx, LDXE_MONTH);
+  const Charset cs = charset(ctx);
+  lxcaldt cal{};
+  if (lxhcalto(ctx->ldxhnd, &civil, &cal, work(ctx)) != 0) raise(ctx, LDXE_INTERNAL);
+  ldxdate d = *date;
+  d.ldxyear = static_cast<int16_t>(cal.year);
+  d.ldxmonth = static_cast<int8_t>(cal.month);
+  d.ldxday = static_cast<int8_t>(cal.day);
+  d.ldxhour = static_cast<int8_t>(cal.hour);
+  d.ldxminute = static_cast<int8_t>(cal.minute);
+  d.ldxsecond = static_cast<int8_t>(cal.second);
+  Output o(ctx, out, size);
+  for (const ldxfmt* p = fmt;;) {
+    const unsigned char code = p[0];
+    if (code >= LDX_LITERAL) {
+      o.put(reinterpret_cast<const char*>(p + 1), code - LDX_LITERAL);
+      p += code - LDX_LITERAL + 1;
+      continue;
+    }
+    if (code == 0) break;
+    const unsigned char flags = p[1];
+    p += 2;
+    if (code == LDX_FX) continue;
+    if (code > LDX_EE) raise(ctx, LDXE_INTERNAL);
+    const ldxfcdesc& desc = fcd[code];
+    if (code == LDX_E || code == LDX_EE) {
+      Text t;
+      char buf[32];
+      const size_t n = lxhera(ctx->ldxhnd, &cal, code == LDX_EE, buf, sizeof buf, work(ctx));
+      if (n == 0 || work(ctx)->lxglostat != LXS_OK) raise(ctx, LDXE_INTERNAL);
+      t.append(buf, n);
+      if ((flags & LDXF_PAD) != 0) t.pad_to(code == LDX_E ? 15 : 30, static_cast<char>(cs.blank));
+      o.put(t.s, t.n);
+      continue;
+    }
+    const bool named = (desc.ldxfflg & LDXD_NAME) != 0;
+    int64_t value = 0;
+    if (!named) {
+      value = value_of(ctx, code, d);
+      // Plain digits go straight into the output.
+      if ((flags & (LDXF_SP | LDXF_TH)) == 0 && (desc.ldxfflg & LDXD_SIGNED) == 0) {
+        const int64_t magnitude = value < 0 ? -value : value;
+        const unsigned width = (flags & LDXF_PAD) != 0 ? desc.ldxfflg & 0x0F : 0;
+        if (cs.ascii && magnitude < 10000 && width <= 4 && (desc.ldxfflg & LDXD_COMMA) == 0) {
+          o.digits(static_cast<uint32_t>(magnitude), width);
+          continue;
+        }
+        // Else where they fit there with their NUL.
+        const size_t n = lxhnumw(ctx->ldxhnd, magnitude, width,
+                                 (desc.ldxfflg & LDXD_COMMA) != 0, o.cursor(), o.room(),
+                                 work(ctx));
+        if (work(ctx)->lxglostat == LXS_OK) {
+          o.advance(n);
+          continue;
+        }
+      }
+    }
+    Text t;
+    if (!named) {
+      numeric(ctx, cs, code, flags, value, &t);
+    } else {
+      const size_t width = name(ctx, cs, code, d, &t);
+      if ((flags & LDXF_PAD) != 0 && (desc.ldxfflg & LDXD_NOFILL) == 0)
+        t.pad_to(width, static_cast<char>(cs.blank));
+    }
+    // Case applies to names, and to numbers only where they carry words or a suffix.
+    const bool cased_text = named || (flags & (LDXF_SP | LDXF_TH)) != 0;
+    // Capitals and lower case map each byte through the handle's table, as PELIN's copies
+    // do, here in the loop rather than by a call.
+    const lxhnd* h = ctx->ldxhnd;
+    const bool capitals = cased_text && (flags & (LDXF_INIT | LDXF_CAPS)) == LDXF_CAPS;
+    const bool lowered = !(cased_text && (flags & (LDXF_INIT | LDXF_CAPS)) != 0) && t.lower;
+    const unsigned char* map = h == nullptr ? nullptr
+                               : capitals   ? h->lxhndup
+                               : lowered    ? h->lxhndlo
+                                            : nullptr;
+    if (map != nullptr) {
+      o.put_mapped(t.s, t.n, map);
+      continue;
+    }
+    const auto copy = cased_text && (flags & LDXF_INIT) != 0   ? lxncpi
+                      : cased_text && (flags & LDXF_CAPS) != 0 ? lxncpu
+                      : t.lower                                ? lxncpl
+                                                               : nullptr;
+    if (copy == nullptr) {
+      o.put(t.s, t.n);
+    } else if (t.n < o.room()) {
+      // Cased straight into the output where it fits with the copy's NUL.
+      copy(o.cursor(), o.room(), t.s, ctx->ldxhnd, work(ctx));
+      o.advance(t.n);
+    } else {
+      char cased[kScratch];
+      copy(cased, sizeof cased, t.s, ctx->ldxhnd, work(ctx));
+      o.put(cased, t.n);
+    }
+  }
+  const uint32_t n = o.finish();
+  nls_end(ctx, opened);
+  return n;
+}
+
 }  // namespace
 
 extern "C" {
 
 uint32_t ldxdts(ldxctx* ctx, char* out, uint16_t size, const ldxdate* date,
                 const ldxfmt* fmt) {
-  return entry([&] {
-    // The language's calendar feeds every element. The record is filled first: the
-    // conversion reads it whole, which is quick only once these stores have settled.
-    const lxcaldt civil = {date->ldxyear, date->ldxmonth, date->ldxday,
-                           date->ldxhour, date->ldxminute, date->ldxsecond, 0};
-    const int opened = nls_begin(ctx);
-    if (fmt == nullptr) {
-      refresh_default(ctx);
-      fmt = ctx->ldxdfmt;
-    }
-    // The day of the year and the names index tables by month.
-    if (date->ldxmonth < 1 || date->ldxmonth > 12) raise(ctx, LDXE_MONTH);
-    const Charset cs = charset(ctx);
-    lxcaldt cal{};
-    if (lxhcalto(ctx->ldxhnd, &civil, &cal, work(ctx)) != 0) raise(ctx, LDXE_INTERNAL);
-    ldxdate d = *date;
-    d.ldxyear = static_cast<int16_t>(cal.year);
-    d.ldxmonth = static_cast<int8_t>(cal.month);
-    d.ldxday = static_cast<int8_t>(cal.day);
-    d.ldxhour = static_cast<int8_t>(cal.hour);
-    d.ldxminute = static_cast<int8_t>(cal.minute);
-    d.ldxsecond = static_cast<int8_t>(cal.second);
-    Output o(ctx, out, size);
-    for (const ldxfmt* p = fmt;;) {
-      const unsigned char code = p[0];
-      if (code >= LDX_LITERAL) {
-        o.put(reinterpret_cast<const char*>(p + 1), code - LDX_LITERAL);
-        p += code - LDX_LITERAL + 1;
-        continue;
-      }
-      if (code == 0) break;
-      const unsigned char flags = p[1];
-      p += 2;
-      if (code == LDX_FX) continue;
-      if (code > LDX_EE) raise(ctx, LDXE_INTERNAL);
-      Text t;
-      const ldxfcdesc& desc = ldxfcd[code];
-      if (code == LDX_E || code == LDX_EE) {
-        char buf[32];
-        const size_t n = lxhera(ctx->ldxhnd, &cal, code == LDX_EE, buf, sizeof buf, work(ctx));
-        if (n == 0 || work(ctx)->lxglostat != LXS_OK) raise(ctx, LDXE_INTERNAL);
-        t.append(buf, n);
-        if ((flags & LDXF_PAD) != 0) t.pad_to(code == LDX_E ? 15 : 30, static_cast<char>(cs.blank));
-        o.put(t.s, t.n);
-        continue;
-      }
-      if ((desc.ldxfflg & LDXD_NAME) == 0) {
-        const int64_t value = value_of(ctx, code, d);
-        // Plain digits go straight into the output.
-        if ((flags & (LDXF_SP | LDXF_TH)) == 0 && (desc.ldxfflg & LDXD_SIGNED) == 0) {
-          const int64_t magnitude = value < 0 ? -value : value;
-          const unsigned width = (flags & LDXF_PAD) != 0 ? desc.ldxfflg & 0x0F : 0;
-          if (cs.ascii && magnitude < 10000 && width <= 4 && (desc.ldxfflg & LDXD_COMMA) == 0) {
-            o.digits(static_cast<uint32_t>(magnitude), width);
-            continue;
-          }
-          // Else where they fit there with their NUL.
-          const size_t n = lxhnumw(ctx->ldxhnd, magnitude, width,
-                                   (desc.ldxfflg & LDXD_COMMA) != 0, o.cursor(), o.room(),
-                                   work(ctx));
-          if (work(ctx)->lxglostat == LXS_OK) {
-            o.advance(n);
-            continue;
-          }
-        }
-        numeric(ctx, cs, code, flags, value, &t);
-      } else {
-        const size_t width = name(ctx, cs, code, d, &t);
-        if ((flags & LDXF_PAD) != 0 && (desc.ldxfflg & LDXD_NOFILL) == 0)
-          t.pad_to(width, static_cast<char>(cs.blank));
-      }
-      // Case applies to names, and to numbers only where they carry words or a suffix.
-      const bool cased_text = (desc.ldxfflg & LDXD_NAME) != 0 || (flags & (LDXF_SP | LDXF_TH)) != 0;
-      const auto copy = cased_text && (flags & LDXF_INIT) != 0   ? lxncpi
-                        : cased_text && (flags & LDXF_CAPS) != 0 ? lxncpu
-                        : t.lower                                ? lxncpl
-                                                                 : nullptr;
-      if (copy == nullptr) {
-        o.put(t.s, t.n);
-      } else if (t.n < o.room()) {
-        // Cased straight into the output where it fits with the copy's NUL.
-        copy(o.cursor(), o.room(), t.s, ctx->ldxhnd, work(ctx));
-        o.advance(t.n);
-      } else {
-        char cased[kScratch];
-        copy(cased, sizeof cased, t.s, ctx->ldxhnd, work(ctx));
-        o.put(cased, t.n);
-      }
-    }
-    const uint32_t n = o.finish();
-    nls_end(ctx, opened);
-    return n;
-  });
+  return entry([&] { return to_text(ctx, out, size, date, fmt); });
 }
 
 }  // extern "C"

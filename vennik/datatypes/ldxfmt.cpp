@@ -199,6 +199,9 @@ const ldxpmgroup ldxpmx[10] = {{1811, kGroup1}, {1812, kGroup2}, {1813, kGroup3}
 
 }  // extern "C"
 
+// The library's own name for the exported table: a direct read, not one through the GOT.
+extern const ldxfcdesc ldx::fcd[47] __attribute__((alias("ldxfcd")));
+
 namespace ldx {
 
 namespace {
@@ -328,7 +331,7 @@ int scan(ldxctx* ctx, const Charset& cs, const unsigned char** text, uint32_t* r
     *text += k->ldxklen;
     *remain -= k->ldxklen;
     const int code = k->ldxkval;
-    if ((ldxfcd[code].ldxfflg & LDXD_NAME) == 0) {
+    if ((fcd[code].ldxfflg & LDXD_NAME) == 0) {
       const ldxkeyword* s = longest_match(cs, *text, *remain, cs.ascii ? ldxfdx : ldxfdy);
       if (s != nullptr) {
         f |= static_cast<unsigned char>(s->ldxkval);
@@ -490,7 +493,7 @@ uint32_t ldxmxsz(ldxctx* ctx, const ldxfmt* fmt) {
       const unsigned char flags = p[1];
       p += 2;
       if (code > LDX_EE) raise(ctx, LDXE_INTERNAL);
-      uint32_t width = ldxfcd[code].ldxfflg & 0x0F;
+      uint32_t width = fcd[code].ldxfflg & 0x0F;
       switch (code) {
         case LDX_YEAR: width = 42; break;
         case LDX_SYEAR: width = 43; break;

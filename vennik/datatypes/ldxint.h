@@ -13,6 +13,9 @@
 
 namespace ldx {
 
+// The element descriptors (ldxfcd), read in the library without going through the GOT.
+extern const ldxfcdesc fcd[47];
+
 // Thrown when an error callback returned; the exported routine that catches it returns.
 struct CallbackReturned {};
 

@@ -47,7 +47,7 @@ int read_item(ldxctx* ctx, const Charset& cs, const char** textp, const char* en
       if (remaining() < n || std::memcmp(text, lit, n) != 0) raise(ctx, LDXE_LITERAL);
       text += n;
     } else if (is_element((*fmtpos)[0]) && text < stop && !cs.alnum(*text)) {
-      const bool signed_next = (ldxfcd[(*fmtpos)[0]].ldxfflg & LDXD_SIGNED) != 0;
+      const bool signed_next = (fcd[(*fmtpos)[0]].ldxfflg & LDXD_SIGNED) != 0;
       if (signed_next && *text == cs.minus && remaining() > 1 && cs.digit(text[1])) {
         const uint32_t need = n > skipped ? n - skipped : 0;
         if (need > 1) raise(ctx, LDXE_LITERAL);
@@ -62,7 +62,7 @@ int read_item(ldxctx* ctx, const Charset& cs, const char** textp, const char* en
     *textp = reinterpret_cast<const char*>(text);
     return 0;
   }
-  const ldxfcdesc& desc = ldxfcd[code];
+  const ldxfcdesc& desc = fcd[code];
   const lxhnd* hnd = ctx->ldxhnd;
   lxglo* glo = work(ctx);
   glo->lxglostat = LXS_OK;
@@ -95,8 +95,8 @@ int read_item(ldxctx* ctx, const Charset& cs, const char** textp, const char* en
         }
         [[fallthrough]];
       case LDX_MONTH: case LDX_MON: case LDX_DAY: case LDX_DY: case LDX_AM: case LDX_AD: {
-        const ldxfcdesc& range = code == LDX_AMDOT ? ldxfcd[LDX_AM]
-                                 : code == LDX_ADDOT ? ldxfcd[LDX_AD] : desc;
+        const ldxfcdesc& range = code == LDX_AMDOT ? fcd[LDX_AM]
+                                 : code == LDX_ADDOT ? fcd[LDX_AD] : desc;
         const unsigned item =
             lxhlmatch(hnd, reinterpret_cast<const char*>(text), remaining(),
                       static_cast<unsigned>(range.ldxfmin), static_cast<unsigned>(range.ldxfmax),

@@ -143,6 +143,14 @@ TEST(ValueConvert, TextIsNulEndedAndCutToTheBufferWithoutAnError) {
       {Date(2026, 12, 19), 10, "19-DEC-26", 0, 0},
       {Date(2005, 1, 5), 10, "05-JAN-05", 0, 0},
       {Date(1999, 7, 31), 10, "31-JUL-99", 0, 0},
+      // The year of the century, also before Christ, at the first and last years.
+      {Date(-44, 3, 15), 10, "15-MAR-44", 0, 0},
+      {Date(-4712, 1, 1), 10, "01-JAN-12", 0, 0},
+      {Date(-1, 12, 31), 10, "31-DEC-01", 0, 0},
+      {Date(1, 1, 1), 10, "01-JAN-01", 0, 0},
+      {Date(1582, 10, 15), 10, "15-OCT-82", 0, 0},
+      {Date(9999, 12, 31), 10, "31-DEC-99", 0, 0},
+      {Date(2026, 12, 19), 6, "19-DE", 9, 1406},
       {Binary(std::string("\x01\xAB\x00", 3)), 10, "01AB00", 0, 0},
   };
   for (const Case& c : cases) {
