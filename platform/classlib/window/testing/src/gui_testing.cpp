@@ -254,9 +254,9 @@ bool DragPointer(wxPoint from, wxPoint to) {
     handled(100);
     done = true;
   });
-  // The toolkit asks for pointer moves as hints: after one, it drops every move until the
-  // program asks where the pointer is. In the main window the moves after the press reach no
-  // window that asks, so none reaches the tree; the loop asks, as a pointer-driven widget does.
+  // The toolkit takes pointer moves as hints: after one, it drops every move until the program
+  // asks where the pointer is. In the main window no move after the press reached any window
+  // for seconds, so nothing had asked; the loop asks, as a pointer-driven widget does.
   GtkWidget* widget = source.m_pWindow ? static_cast<GtkWidget*>(source.m_pWindow->GetHandle()) : nullptr;
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
   while (!done) {
