@@ -10,6 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/mdi.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -64,8 +65,7 @@ class MainWindowGuiTest : public ::testing::Test {
     ASSERT_NE(frame_, nullptr);
     frame_->FireTimer(kKytSplashTimer);
     frame_->GetWindow()->Raise();
-    Settle();
-    ASSERT_NE(Vistrel(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Vistrel() && Vistrel()->GetWindow()->IsShownOnScreen(); }));
     tree_ = dynamic_cast<wxTreeCtrl*>(
         static_cast<CKytWxTree*>(TreePane()->TreeControl())->Ctrl().GetWindow());
     list_ = dynamic_cast<wxListCtrl*>(
@@ -81,7 +81,23 @@ class MainWindowGuiTest : public ::testing::Test {
     EXPECT_TRUE(g_assertions.empty()) << g_assertions.front();
   }
 
-  // Events, idle time included, until the toolkit has done what it delays.
+  // Events, idle time included, until `done` holds; false when it still does not after 5 s.
+  static bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+      classlib_test::PumpEvents();
+      if (done()) return true;
+      wxMilliSleep(10);
+    }
+    return false;
+  }
+  // Whether `inner` is `outer` or one of its children (a control's focus may sit in a child).
+  static bool Holds(const wxWindow* outer, const wxWindow* inner) {
+    for (; inner; inner = inner->GetParent())
+      if (inner == outer) return true;
+    return false;
+  }
+  // Events, idle time included, a few times over, for the callers that look for the absence
+  // of a change: what the toolkit delays to its next rounds has then happened.
   static void Settle() {
     for (int i = 0; i < 8; ++i) {
       classlib_test::PumpEvents();
@@ -111,7 +127,7 @@ class MainWindowGuiTest : public ::testing::Test {
     wxTreeItemId item = Find(text);
     ASSERT_TRUE(item.IsOk()) << text;
     tree_->SelectItem(item);
-    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return tree_->GetSelection() == item; })) << text;
   }
 
   // Pointer events at a point of a window's client area.
@@ -119,14 +135,14 @@ class MainWindowGuiTest : public ::testing::Test {
     wxPoint screen = window->ClientToScreen(at);
     wxUIActionSimulator mouse;
     mouse.MouseMove(screen);
-    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return wxGetMousePosition() == screen; }));
     mouse.MouseClick(button);
-    Settle();
+    classlib_test::PumpEvents();
   }
   // A right click that opens a menu: returns when the menu has been shown (or after 3 s).
   void RightClickItem(const wxTreeItemId& item) {
     tree_->EnsureVisible(item);
-    Settle();
+    Settle();  // the tree lays its items out again at idle time, with nothing to wait for
     wxRect rect;
     ASSERT_TRUE(tree_->GetBoundingRect(item, rect, true));
     const size_t menus = ui_.CallsOf(UiCall::kPopupMenu).size();
@@ -141,12 +157,9 @@ class MainWindowGuiTest : public ::testing::Test {
     WaitForMenu(menus);
   }
   void WaitForMenu(size_t before) {
-    for (int i = 0; i < 300 && ui_.CallsOf(UiCall::kPopupMenu).size() == before; ++i) {
-      wxMilliSleep(10);
-      classlib_test::PumpEvents();
-    }
-    ASSERT_GT(ui_.CallsOf(UiCall::kPopupMenu).size(), before) << "no menu came";
-    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return ui_.CallsOf(UiCall::kPopupMenu).size() > before; }))
+        << "no menu came";
+    classlib_test::PumpEvents();
   }
   // The texts of the last popup menu, separators as "-".
   std::vector<std::string> LastMenu() const {
@@ -166,7 +179,7 @@ class MainWindowGuiTest : public ::testing::Test {
     record->m_strDatabase = s_db->Directory();
     app_.m_connectionList.AddTail(record);
     frame_->AddToVistrel(record);
-    Settle();
+    EXPECT_TRUE(WaitUntil([&] { return Find(name).IsOk(); })) << name;
     return dynamic_cast<CKytOSessR*>(
         TreePane()->TreeControl()->GetItemObject(static_cast<HTREEITEM>(Find(name).GetID())));
   }
@@ -201,8 +214,7 @@ TEST_F(MainWindowGuiTest, EveryListModeShowsTheRowsAndDetailsComesBackWithItsHea
     SCOPED_TRACE(mode.nID);
     ASSERT_TRUE(frame_->UpdateFromTop(mode.nID).m_bEnabled);
     ASSERT_TRUE(frame_->DoCommand(mode.nID));
-    Settle();
-    EXPECT_EQ(list_->GetWindowStyleFlag() & wxLC_MASK_TYPE, mode.wxStyle);
+    EXPECT_TRUE(WaitUntil([&] { return (list_->GetWindowStyleFlag() & wxLC_MASK_TYPE) == mode.wxStyle; }));
     EXPECT_EQ(frame_->UpdateFromTop(mode.nID).m_nCheck, 1);
     ASSERT_EQ(list_->GetItemCount(), rows);
     EXPECT_EQ(list_->GetItemText(0), firstName);
@@ -223,8 +235,7 @@ TEST_F(MainWindowGuiTest, EveryListModeShowsTheRowsAndDetailsComesBackWithItsHea
     ASSERT_EQ(list_->GetItemCount(), rows);
 
     ASSERT_TRUE(frame_->DoCommand(kIdDetails));
-    Settle();
-    EXPECT_EQ(list_->GetWindowStyleFlag() & wxLC_MASK_TYPE, wxLC_REPORT);
+    EXPECT_TRUE(WaitUntil([&] { return (list_->GetWindowStyleFlag() & wxLC_MASK_TYPE) == wxLC_REPORT; }));
     ASSERT_EQ(list_->GetColumnCount(), 2);
     wxListItem heading;
     heading.SetMask(wxLIST_MASK_TEXT);
@@ -252,10 +263,10 @@ TEST_F(MainWindowGuiTest, DeleteActsOnTheListsSelectionWhenTheListHasTheFocus) {
   const size_t boxes = ui_.CallsOf(UiCall::kMessageBox).size();
   ui_.QueueMessageBoxAnswer(IDNO);
   list_->SetFocus();
-  Settle();
+  ASSERT_TRUE(WaitUntil([&] { return Holds(list_, wxWindow::FindFocus()); }));
   wxUIActionSimulator keys;
   keys.Char(WXK_DELETE);
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return ui_.CallsOf(UiCall::kMessageBox).size() > boxes; }));
   std::vector<UiCall> asked = ui_.CallsOf(UiCall::kMessageBox);
   ASSERT_EQ(asked.size(), boxes + 1);
   EXPECT_EQ(asked.back().type & MB_YESNO, unsigned(MB_YESNO)) << asked.back().text.str();
@@ -340,6 +351,7 @@ TEST_F(MainWindowGuiTest, SortingKeepsEqualRowsInOrderWithTheirSelectionAndFocus
   }
   ASSERT_NE(header, nullptr);
   Click(header, {list_->GetColumnWidth(0) + 10, header->GetSize().y / 2});
+  Settle();  // the sort by owner changes nothing that could be waited for
   for (int round = 0; round < 2; ++round) {
     std::vector<wxString> after;
     for (long row = 0; row < 30; ++row) after.push_back(list_->GetItemText(row));
@@ -365,7 +377,7 @@ TEST_F(MainWindowGuiTest, ARowsMenuCommandActsOnThatRow) {
   // The tree keeps the focus and the Database Connections folder; Explore from the row's
   // menu goes to the row's connection.
   tree_->SetFocus();
-  Settle();
+  ASSERT_TRUE(WaitUntil([&] { return Holds(tree_, wxWindow::FindFocus()); }));
   ui_.QueueMenuChoice(116);
   RightClickRow(0);
   EXPECT_EQ(LastMenu().front(), "&Explore");
@@ -382,11 +394,15 @@ TEST_F(MainWindowGuiTest, TheNewButtonTakesTheCommandChosenFromItsArrow) {
     bar.GetItemRect(slot, &r);
     ASSERT_GT(r.Width(), 0);
     CPoint at = bar.ClientToScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    // Each click here shows a menu or a dialog.
+    const size_t shown = ui_.CallsOf(UiCall::kPopupMenu).size() + ui_.CallsOf(UiCall::kDialog).size();
     wxUIActionSimulator mouse;
     mouse.MouseMove(at.x, at.y);
-    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return wxGetMousePosition() == wxPoint(at.x, at.y); }));
     mouse.MouseClick();
-    Settle();
+    EXPECT_TRUE(WaitUntil([&] {
+      return ui_.CallsOf(UiCall::kPopupMenu).size() + ui_.CallsOf(UiCall::kDialog).size() > shown;
+    }));
   };
   const size_t dialogs = ui_.CallsOf(UiCall::kDialog).size();
   ui_.QueueMenuChoice(kIdNewConnection);
@@ -413,7 +429,7 @@ TEST_F(MainWindowGuiTest, NewProjectOpensAWindowBesideTheVistrelWindow) {
   const size_t children = parent->GetClientWindow()->GetChildren().size();
   ui_.QueueFile(std::nullopt);
   frame_->DoCommand(kIdNewProject);
-  Settle();
+  Settle();  // a window that came would come in these rounds
   EXPECT_EQ(parent->GetClientWindow()->GetChildren().size(), children);
   EXPECT_EQ(parent->GetActiveChild(), Vistrel()->GetWindow());
   ASSERT_TRUE(g_assertions.empty()) << g_assertions.front();
@@ -421,7 +437,7 @@ TEST_F(MainWindowGuiTest, NewProjectOpensAWindowBesideTheVistrelWindow) {
   const std::string project = windir_.Path() + "/orchard.zpj";
   ui_.QueueFile(CString(project.c_str()));
   ASSERT_TRUE(frame_->DoCommand(kIdNewProject));
-  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return parent->GetActiveChild() != Vistrel()->GetWindow(); }));
   ASSERT_TRUE(kyt_ui_test::ReadFile(project).has_value());
   auto* child = dynamic_cast<wxMDIChildFrame*>(parent->GetActiveChild());
   ASSERT_NE(child, nullptr);
@@ -429,14 +445,11 @@ TEST_F(MainWindowGuiTest, NewProjectOpensAWindowBesideTheVistrelWindow) {
   ASSERT_NE(parent->GetMenuBar(), nullptr);
 
   Vistrel()->MDIActivate();
-  Settle();
-  EXPECT_EQ(parent->GetActiveChild(), Vistrel()->GetWindow());
+  EXPECT_TRUE(WaitUntil([&] { return parent->GetActiveChild() == Vistrel()->GetWindow(); }));
   child->Activate();
-  Settle();
-  EXPECT_EQ(parent->GetActiveChild(), child);
+  EXPECT_TRUE(WaitUntil([&] { return parent->GetActiveChild() == child; }));
   child->Close(true);
-  Settle();
-  EXPECT_EQ(parent->GetActiveChild(), Vistrel()->GetWindow());
+  EXPECT_TRUE(WaitUntil([&] { return parent->GetActiveChild() == Vistrel()->GetWindow(); }));
   EXPECT_NE(parent->GetMenuBar(), nullptr);
 }
 
@@ -447,11 +460,9 @@ TEST_F(MainWindowGuiTest, PanesTakeTurnsAndTheStatusPaneShowsItsWholeText) {
   for (unsigned nID : {57680u, 57681u}) {
     ASSERT_TRUE(frame_->UpdateFromTop(nID).m_bEnabled);
     frame_->DoCommand(nID);
-    Settle();
-    EXPECT_EQ(vistrel->GetActiveView(), ListPane());
+    EXPECT_TRUE(WaitUntil([&] { return vistrel->GetActiveView() == ListPane(); }));
     frame_->DoCommand(nID);
-    Settle();
-    EXPECT_EQ(vistrel->GetActiveView(), TreePane());
+    EXPECT_TRUE(WaitUntil([&] { return vistrel->GetActiveView() == TreePane(); }));
   }
 
   Select("Tarvex7 Vistrel");
@@ -588,6 +599,47 @@ TEST_F(MainWindowGuiTest, NoEnabledCommandShowsNothing) {
     for (const std::string& s : silent) all += s + "\n";
     return all;
   }();
+}
+
+}  // namespace
+
+namespace {
+
+// A tree item dragged by the pointer onto the list: the list pane reads the drag and refuses
+// it, since a folder is no object that a list of tables takes; the tree keeps its item and the
+// list its rows.
+TEST_F(MainWindowGuiTest, ATreeItemDraggedOntoTheListIsRefusedAndStaysInTheTree) {
+  Select("Local Database");
+  Select("Table");
+  const int rows = list_->GetItemCount();
+  ASSERT_GT(rows, 1);
+  const size_t items = tree_->GetCount();
+  wxTreeItemId folder = tree_->GetSelection();
+  wxRect item, row;
+  ASSERT_TRUE(tree_->GetBoundingRect(folder, item, true));
+  ASSERT_TRUE(list_->GetItemRect(1, row, wxLIST_RECT_LABEL));
+  const wxPoint from = tree_->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2));
+  const wxPoint to = list_->ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, row.height / 2));
+
+  // What the drag looked like while it ran: the tree pane's source, over the list.
+  bool ran = false, overList = false;
+  wxTimer watch;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (COleDataSource::GetCurrentDrag() != &TreePane()->m_dataSource) return;
+    ran = true;
+    overList = overList || Holds(list_, wxFindWindowAtPoint(wxGetMousePosition()));
+  });
+  watch.Start(5);
+  ASSERT_TRUE(classlib_test::DragPointer(from, to)) << "no pointer events on this display";
+  watch.Stop();
+
+  EXPECT_TRUE(ran) << "the drag never started";
+  EXPECT_TRUE(overList) << "the drag never came over the list";
+  EXPECT_EQ(COleDataSource::GetCurrentDrag(), nullptr);
+  EXPECT_EQ(tree_->GetCount(), items);
+  EXPECT_TRUE(Find("Table", Find("Local Database")).IsOk());
+  EXPECT_EQ(list_->GetItemCount(), rows);
+  EXPECT_TRUE(ui_.CallsOf(UiCall::kMessageBox).empty());
 }
 
 }  // namespace

@@ -225,8 +225,15 @@ bool DragPointer(wxPoint from, wxPoint to) {
       at.x += 2;
       moveTo(at);
       XSync(display, False);
-      for (int wait = 0; wait < 400 && source.m_nSeen == before && !dragging; ++wait)
+      // A move the toolkit dropped is not sent again by the server: the hand trembles, as
+      // a hand does, until the window sees one.
+      for (int wait = 1; wait <= 400 && source.m_nSeen == before && !dragging; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (wait % 10 == 0) {
+          moveTo(at + wxPoint(0, (wait / 10) % 2));
+          XSync(display, False);
+        }
+      }
       handled(20);
     }
     constexpr int kSteps = 20;
@@ -247,8 +254,17 @@ bool DragPointer(wxPoint from, wxPoint to) {
     handled(100);
     done = true;
   });
+  // The toolkit takes pointer moves as hints: after one, it drops every move until the program
+  // asks where the pointer is. In the main window no move after the press reached any window
+  // for seconds, so nothing had asked; the loop asks, as a pointer-driven widget does.
+  GtkWidget* widget = source.m_pWindow ? static_cast<GtkWidget*>(source.m_pWindow->GetHandle()) : nullptr;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
   while (!done) {
     PumpEvents();
+    if (GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr) {
+      int x = 0, y = 0;
+      gdk_window_get_device_position(window, pointer, &x, &y, nullptr);
+    }
     wxMilliSleep(5);
   }
   hand.join();
