@@ -197,7 +197,10 @@ void exueot(exutbd& tabd, const char* uname) {
       rows_whole = exudmr(uname, tabd);
     }
     if (exuenv.dotblcon) exugco(tabd);
-    if (exuenv.dogrants) exuego(tabd, exuenv.mode == 0);
+    if (exuenv.dogrants) {
+      exuego(tabd, exuenv.mode == 0);
+      exuecg(tabd, exuenv.mode == 0);
+    }
     if (exuenv.doindexes) exueix(tabd);
     if (exuenv.mode == 0) exucgn(tabd.towner);
     if (exuenv.analmod != 0 && !tabd.analcls && tabd.analtbl) exuazo(tabd.tname, 2, uname);

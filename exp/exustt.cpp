@@ -26,6 +26,12 @@ void exuist() {
   exusts[23] =  // storage of a key constraint's index
       "SELECT iniext, sext, minext, maxext, pctinc, lists, tablespace FROM sys.exu7cis WHERE "
       "cno = :1";
+  exusts[40] =  // grants on the columns of a table
+      "SELECT grantor, grantorid, grantee, priv, name, wgo FROM sys.exu7cgr WHERE objid = :1 "
+      "ORDER BY wgo DESC, sequence";
+  exusts[41] =  // grants on the columns of an own table
+      "SELECT grantor, grantorid, grantee, priv, name, wgo FROM sys.exu7cgru WHERE objid = :1 "
+      "ORDER BY wgo DESC, sequence";
   exusts[45] =  // constraints of a table
       "SELECT cno, cname, type, condition, condlen, enabled FROM sys.exu7con WHERE tobjid = :1 "
       "ORDER BY cno";

@@ -71,12 +71,14 @@ bool exugcd(exutbd& tabd, int type);
 // The writers the command-line tool switches on (exugco.cpp, exuego.cpp, exueix.cpp):
 // ALTER TABLE ADD for the table's CHECK, PRIMARY KEY and UNIQUE constraints (a CHECK that
 // only states a column's NOT NULL aside, as CREATE TABLE holds it), the key's columns and
-// its index storage; GRANT for each object grant (`full`: a whole-database export, which
-// CONNECTs each grantor); CREATE INDEX for each index that no constraint makes, with its
-// columns and storage, and ANALYZE when it has statistics. Each reads its rows by the
-// table's id and the export user's own views outside a whole-database export.
+// its index storage; GRANT for each object grant and, by exuecg, for each grant on one of
+// its columns (`full`: a whole-database export, which CONNECTs each grantor); CREATE INDEX
+// for each index that no constraint makes, with its columns and storage, and ANALYZE when
+// it has statistics. Each reads its rows by the table's id and the export user's own views
+// outside a whole-database export.
 void exugco(const exutbd& tabd);
 void exuego(const exutbd& tabd, bool full);
+void exuecg(const exutbd& tabd, bool full);
 void exueix(const exutbd& tabd);
 
 // The pre-table statements of the database's export extension (block 123): each non-empty

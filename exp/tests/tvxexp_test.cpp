@@ -473,9 +473,10 @@ TEST_F(ToolTest, AnUnrecordedExportLeavesTheBookkeeping) {
 // What the tool switches on beside a table's definition and rows, statement by statement:
 // its CHECK, PRIMARY KEY and UNIQUE constraints (a column's NOT NULL stays in CREATE TABLE,
 // a name the database chose is left for the import to choose again, a newline outside quotes
-// becomes a blank), its grants (with grant option first) and the indexes no constraint
-// makes. The owner exports it from its own views; a privileged user from the whole
-// database's, after a CONNECT; "constraints=n grants=n indexes=n" leave them out.
+// becomes a blank), its grants on the table then on its columns (with grant option first
+// each time) and the indexes no constraint makes. The owner exports it from its own views;
+// a privileged user from the whole database's, after a CONNECT; "constraints=n grants=n
+// indexes=n" leave them out.
 TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
   auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
   for (const char* sql :
@@ -484,7 +485,9 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
         "ck_fences_height CHECK (height > 0), row_no NUMBER(2), UNIQUE (label, row_no), "
         "CHECK (row_no\n< 50 OR label = 'it''s\nodd'))",
         "CREATE INDEX i_fences_height ON fences (height, id)",
-        "GRANT INSERT ON fences TO PUBLIC", "GRANT SELECT ON fences TO picker WITH GRANT OPTION"})
+        "GRANT INSERT ON fences TO PUBLIC", "GRANT SELECT ON fences TO picker WITH GRANT OPTION",
+        "GRANT UPDATE (height, row_no) ON fences TO picker",
+        "GRANT REFERENCES (id) ON fences TO gleaner WITH GRANT OPTION"})
     orchard->Prepare(sql)->Execute();
   const std::string storage =
       "STORAGE(INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1 "
@@ -508,7 +511,10 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
       key_storage + "\nALTER TABLE \"FENCES\" ADD  CHECK (row_no < 50 OR label = 'it''s\nodd')";
   const std::string grants =
       "\nGRANT SELECT ON \"FENCES\" TO \"PICKER\" WITH GRANT OPTION"
-      "\nGRANT INSERT ON \"FENCES\" TO PUBLIC";
+      "\nGRANT INSERT ON \"FENCES\" TO PUBLIC"
+      "\nGRANT REFERENCES(\"ID\") ON \"FENCES\" TO \"GLEANER\" WITH GRANT OPTION"
+      "\nGRANT UPDATE(\"HEIGHT\") ON \"FENCES\" TO \"PICKER\""
+      "\nGRANT UPDATE(\"ROW_NO\") ON \"FENCES\" TO \"PICKER\"";
   const std::string indexes =
       "\nCREATE INDEX \"I_FENCES_HEIGHT\" ON \"FENCES\" (\"HEIGHT\" , \"ID\" ) PCTFREE 10 "
       "INITRANS 2 MAXTRANS 255 STORAGE (INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 "

@@ -294,6 +294,7 @@ struct GrantStmt : Stmt {
   explicit GrantStmt(StmtKind k) : Stmt(k) {}
   std::vector<std::string> privileges;  // "CREATE SESSION", "DBA" (a role), "SELECT", ...
   std::vector<int> privilege_pos;
+  std::vector<std::vector<Name>> columns;  // per privilege: UPDATE (a, b) names its columns
   bool on_object = false;
   ObjectName object;
   std::vector<Name> grantees;

@@ -243,12 +243,18 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
       std::string ref_owner = c.ref_table.has_owner() ? c.ref_table.parts[0].text : t.owner;
       auto ref = catalog::FindObject(*ctx.db, ref_owner, c.ref_table.object().text);
       if (!ref || ref->type != "TABLE") Fail(kNoSuchTable, {}, c.ref_table.pos);
-      if (!ctx.rights.HasOn(ref->id, ref->owner, "REFERENCES") &&
-          !ctx.rights.Has("SELECT ANY TABLE"))
-        Denied(ctx, *ref);
       std::vector<std::string> ref_cols;
       for (const Name& n : c.ref_columns) ref_cols.push_back(n.text);
       if (ref_cols.empty()) ref_cols = PrimaryKeyColumns(ctx, ref->id);
+      // REFERENCES on the table, or on each column the key refers to.
+      bool may = ctx.rights.Has("SELECT ANY TABLE") ||
+                 ctx.rights.HasOn(ref->id, ref->owner, "REFERENCES");
+      if (!may && !ref_cols.empty()) {
+        may = true;
+        for (const std::string& col : ref_cols)
+          may = may && ctx.rights.HasOnColumn(ref->id, ref->owner, "REFERENCES", col);
+      }
+      if (!may) Denied(ctx, *ref);
       auto key = KeyOver(ctx, ref->id, ref_cols);
       if (!key || ref_cols.size() != names.size()) Fail(kNoMatchingKey, {}, c.pos);
       r_owner = ref->owner;

@@ -16,13 +16,16 @@ namespace {
 
 using namespace ast;
 
-ObjectInfo TargetTable(SessionContext& ctx, const ObjectName& name, const char* privilege) {
+// `by_column`: the privilege granted on some of the table's columns is enough here; the
+// caller checks each column the statement changes.
+ObjectInfo TargetTable(SessionContext& ctx, const ObjectName& name, const char* privilege,
+                       bool by_column = false) {
   Target t = ResolveTable(*ctx.db, ctx.user, name);
   if (t.kind != Target::Kind::kObject || t.object.type != "TABLE") Fail(kNoSuchTable, {}, name.pos);
   const ObjectInfo& o = t.object;
-  if (!ctx.rights.HasOn(o.id, o.owner, privilege) &&
-      !ctx.rights.Has(std::string(privilege) + " ANY TABLE"))
-    Denied(ctx, o, name.pos);
+  bool granted = by_column ? ctx.rights.HasOnAnyColumn(o.id, o.owner, privilege)
+                           : ctx.rights.HasOn(o.id, o.owner, privilege);
+  if (!granted && !ctx.rights.Has(std::string(privilege) + " ANY TABLE")) Denied(ctx, o, name.pos);
   return o;
 }
 
@@ -265,7 +268,8 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
 }
 
 uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
-  ObjectInfo o = TargetTable(ctx, s.table, "UPDATE");
+  ObjectInfo o = TargetTable(ctx, s.table, "UPDATE", true);
+  const bool any_table = ctx.rights.Has("UPDATE ANY TABLE");
   catalog::MarkChanged(*ctx.db, o.id);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
   Relation rel = TableRelation(cols);
@@ -276,6 +280,8 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
     const Name& col = set.first;
     const Expr& expr = *set.second;
     const ColumnInfo& target = ColumnNamed(cols, col);
+    if (!any_table && !ctx.rights.HasOnColumn(o.id, o.owner, "UPDATE", col.text))
+      Fail(kInsufficientPrivileges, {}, col.pos);
     TypeInfo t;
     std::string v = tr.Expression(expr, rel, alias, &t);
     sets += (sets.empty() ? "" : ", ") + ColumnIdent(col.text) + " = " + Converted(v, t, target);

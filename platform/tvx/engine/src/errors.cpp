@@ -158,6 +158,7 @@ constexpr Message kMessages[] = {
     {kBadPrecision, "bad precision specifier"},
     {kViewErrors, "view %s has errors"},
     {kNoGrantOption, "grant option does not exist for '%s'"},
+    {kRevokeByColumn, "UPDATE/REFERENCES may only be REVOKEd from the whole table, not by column"},
     {kCannotOpenFile, "cannot identify/lock database file %s"},
     {kCannotCreateFile, "error in creating database file %s"},
     {kNotADatabaseFile, "file %s is not a database file"},

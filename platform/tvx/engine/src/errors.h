@@ -157,6 +157,7 @@ enum MoreCodes : int {
   kBadPrecision = 1899,
   kViewErrors = 4063,
   kNoGrantOption = 1720,
+  kRevokeByColumn = 1750,
   kCannotOpenFile = 1157,
   kCannotCreateFile = 1119,
   kNotADatabaseFile = 1122,

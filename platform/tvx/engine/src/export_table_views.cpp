@@ -1,7 +1,8 @@
 // The export views of one table's definition (see export_views.h): its storage and the
 // database block size, its indexes with their columns, its constraints with their columns
-// and index storage, and the grants on it. The whole-database views give every row to a
-// holder of EXP_FULL_DATABASE and own rows to others; those with a final U own rows only.
+// and index storage, and the grants on it and on its columns. The whole-database views give
+// every row to a holder of EXP_FULL_DATABASE and own rows to others; those with a final U
+// own rows only.
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ const std::string& BlockSizeSql() {
   "p.grantable = 'YES', p.rowid FROM tvx_tab_privs p JOIN tvx_objects o ON o.obj_id = "  \
   "p.obj_id WHERE 1"
 
+#define EXU_COLUMN_GRANTS_SQL                                                            \
+  "SELECT p.obj_id, p.grantor, " EXU_ID_OF("p.grantor") ", p.grantee, p.privilege, "    \
+  "p.column_name, p.grantable = 'YES', p.rowid FROM tvx_col_privs p JOIN tvx_objects o "  \
+  "ON o.obj_id = p.obj_id WHERE 1"
+
 // The index that keeps a key constraint, with the default storage it was made with.
 const std::string& ConstraintIndexSql() {
   static const std::string sql =
@@ -110,6 +116,9 @@ const std::vector<DictColumn> kConstraintColumnColumns = {
 const std::vector<DictColumn> kGrantColumns = {
     {"OBJID", N, 22}, {"GRANTOR", V, 30}, {"GRANTORID", N, 22}, {"GRANTEE", V, 30},
     {"PRIV", V, 40},  {"WGO", N, 22},     {"SEQUENCE", N, 22}};
+const std::vector<DictColumn> kColumnGrantColumns = {
+    {"OBJID", N, 22}, {"GRANTOR", V, 30}, {"GRANTORID", N, 22}, {"GRANTEE", V, 30},
+    {"PRIV", V, 40},  {"NAME", V, 30},    {"WGO", N, 22},       {"SEQUENCE", N, 22}};
 // clang-format on
 
 std::string Where(const std::string& sql, const char* condition) {
@@ -156,6 +165,11 @@ const std::vector<DictView>& TableExportViews() {
        ConstraintIndexSql().c_str()},
       {"EXU7GRS", false, kGrantColumns, EXU_GRANTS_SQL " AND " EXU_SEES("o.owner")},
       {"EXU7GRSU", false, kGrantColumns, EXU_GRANTS_SQL " AND o.owner = tvx_user()"},
+      {"EXU7CGR", false, kColumnGrantColumns, EXU_COLUMN_GRANTS_SQL " AND " EXU_SEES("o.owner")},
+      {"EXU7CGRU",
+       false,
+       kColumnGrantColumns,
+       EXU_COLUMN_GRANTS_SQL " AND o.owner = tvx_user()"},
   };
   return views;
 }

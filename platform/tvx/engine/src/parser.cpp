@@ -1068,6 +1068,7 @@ StmtPtr Parser::GrantOrRevoke(bool grant) {
     if (first.kind == Tok::kQuoted) {
       s->privileges.push_back(first.text);
       s->privilege_pos.push_back(first.pos);
+      s->columns.emplace_back();
       ++at_;
       continue;
     }
@@ -1082,6 +1083,12 @@ StmtPtr Parser::GrantOrRevoke(bool grant) {
     if (words.empty()) ErrorHere(kInvalidPrivilege);
     s->privileges.push_back(words);
     s->privilege_pos.push_back(pos);
+    std::vector<Name>& columns = s->columns.emplace_back();
+    if (AcceptSym("(")) {
+      do columns.push_back(TakeName(kInvalidColumn));
+      while (AcceptSym(","));
+      ExpectSym(")");
+    }
   } while (AcceptSym(","));
   if (AcceptWord("ON")) {
     s->on_object = true;
