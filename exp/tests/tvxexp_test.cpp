@@ -551,3 +551,30 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
   }
   orchard->Prepare("DROP TABLE fences")->Execute();
 }
+
+// Disabled constraints come out disabled: the NOT NULL in CREATE TABLE and each ALTER TABLE
+// with " DISABLE", a disabled key without the index storage it does not have.
+TEST_F(ToolTest, DisabledConstraintsStayDisabled) {
+  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  orchard
+      ->Prepare(
+          "CREATE TABLE gates (id NUMBER(4) CONSTRAINT pk_gates PRIMARY KEY DISABLE, label "
+          "VARCHAR2(20) CONSTRAINT nn_gates_label NOT NULL DISABLE, width NUMBER(3) CONSTRAINT "
+          "ck_gates_width CHECK (width > 0) DISABLE)")
+      ->Execute();
+  const ToolRun r = run({userid(), "tables=(gates)", "grants=n", "indexes=n", "file=stdout"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string expected =
+      "\nCREATE TABLE \"GATES\" (\"ID\" NUMBER(4, 0), \"LABEL\" VARCHAR2(20) CONSTRAINT "
+      "\"NN_GATES_LABEL\" NOT NULL DISABLE, \"WIDTH\" NUMBER(3, 0))  PCTFREE";
+  EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+  const std::string constraints =
+      "\nALTER TABLE \"GATES\" ADD  CONSTRAINT \"PK_GATES\" PRIMARY KEY (\"ID\") DISABLE"
+      "\nALTER TABLE \"GATES\" ADD  CONSTRAINT \"CK_GATES_WIDTH\" CHECK (width > 0) DISABLE";
+  const std::size_t at = r.out.find("\nALTER TABLE");
+  const std::size_t to = r.out.find("\nEXIT\n");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(r.out.substr(at, to - at), constraints);
+  orchard->Prepare("DROP TABLE gates")->Execute();
+}

@@ -104,6 +104,7 @@ struct Constraint {
   ObjectName ref_table;
   std::vector<Name> ref_columns;
   bool on_delete_cascade = false;
+  bool disabled = false;  // DISABLE: kept in the dictionary, not enforced
   int pos = 0;
 };
 

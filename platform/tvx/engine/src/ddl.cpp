@@ -112,13 +112,14 @@ int64_t CountRows(SessionContext& ctx, int64_t obj_id, const std::string& where)
   return s.Int(0);
 }
 
-// Marks as NOT NULL in tvx_columns exactly the columns under a NOT NULL or primary key.
+// Marks as NOT NULL in tvx_columns exactly the columns under an enabled NOT NULL or primary
+// key.
 void UpdateNullable(SessionContext& ctx, int64_t obj_id) {
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, obj_id);
   SqlStmt s = ctx.db->Prepare(
       "SELECT c.type, c.search_condition, cc.column_name FROM tvx_constraints c JOIN "
       "tvx_cons_columns cc ON cc.owner = c.owner AND cc.constraint_name = c.name WHERE "
-      "c.obj_id = ?1");
+      "c.obj_id = ?1 AND c.status = 'ENABLED'");
   s.Bind(1, obj_id);
   std::set<std::string> mandatory;
   while (s.Step()) {
@@ -200,7 +201,8 @@ std::vector<std::string> PrimaryKeyColumns(SessionContext& ctx, int64_t table_id
   return out;
 }
 
-// Adds one constraint to table `t` (its rows already in place: conditions are checked).
+// Adds one constraint to table `t` (its rows already in place: conditions are checked). A
+// disabled one is only recorded: its rows are not checked and a key gets no index.
 void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c,
                    const std::vector<ColumnInfo>& cols) {
   using CK = Constraint::Kind;
@@ -212,11 +214,15 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   exists.Bind(1, t.owner).Bind(2, name);
   if (exists.Step()) Fail(kConstraintNameInUse, {}, c.name.pos);
   std::string type, condition, r_owner, r_name, rule;
+  // The rows that break the constraint; none count for a disabled one.
+  auto count_rows = [&](const std::string& where) {
+    return c.disabled ? 0 : CountRows(ctx, t.id, where);
+  };
   switch (c.kind) {
     case CK::kNotNull:
       type = "C";
       condition = NotNullText(names[0]);
-      if (CountRows(ctx, t.id, SqlIdent("T") + "." + ColumnIdent(names[0]) + " IS NULL") > 0)
+      if (count_rows(SqlIdent("T") + "." + ColumnIdent(names[0]) + " IS NULL") > 0)
         Fail(kNullsFound);
       break;
     case CK::kCheck: {
@@ -225,14 +231,14 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
       Translator tr = ctx.MakeTranslator(t.owner);
       TypeInfo ti;
       std::string cond = tr.Expression(*c.check, TableRelation(cols), "T", &ti);
-      if (CountRows(ctx, t.id, "NOT (" + cond + ")") > 0) Fail(kCheckViolated);
+      if (count_rows("NOT (" + cond + ")") > 0) Fail(kCheckViolated);
       break;
     }
     case CK::kPrimaryKey:
       type = "P";
       if (!PrimaryKeyColumns(ctx, t.id).empty()) Fail(kOnePrimaryKey, {}, c.pos);
       for (const std::string& n : names)
-        if (CountRows(ctx, t.id, SqlIdent("T") + "." + ColumnIdent(n) + " IS NULL") > 0)
+        if (count_rows(SqlIdent("T") + "." + ColumnIdent(n) + " IS NULL") > 0)
           Fail(kNullsFound);
       break;
     case CK::kUnique:
@@ -267,8 +273,9 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   }
   SqlStmt ins = ctx.db->Prepare(
       "INSERT INTO tvx_constraints(owner, name, obj_id, type, search_condition, r_owner, "
-      "r_constraint_name, delete_rule) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+      "r_constraint_name, delete_rule, status) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   ins.Bind(1, t.owner).Bind(2, name).Bind(3, t.id).Bind(4, type);
+  ins.Bind(9, c.disabled ? "DISABLED" : "ENABLED");
   auto bind_opt = [&](int i, const std::string& v) {
     if (v.empty()) {
       ins.BindNull(i);
@@ -295,7 +302,7 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
     cc.Run();
   }
   // Keys are kept by a unique index of the constraint's name, as Tarvex7 does.
-  if (type == "P" || type == "U") {
+  if ((type == "P" || type == "U") && !c.disabled) {
     if (catalog::FindObject(*ctx.db, t.owner, name, kIndexSpace)) Fail(kNameInUse);
     MakeIndex(ctx, t.owner, name, t.id, names, true);
   }

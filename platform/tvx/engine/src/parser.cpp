@@ -602,7 +602,8 @@ class Parser {
     } else {
       ErrorHere(kMissingKeyword);
     }
-    if (!AcceptWord("DISABLE")) AcceptWord("ENABLE");
+    c.disabled = AcceptWord("DISABLE");
+    if (!c.disabled) AcceptWord("ENABLE");
     return c;
   }
   void References(Constraint& c) {

@@ -147,6 +147,53 @@ TEST_F(Dml, InsertTakesDefaultsAndChecksConstraints) {
                        Sql(*orchard_, "SELECT variety FROM trees WHERE tree_id = 2"), true));
 }
 
+// A disabled constraint is kept with its status and not enforced; its enabled twin on the
+// same table still is.
+TEST_F(Dml, DisabledConstraintsAreKeptAndNotEnforced) {
+  Sql(*orchard_,
+      "CREATE TABLE crates (id NUMBER(4) CONSTRAINT pk_crates PRIMARY KEY DISABLE, "
+      "label VARCHAR2(10) CONSTRAINT nn_crates_label NOT NULL DISABLE, "
+      "tree_id NUMBER(6) CONSTRAINT fk_crates_tree REFERENCES trees DISABLE, "
+      "weight NUMBER CONSTRAINT ck_crates_weight CHECK (weight > 0) DISABLE, "
+      "slot NUMBER(2) CONSTRAINT nn_crates_slot NOT NULL, "
+      "CONSTRAINT ck_crates_slot CHECK (slot < 10) ENABLE)");
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"INSERT INTO crates VALUES (1, NULL, 999, -5, 1)", 0},
+      {"INSERT INTO crates VALUES (1, 'twice', NULL, NULL, 2)", 0},
+      {"UPDATE crates SET weight = -1, tree_id = 998", 0},
+      {"INSERT INTO crates VALUES (2, 'a', NULL, NULL, NULL)", kCannotInsertNull},
+      {"INSERT INTO crates VALUES (3, 'a', NULL, NULL, 10)", kCheckFailed},
+      {"ALTER TABLE crates ADD CONSTRAINT ck_crates_label CHECK (label = 'x') DISABLE", 0},
+      {"ALTER TABLE crates ADD CONSTRAINT ck_crates_id CHECK (id > 1)", kCheckViolated},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
+  EXPECT_TRUE(SameRows({{"2"}}, Sql(*orchard_, "SELECT count(*) FROM crates"), true));
+  EXPECT_TRUE(SameRows({{"CK_CRATES_LABEL", "DISABLED"},
+                        {"CK_CRATES_SLOT", "ENABLED"},
+                        {"CK_CRATES_WEIGHT", "DISABLED"},
+                        {"FK_CRATES_TREE", "DISABLED"},
+                        {"NN_CRATES_LABEL", "DISABLED"},
+                        {"NN_CRATES_SLOT", "ENABLED"},
+                        {"PK_CRATES", "DISABLED"}},
+                       Sql(*orchard_,
+                           "SELECT constraint_name, status FROM user_constraints WHERE "
+                           "table_name = 'CRATES'"),
+                       false));
+  EXPECT_TRUE(SameRows({{"ID", "Y"}, {"LABEL", "Y"}, {"SLOT", "N"}},
+                       Sql(*orchard_,
+                           "SELECT column_name, nullable FROM user_tab_columns WHERE table_name = "
+                           "'CRATES' AND column_name IN ('ID', 'LABEL', 'SLOT')"),
+                       false));
+  // Deleting a tree leaves the crate that names it: the disabled key cascades nothing.
+  Sql(*orchard_, "UPDATE crates SET tree_id = 1");
+  Sql(*orchard_, "DELETE FROM harvests WHERE tree_id = 1");
+  EXPECT_EQ(CodeOf(*orchard_, "DELETE FROM trees WHERE tree_id = 1"), 0);
+  EXPECT_TRUE(SameRows({{"2"}}, Sql(*orchard_, "SELECT count(*) FROM crates"), true));
+}
+
 TEST_F(Dml, UpdateAndDeleteChangeTheirRows) {
   auto up = orchard_->Prepare("UPDATE harvests SET weight = weight * 2 WHERE tree_id = 1");
   up->Execute();
