@@ -17,6 +17,10 @@ void exuist() {
       "SELECT iobjid, iname, iowner, iownerid, ispace, fileno, blockno, btname, btowner, "
       "unique$, cluster$, pctfree$, initrans, maxtrans, blevel FROM sys.exu7indu WHERE btobjid "
       "= :1 ORDER BY iname";
+  exusts[8] =  // the cluster of a table and the table's key columns
+      "SELECT cname, colname FROM sys.exu7tcl WHERE tobjid = :1 ORDER BY pos";
+  exusts[9] =  // the cluster of an own table and the table's key columns
+      "SELECT cname, colname FROM sys.exu7tclu WHERE tobjid = :1 ORDER BY pos";
   exusts[18] =  // columns of an index
       "SELECT towner,tname,name,length,precision,scale,type,isnull,conname,colid,        "
       "comment$,default$, dfltlen, enabled FROM sys.exu7ico WHERE tobjid = :1 ORDER BY colid";

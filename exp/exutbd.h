@@ -51,6 +51,8 @@ struct exutbd {
   char tabaudt[33] = "";       // audit options, 13 pairs of characters
   std::string tabcmnt;         // comment
   int cluster = 0;             // nonzero: the table is in a cluster
+  std::string clname;                 // its cluster, and the table's columns that hold the
+  std::vector<std::string> clcols;    // cluster's key, in key order (read with CREATE TABLE)
   char analcls = 0;            // the table's cluster was analysed
   char analtbl = 0;            // the table has statistics
 };

@@ -552,6 +552,27 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
   orchard->Prepare("DROP TABLE fences")->Execute();
 }
 
+// A clustered table names its cluster and key columns in CREATE TABLE, with no storage of
+// its own; its rows follow as for any table.
+TEST_F(ToolTest, ClusteredTableNamesItsCluster) {
+  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  for (const char* sql :
+       {"CREATE CLUSTER \"Lanes\" (lane NUMBER(3), side CHAR(1))",
+        "CREATE TABLE bins (id NUMBER(4), \"Lane\" NUMBER(3), side CHAR(1)) CLUSTER \"Lanes\" "
+        "(\"Lane\", side)",
+        "INSERT INTO bins VALUES (1, 2, 'E')"})
+    orchard->Prepare(sql)->Execute();
+  const ToolRun r = run({userid(), "tables=(bins)", "file=stdout"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string expected =
+      "\nTABLE \"BINS\"\nCREATE TABLE \"BINS\" (\"ID\" NUMBER(4, 0), \"Lane\" NUMBER(3, 0), "
+      "\"SIDE\" CHAR(1))  CLUSTER \"Lanes\" (\"Lane\", \"SIDE\")\nINSERT INTO \"BINS\" ";
+  EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+  const auto tables = dumpread::ReadTables(r.out);
+  ASSERT_EQ(tables.size(), 1u);
+  orchard->Prepare("DROP CLUSTER \"Lanes\" INCLUDING TABLES")->Execute();
+}
+
 // Disabled constraints come out disabled: the NOT NULL in CREATE TABLE and each ALTER TABLE
 // with " DISABLE", a disabled key without the index storage it does not have.
 TEST_F(ToolTest, DisabledConstraintsStayDisabled) {

@@ -1,6 +1,9 @@
-// Tables, views, indexes, synonyms and comments: CREATE, ALTER and DROP on the catalog and on
-// the SQLite tables that hold the rows. Each statement runs in one catalog transaction.
+// Tables, views, indexes, clusters, synonyms and comments: CREATE, ALTER and DROP on the
+// catalog and on the SQLite tables that hold the rows. Each statement runs in one catalog
+// transaction. A clustered table keeps its rows in its own SQLite table like any other: the
+// cluster is its key columns, size and hash keys in the catalog, for the dictionary to show.
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "catalog.h"
@@ -355,6 +358,24 @@ std::vector<const Constraint*> AllConstraints(const std::vector<ColumnDef>& defs
   return out;
 }
 
+// The cluster of CREATE TABLE ... CLUSTER c (a, b): the table's columns named there match
+// the cluster's key columns one for one, by type and size (1753 otherwise).
+ObjectInfo ClusterKey(SessionContext& ctx, const CreateTableStmt& s,
+                      const std::vector<ColumnInfo>& cols) {
+  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.cluster), s.cluster.object().text);
+  if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.cluster.pos);
+  if (c->owner != OwnerOf(ctx, s.name)) Fail(kNoSuchCluster, {}, s.cluster.pos);
+  std::vector<ColumnInfo> key = catalog::Columns(*ctx.db, c->id);
+  if (key.size() != s.cluster_columns.size()) Fail(kClusterColumnsDiffer, {}, s.cluster.pos);
+  for (size_t i = 0; i < key.size(); ++i) {
+    const ColumnInfo& col = ColumnNamed(cols, s.cluster_columns[i]);
+    if (col.data_type != key[i].data_type || col.length != key[i].length ||
+        col.precision != key[i].precision || col.scale != key[i].scale)
+      Fail(kClusterColumnsDiffer, {}, s.cluster_columns[i].pos);
+  }
+  return *c;
+}
+
 void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
   std::string owner = OwnerOf(ctx, s.name);
   RequireCreate(ctx, owner, "TABLE");
@@ -374,9 +395,29 @@ void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
     for (const ColumnDef& d : s.columns) cols.push_back(FromDef(d));
   }
   CheckColumns(cols);
-  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "TABLE",
-                                  catalog::DefaultTablespace(*ctx.db, owner));
+  std::string tablespace = catalog::DefaultTablespace(*ctx.db, owner);
+  std::optional<ObjectInfo> cluster;
+  if (!s.cluster.parts.empty()) {
+    cluster = ClusterKey(ctx, s, cols);
+    SqlStmt ts = ctx.db->Prepare("SELECT tablespace FROM tvx_objects WHERE obj_id = ?1");
+    ts.Bind(1, cluster->id);
+    if (ts.Step()) tablespace = ts.Text(0);
+  }
+  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "TABLE", tablespace);
   catalog::SetColumns(*ctx.db, id, cols);
+  if (cluster) {
+    int64_t pos = 1;
+    for (const Name& n : s.cluster_columns)
+      ctx.db
+          ->Prepare(
+              "INSERT INTO tvx_clu_columns(table_obj_id, cluster_obj_id, position, column_name) "
+              "VALUES(?1, ?2, ?3, ?4)")
+          .Bind(1, id)
+          .Bind(2, cluster->id)
+          .Bind(3, pos++)
+          .Bind(4, n.text)
+          .Run();
+  }
   CreatePhysical(ctx, id, cols);
   if (!fill_sql.empty()) ctx.db->Exec("INSERT INTO " + SqlIdent(PhysicalName(id)) + " " + fill_sql);
   ObjectInfo t{id, owner, s.name.object().text, "TABLE"};
@@ -562,7 +603,94 @@ void DropView(SessionContext& ctx, const DropStmt& s) {
   catalog::RemoveObject(*ctx.db, v.id);
 }
 
+void CreateCluster(SessionContext& ctx, const CreateClusterStmt& s) {
+  std::string owner = OwnerOf(ctx, s.name);
+  RequireCreate(ctx, owner, "CLUSTER");
+  RequireOwner(ctx, owner);
+  RequireFree(ctx, owner, s.name.object().text, kTableSpace);
+  std::vector<ColumnInfo> cols;
+  for (const ColumnDef& d : s.columns) {
+    if (d.type.name == "LONG" || d.type.name == "LONG RAW") Fail(kInvalidDatatype, {}, d.type.pos);
+    cols.push_back(FromDef(d));
+  }
+  CheckColumns(cols);
+  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "CLUSTER",
+                                  catalog::DefaultTablespace(*ctx.db, owner));
+  catalog::SetColumns(*ctx.db, id, cols);
+  SqlStmt ins = ctx.db->Prepare(
+      "INSERT INTO tvx_clusters(obj_id, key_size, hashkeys, hash_expr) VALUES(?1, ?2, ?3, ?4)");
+  ins.Bind(1, id);
+  if (s.size > 0) {
+    ins.Bind(2, s.size);
+  } else {
+    ins.BindNull(2);
+  }
+  ins.Bind(3, s.hashkeys);
+  if (s.hash_text.empty()) {
+    ins.BindNull(4);
+  } else {
+    ins.Bind(4, s.hash_text);
+  }
+  ins.Run();
+}
+
+// DROP CLUSTER: its tables go only with INCLUDING TABLES (951 otherwise), then its index.
+void DropCluster(SessionContext& ctx, const DropStmt& s) {
+  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.name), s.name.object().text);
+  if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.name.pos);
+  if (c->owner != ctx.user && !ctx.rights.Has("DROP ANY CLUSTER")) Fail(kInsufficientPrivileges);
+  SqlStmt tables = ctx.db->Prepare(
+      "SELECT DISTINCT o.owner, o.name FROM tvx_clu_columns k JOIN tvx_objects o ON o.obj_id = "
+      "k.table_obj_id WHERE k.cluster_obj_id = ?1");
+  tables.Bind(1, c->id);
+  std::vector<std::pair<std::string, std::string>> clustered;
+  while (tables.Step()) clustered.emplace_back(tables.Text(0), tables.Text(1));
+  if (!clustered.empty() && !s.including_tables) Fail(kClusterNotEmpty);
+  bool saved = ctx.internal;
+  ctx.internal = true;  // the tables go in the rights of DROP CLUSTER
+  try {
+    for (const auto& [owner, name] : clustered) {
+      DropStmt d(StmtKind::kDropTable);
+      d.name.parts = {Name{owner, true, 0}, Name{name, true, 0}};
+      d.cascade_constraints = s.cascade_constraints;
+      DropTable(ctx, d);
+    }
+  } catch (...) {
+    ctx.internal = saved;
+    throw;
+  }
+  ctx.internal = saved;
+  SqlStmt idx = ctx.db->Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
+  idx.Bind(1, c->id);
+  std::vector<int64_t> indexes;
+  while (idx.Step()) indexes.push_back(idx.Int(0));
+  for (int64_t i : indexes) catalog::RemoveObject(*ctx.db, i);
+  catalog::RemoveObject(*ctx.db, c->id);
+}
+
+// The index of a cluster: its key, without columns of its own; one per cluster.
+void CreateClusterIndex(SessionContext& ctx, const CreateIndexStmt& s) {
+  std::string owner = OwnerOf(ctx, s.name);
+  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
+  if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.table.pos);
+  if ((owner != ctx.user || c->owner != ctx.user) && !ctx.rights.Has("CREATE ANY INDEX"))
+    Fail(kInsufficientPrivileges);
+  RequireOwner(ctx, owner);
+  RequireFree(ctx, owner, s.name.object().text, kIndexSpace);
+  SqlStmt has = ctx.db->Prepare("SELECT 1 FROM tvx_indexes WHERE table_obj_id = ?1");
+  has.Bind(1, c->id);
+  if (has.Step()) Fail(kClusterIndexExists);
+  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "INDEX",
+                                  catalog::DefaultTablespace(*ctx.db, owner));
+  ctx.db->Prepare("INSERT INTO tvx_indexes(obj_id, table_obj_id, uniqueness) VALUES(?1, ?2, ?3)")
+      .Bind(1, id)
+      .Bind(2, c->id)
+      .Bind(3, "NONUNIQUE")
+      .Run();
+}
+
 void CreateIndex(SessionContext& ctx, const CreateIndexStmt& s) {
+  if (s.on_cluster) return CreateClusterIndex(ctx, s);
   std::string owner = OwnerOf(ctx, s.name);
   auto t = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
   if (!t || (t->type != "TABLE" && t->type != "SNAPSHOT")) Fail(kNoSuchTable, {}, s.table.pos);
@@ -673,6 +801,10 @@ void ExecTableDdl(SessionContext& ctx, const Stmt& stmt) {
       return CreateIndex(ctx, static_cast<const CreateIndexStmt&>(stmt));
     case StmtKind::kDropIndex:
       return DropIndex(ctx, static_cast<const DropStmt&>(stmt));
+    case StmtKind::kCreateCluster:
+      return CreateCluster(ctx, static_cast<const CreateClusterStmt&>(stmt));
+    case StmtKind::kDropCluster:
+      return DropCluster(ctx, static_cast<const DropStmt&>(stmt));
     case StmtKind::kCreateSynonym:
       return CreateSynonym(ctx, static_cast<const CreateSynonymStmt&>(stmt));
     case StmtKind::kDropSynonym:

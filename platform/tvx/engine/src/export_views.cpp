@@ -22,8 +22,9 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
 #define EXU_TABLES_SQL                                                                   \
   "SELECT o.obj_id, o.name, o.owner, " EXU_ID_OF("o.owner") ", o.tablespace, "          \
   EXU_FILENO("o.tablespace") ", o.obj_id * 5, " EXU_NO_AUDIT ", (SELECT m.comments "    \
-  "FROM tvx_comments m WHERE m.obj_id = o.obj_id AND m.column_name = ''), 0, 10, 40, "  \
-  "1, 255, 0, 0 FROM tvx_objects o WHERE o.type IN ('TABLE', 'SNAPSHOT')"
+  "FROM tvx_comments m WHERE m.obj_id = o.obj_id AND m.column_name = ''), EXISTS "      \
+  "(SELECT 1 FROM tvx_clu_columns k WHERE k.table_obj_id = o.obj_id), 10, 40, 1, 255, "  \
+  "0, 0 FROM tvx_objects o WHERE o.type IN ('TABLE', 'SNAPSHOT')"
 
 // The NOT NULL constraint of a column, as the table designer names it.
 #define EXU_NOT_NULL_WHERE                                                               \

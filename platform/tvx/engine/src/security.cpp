@@ -169,7 +169,8 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
   const std::string& user = s.name.text;
   SqlStmt objects = ctx.db->Prepare(
       "SELECT name, type FROM tvx_objects WHERE owner = ?1 ORDER BY CASE type WHEN 'SYNONYM' "
-      "THEN 1 WHEN 'VIEW' THEN 2 WHEN 'SNAPSHOT' THEN 3 WHEN 'INDEX' THEN 4 ELSE 5 END");
+      "THEN 1 WHEN 'VIEW' THEN 2 WHEN 'SNAPSHOT' THEN 3 WHEN 'INDEX' THEN 4 WHEN 'CLUSTER' THEN 6 "
+      "ELSE 5 END");
   objects.Bind(1, user);
   std::vector<std::pair<std::string, std::string>> owned;
   while (objects.Step()) owned.emplace_back(objects.Text(0), objects.Text(1));
@@ -192,6 +193,7 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
                       : type == "VIEW"    ? StmtKind::kDropView
                       : type == "INDEX"   ? StmtKind::kDropIndex
                       : type == "SYNONYM" ? StmtKind::kDropSynonym
+                      : type == "CLUSTER" ? StmtKind::kDropCluster
                                           : StmtKind::kDropSnapshot;
       DropStmt d(kind);
       d.name = Qualified(user, name);

@@ -194,6 +194,59 @@ TEST_F(Dml, DisabledConstraintsAreKeptAndNotEnforced) {
   EXPECT_TRUE(SameRows({{"2"}}, Sql(*orchard_, "SELECT count(*) FROM crates"), true));
 }
 
+// A cluster holds its key columns; a table joins it with matching columns, keeps its rows
+// and shows its cluster in the export views; the cluster goes only with its tables.
+TEST_F(Dml, ClustersTakeTablesWithMatchingKeys) {
+  for (const char* sql :
+       {"CREATE CLUSTER rows_c (tree_id NUMBER(6), lane VARCHAR2(4)) SIZE 512",
+        "CREATE INDEX i_rows_c ON CLUSTER rows_c",
+        "CREATE TABLE crates (id NUMBER(4), tree NUMBER(6), lane_no VARCHAR2(4)) CLUSTER rows_c "
+        "(tree, lane_no)",
+        "INSERT INTO crates VALUES (1, 7, 'N')",
+        "CREATE CLUSTER spread (k NUMBER) HASHKEYS 100 HASH IS k"})
+    Sql(*orchard_, sql);
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"CREATE TABLE bins (a NUMBER(6), b VARCHAR2(4)) CLUSTER nosuch (a, b)", kNoSuchCluster},
+      {"CREATE TABLE bins (a NUMBER(5), b VARCHAR2(4)) CLUSTER rows_c (a, b)",
+       kClusterColumnsDiffer},
+      {"CREATE TABLE bins (a NUMBER(6), b VARCHAR2(4)) CLUSTER rows_c (a)", kClusterColumnsDiffer},
+      {"CREATE TABLE bins (a NUMBER(6), b VARCHAR2(4)) CLUSTER rows_c (a, c)", kInvalidColumn},
+      {"CREATE INDEX i_again ON CLUSTER rows_c", kClusterIndexExists},
+      {"CREATE INDEX i_none ON CLUSTER nosuch", kNoSuchCluster},
+      {"CREATE CLUSTER rows_c (a NUMBER)", kNameInUse},
+      {"CREATE CLUSTER notes_c (n LONG)", kInvalidDatatype},
+      {"DROP CLUSTER rows_c", kClusterNotEmpty},
+      {"DROP CLUSTER nosuch", kNoSuchCluster},
+      {"CREATE CLUSTER c2 (a NUMBER) HASH IS a", kMissingKeyword},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
+  EXPECT_EQ(CodeOf(*picker_, "CREATE CLUSTER orchard.picker_c (a NUMBER)"),
+            kInsufficientPrivileges);
+  EXPECT_EQ(CodeOf(*picker_, "DROP CLUSTER orchard.spread"), kInsufficientPrivileges);
+  EXPECT_TRUE(SameRows({{"1", "7", "N"}}, Sql(*orchard_, "SELECT * FROM crates"), true));
+  EXPECT_TRUE(SameRows({{"CRATES", "1"}, {"TREES", "0"}},
+                       Sql(*orchard_,
+                           "SELECT name, clusterflag FROM sys.exu7tabu WHERE name IN ('CRATES', "
+                           "'TREES')"),
+                       false));
+  EXPECT_TRUE(SameRows({{"ROWS_C", "TREE", "1"}, {"ROWS_C", "LANE_NO", "2"}},
+                       Sql(*orchard_, "SELECT cname, colname, pos FROM sys.exu7tclu"), true));
+  EXPECT_TRUE(SameRows({{"I_ROWS_C", "ROWS_C", "1"}},
+                       Sql(*orchard_,
+                           "SELECT iname, btname, cluster$ FROM sys.exu7indu WHERE iname = "
+                           "'I_ROWS_C'"),
+                       true));
+  Sql(*orchard_, "DROP CLUSTER rows_c INCLUDING TABLES");
+  EXPECT_EQ(CodeOf(*orchard_, "SELECT * FROM crates"), kNoSuchTable);
+  EXPECT_TRUE(SameRows({}, Sql(*orchard_, "SELECT iname FROM sys.exu7indu WHERE iname = 'I_ROWS_C'"),
+                       true));
+  // A user's clusters go with the user.
+  Sql(*sys_, "DROP USER orchard CASCADE");
+}
+
 TEST_F(Dml, UpdateAndDeleteChangeTheirRows) {
   auto up = orchard_->Prepare("UPDATE harvests SET weight = weight * 2 WHERE tree_id = 1");
   up->Execute();
