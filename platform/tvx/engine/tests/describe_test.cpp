@@ -241,8 +241,8 @@ TEST_F(Dml, ClustersTakeTablesWithMatchingKeys) {
                        true));
   Sql(*orchard_, "DROP CLUSTER rows_c INCLUDING TABLES");
   EXPECT_EQ(CodeOf(*orchard_, "SELECT * FROM crates"), kNoSuchTable);
-  EXPECT_TRUE(SameRows({}, Sql(*orchard_, "SELECT iname FROM sys.exu7indu WHERE iname = 'I_ROWS_C'"),
-                       true));
+  EXPECT_TRUE(SameRows(
+      {}, Sql(*orchard_, "SELECT iname FROM sys.exu7indu WHERE iname = 'I_ROWS_C'"), true));
   // A user's clusters go with the user.
   Sql(*sys_, "DROP USER orchard CASCADE");
 }
