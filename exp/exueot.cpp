@@ -168,6 +168,7 @@ void exugtc(const exutbd& tabd, int tabtyp) {
     }
   }
   s.add(") ");
+  if (tabtyp == EXU_CLUSTER && tabd.tsize > 0) s.add(" SIZE %" PRIu32, tabd.tsize);
   // A clustered table takes its storage from its cluster: its CREATE ends here.
   if (tabtyp == EXU_TABLE && tabd.cluster != 0) {
     s.add(" CLUSTER \"%s\" (", exu_quote_name(tabd.clname).c_str());
@@ -193,6 +194,14 @@ void exugtc(const exutbd& tabd, int tabtyp) {
     s.add(")");
   }
   if (tabd.cache > 65535) s.add(" CACHE");
+  if (tabtyp == EXU_CLUSTER && tabd.hashkeys != 0) {
+    if (tabd.function == 2) {
+      s.add(" HASH IS %s", exustr(tabd.functxt).c_str());
+    } else if (!tabd.coldta.empty()) {
+      s.add(" HASH IS \"%s\"", exu_quote_name(tabd.coldta.front().colnam).c_str());
+    }
+    s.add(" HASHKEYS %" PRIu32, tabd.hashkeys);
+  }
   const exustd& st = tabd.tstd;
   s.add(" STORAGE(INITIAL %" PRIu32 " NEXT %" PRIu32 " MINEXTENTS %" PRIu32 " MAXEXTENTS %" PRIu32
         " PCTINCREASE %" PRIu32 " FREELISTS %" PRIu32 " FREELIST GROUPS %" PRIu32

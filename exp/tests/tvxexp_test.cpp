@@ -343,6 +343,59 @@ TEST_F(ToolTest, UserModeAsTheOwner) {
   EXPECT_EQ(tables[0].rows.size(), 3u);
 }
 
+// Clusters come before the tables: each CREATE CLUSTER with its key, SIZE or hash keys, space
+// and storage, an indexed cluster's index after it; a clustered table names its cluster.
+TEST_F(ToolTest, ClustersBeforeTheirTables) {
+  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  for (const char* sql :
+       {"CREATE CLUSTER lanes (lane NUMBER(3), side CHAR(1)) SIZE 600",
+        "CREATE INDEX i_lanes ON CLUSTER lanes",
+        "CREATE CLUSTER spread (k NUMBER) HASHKEYS 100 HASH IS mod(k, 7)",
+        "CREATE CLUSTER \"Even\" (k NUMBER(4)) HASHKEYS 8",
+        "CREATE TABLE bins (id NUMBER(4), lane NUMBER(3), side CHAR(1)) CLUSTER lanes (lane, side)"})
+    orchard->Prepare(sql)->Execute();
+  const std::string storage =
+      " STORAGE(INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1 "
+      "FREELIST GROUPS 1) TABLESPACE \"USER_DATA\"";
+  const std::string space = " PCTFREE 10 PCTUSED 40 INITRANS 2 MAXTRANS 255";
+  const std::string clusters =
+      "\nCREATE CLUSTER \"LANES\" (\"LANE\" NUMBER(3, 0), \"SIDE\" CHAR(1))  SIZE 600" + space +
+      storage +
+      "\nCREATE INDEX \"I_LANES\" ON CLUSTER \"LANES\" PCTFREE 10 INITRANS 2 MAXTRANS 255 "
+      "STORAGE (INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1) "
+      "TABLESPACE \"USER_DATA\""
+      "\nCREATE CLUSTER \"SPREAD\" (\"K\" NUMBER) " + space + " HASH IS mod(k, 7) HASHKEYS 100" +
+      storage + "\nCREATE CLUSTER \"Even\" (\"K\" NUMBER(4, 0)) " + space +
+      " HASH IS \"K\" HASHKEYS 8" + storage;
+  // The whole database writes them connected as their owner.
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool connected;
+  } cases[] = {
+      {"the owner", {userid(), "owner=orchard"}, false},
+      {"the whole database", {system_userid(), "full=y"}, true},
+  };
+  const fs::path base = dir_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_ = base / c.name;
+    fs::create_directories(dir_);
+    std::vector<std::string> args = c.args;
+    args.push_back("file=stdout");
+    const ToolRun r = run(args, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::size_t at = r.out.find("\nCREATE CLUSTER");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at, clusters.size()), clusters);
+    const std::size_t connect = r.out.rfind("\nCONNECT ", at);
+    EXPECT_EQ(connect == std::string::npos ? "" : r.out.substr(connect, 16),
+              c.connected ? "\nCONNECT ORCHARD" : "");
+    EXPECT_LT(at, r.out.find("\nCREATE TABLE \"BINS\""));
+  }
+  orchard->Prepare("DROP CLUSTER lanes INCLUDING TABLES")->Execute();
+}
+
 // A privileged user exports the users it names, in its order, each after its CONNECT; an
 // unknown one is reported and left out.
 TEST_F(ToolTest, UserModeOfNamedUsers) {
@@ -593,7 +646,7 @@ TEST_F(ToolTest, DisabledConstraintsStayDisabled) {
       "\nALTER TABLE \"GATES\" ADD  CONSTRAINT \"PK_GATES\" PRIMARY KEY (\"ID\") DISABLE"
       "\nALTER TABLE \"GATES\" ADD  CONSTRAINT \"CK_GATES_WIDTH\" CHECK (width > 0) DISABLE";
   const std::size_t at = r.out.find("\nALTER TABLE");
-  const std::size_t to = r.out.find("\nEXIT\n");
+  const std::size_t to = r.out.find("\nENDTABLE\nEXIT\n");
   ASSERT_NE(at, std::string::npos) << r.out;
   ASSERT_NE(to, std::string::npos);
   EXPECT_EQ(r.out.substr(at, to - at), constraints);

@@ -1,8 +1,8 @@
 // The export views of one table's definition (see export_views.h): its storage and the
 // database block size, its indexes with their columns, its constraints with their columns
-// and index storage, the cluster it is in, and the grants on it and on its columns. The
-// whole-database views give every row to a holder of EXP_FULL_DATABASE and own rows to
-// others; those with a final U own rows only.
+// and index storage, the cluster it is in, and the grants on it and on its columns; and the
+// clusters. The whole-database views give every row to a holder of EXP_FULL_DATABASE and own
+// rows to others; those with a final U own rows only.
 #include <string>
 #include <vector>
 
@@ -79,6 +79,15 @@ const std::string& BlockSizeSql() {
   "p.grantable = 'YES', p.rowid FROM tvx_tab_privs p JOIN tvx_objects o ON o.obj_id = "  \
   "p.obj_id WHERE 1"
 
+// Clusters: their space attributes, SIZE, hash keys and hash kind (0 on the first key
+// column, 2 on the expression of HASH IS).
+#define EXU_CLUSTERS_SQL                                                                 \
+  "SELECT o.obj_id, o.owner, " EXU_ID_OF("o.owner") ", o.name, o.tablespace, "          \
+  EXU_FILENO("o.tablespace") ", o.obj_id * 5, 10, 40, 2, 255, coalesce(c.key_size, 0), " \
+  "c.hashkeys, CASE WHEN c.hash_expr IS NULL THEN 0 ELSE 2 END, c.hash_expr, "          \
+  "coalesce(length(c.hash_expr), 0) FROM tvx_objects o JOIN tvx_clusters c ON "          \
+  "c.obj_id = o.obj_id WHERE 1"
+
 // A clustered table's cluster and its columns that hold the cluster's key, in key order.
 #define EXU_TABLE_CLUSTER_SQL                                                            \
   "SELECT k.table_obj_id, " EXU_ID_OF("t.owner") ", c.name, k.column_name, k.position "  \
@@ -123,6 +132,11 @@ const std::vector<DictColumn> kConstraintColumnColumns = {
 const std::vector<DictColumn> kGrantColumns = {
     {"OBJID", N, 22}, {"GRANTOR", V, 30}, {"GRANTORID", N, 22}, {"GRANTEE", V, 30},
     {"PRIV", V, 40},  {"WGO", N, 22},     {"SEQUENCE", N, 22}};
+const std::vector<DictColumn> kClusterColumns = {
+    {"OBJID", N, 22},    {"OWNER", V, 30},    {"OWNERID", N, 22},  {"NAME", V, 30},
+    {"TABLESPACE", V, 30}, {"FILENO", N, 22}, {"BLOCKNO", N, 22},  {"PCTFREE$", N, 22},
+    {"PCTUSED$", N, 22}, {"INITRANS", N, 22}, {"MAXTRANS", N, 22}, {"TSIZE", N, 22},
+    {"HASHKEYS", N, 22}, {"FUNCTION", N, 22}, {"FUNCTXT", V, 2000}, {"FUNCLEN", N, 22}};
 const std::vector<DictColumn> kTableClusterColumns = {
     {"TOBJID", N, 22}, {"OWNERID", N, 22}, {"CNAME", V, 30}, {"COLNAME", V, 30}, {"POS", N, 22}};
 const std::vector<DictColumn> kColumnGrantColumns = {
@@ -174,6 +188,8 @@ const std::vector<DictView>& TableExportViews() {
        ConstraintIndexSql().c_str()},
       {"EXU7GRS", false, kGrantColumns, EXU_GRANTS_SQL " AND " EXU_SEES("o.owner")},
       {"EXU7GRSU", false, kGrantColumns, EXU_GRANTS_SQL " AND o.owner = tvx_user()"},
+      {"EXU7CLU", false, kClusterColumns, EXU_CLUSTERS_SQL " AND " EXU_SEES("o.owner")},
+      {"EXU7CLUU", false, kClusterColumns, EXU_CLUSTERS_SQL " AND o.owner = tvx_user()"},
       {"EXU7TCL", false, kTableClusterColumns, EXU_TABLE_CLUSTER_SQL " AND " EXU_SEES("t.owner")},
       {"EXU7TCLU",
        false,

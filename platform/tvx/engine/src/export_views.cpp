@@ -39,7 +39,7 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
   "m.column_name = c.name), c.data_default, coalesce(length(c.data_default), 0), "       \
   "coalesce((SELECT k.status = 'ENABLED' " EXU_NOT_NULL_WHERE "), 1) "                   \
   "FROM tvx_objects o JOIN tvx_columns c ON c.obj_id = o.obj_id "                        \
-  "WHERE o.type IN ('TABLE', 'VIEW', 'SNAPSHOT')"
+  "WHERE o.type IN ('TABLE', 'VIEW', 'SNAPSHOT', 'CLUSTER')"
 
 // The dictionary object whose audit options are the defaults for new objects (SYS's).
 #define EXU_DEFAULT_AUDITING_SQL                                                         \
