@@ -352,7 +352,8 @@ TEST_F(ToolTest, ClustersBeforeTheirTables) {
         "CREATE INDEX i_lanes ON CLUSTER lanes",
         "CREATE CLUSTER spread (k NUMBER) HASHKEYS 100 HASH IS mod(k, 7)",
         "CREATE CLUSTER \"Even\" (k NUMBER(4)) HASHKEYS 8",
-        "CREATE TABLE bins (id NUMBER(4), lane NUMBER(3), side CHAR(1)) CLUSTER lanes (lane, side)"})
+        "CREATE TABLE bins (id NUMBER(4), lane NUMBER(3), side CHAR(1)) CLUSTER lanes (lane, "
+        "side)"})
     orchard->Prepare(sql)->Execute();
   const std::string storage =
       " STORAGE(INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1 "
