@@ -67,6 +67,7 @@ void exueed() {
   exu_summary(kSnapshotLogs);
   exuesl(exu_mode_sel(90, 91, 92));
   exu_summary(kClusters);
+  exuecl(exu_mode_sel(14, 15, 62));
   exueau([](const exuusd& user) {
     exuenv.curuid = static_cast<uint32_t>(user.userid);
     exueou();
@@ -108,6 +109,7 @@ void exuspu(const std::vector<usrlst>& users) {
     exu_summary(kSequences);
     exuesq(exu_mode_sel(43, 44, 64));
     exu_summary(kClusters);
+    exuecl(exu_mode_sel(14, 15, 62));
     exueou();
     exuput("\nENDTABLE");
     exu_summary(kSynonyms);

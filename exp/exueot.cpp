@@ -1,5 +1,5 @@
-// One table: the TABLE marker, CREATE TABLE with its storage (statements 16, 17 and 108),
-// the rows, ANALYZE, comments and audit options, under recovery level 1.
+// One table: the TABLE marker, CREATE TABLE with its storage (statements 16, 17 and 108) or
+// its cluster (8, 9), the rows, ANALYZE, comments and audit options, under recovery level 1.
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kTableCluster = 8;
+constexpr int kOwnTableCluster = 9;
 constexpr int kStorage = 16;
 constexpr int kOwnStorage = 17;
 constexpr int kSegmentLength = 108;
@@ -120,6 +122,27 @@ void exudst(exustd& storage, bool compress) {
   storage.groups = groups_ind == -1 || groups == 0 ? 1 : static_cast<uint32_t>(groups);
 }
 
+// The cluster record of a clustered table: the cluster's name and the table's key columns.
+void exucci(exutbd& tabd) {
+  const bool own = exuenv.mode != 0 && exuenv.curuid == exuenv.userid;
+  const int sno = own ? kOwnTableCluster : kTableCluster;
+  int32_t objid = static_cast<int32_t>(tabd.tobjid);
+  const uaddef bind = exu_int(&objid);
+  char cluster[EXU_NAMESZ], column[EXU_NAMESZ];
+  const uaddef defs[] = {exu_text(cluster, sizeof cluster), exu_text(column, sizeof column)};
+  const int cursor = exu_run(sno, &bind, 1, defs, 2);
+  tabd.clcols.clear();
+  int cut = 0;
+  while (exu_fetch(cursor)) {
+    if (cut == 0) cut = exu_cut_item(cursor);
+    tabd.clname = cluster;
+    tabd.clcols.push_back(column);
+  }
+  exumcf(sno);
+  if (cut != 0)
+    exuerr(EXU_CUTVALUE, EXU_FATAL, (std::string(tabd.towner) + "." + tabd.tname).c_str(), cut);
+}
+
 void exugtc(const exutbd& tabd, int tabtyp) {
   // Every type is checked before anything is written.
   for (const exucld& c : tabd.coldta) {
@@ -145,6 +168,16 @@ void exugtc(const exutbd& tabd, int tabtyp) {
     }
   }
   s.add(") ");
+  if (tabtyp == EXU_CLUSTER && tabd.tsize > 0) s.add(" SIZE %" PRIu32, tabd.tsize);
+  // A clustered table takes its storage from its cluster: its CREATE ends here.
+  if (tabtyp == EXU_TABLE && tabd.cluster != 0) {
+    s.add(" CLUSTER \"%s\" (", exu_quote_name(tabd.clname).c_str());
+    for (size_t i = 0; i < tabd.clcols.size(); ++i)
+      s.add(i == 0 ? "\"%s\"" : ", \"%s\"", exu_quote_name(tabd.clcols[i]).c_str());
+    s.add(")");
+    s.write();
+    return;
+  }
   if (tabd.initrans != 0 && tabd.maxtrans != 0) {
     s.add(" PCTFREE %d", tabd.pctfree);
     s.add(" PCTUSED %d", tabd.pctused);
@@ -161,6 +194,14 @@ void exugtc(const exutbd& tabd, int tabtyp) {
     s.add(")");
   }
   if (tabd.cache > 65535) s.add(" CACHE");
+  if (tabtyp == EXU_CLUSTER && tabd.hashkeys != 0) {
+    if (tabd.function == 2) {
+      s.add(" HASH IS %s", exustr(tabd.functxt).c_str());
+    } else if (!tabd.coldta.empty()) {
+      s.add(" HASH IS \"%s\"", exu_quote_name(tabd.coldta.front().colnam).c_str());
+    }
+    s.add(" HASHKEYS %" PRIu32, tabd.hashkeys);
+  }
   const exustd& st = tabd.tstd;
   s.add(" STORAGE(INITIAL %" PRIu32 " NEXT %" PRIu32 " MINEXTENTS %" PRIu32 " MAXEXTENTS %" PRIu32
         " PCTINCREASE %" PRIu32 " FREELISTS %" PRIu32 " FREELIST GROUPS %" PRIu32
@@ -173,6 +214,7 @@ void exugtc(const exutbd& tabd, int tabtyp) {
 void exugct(exutbd& tabd) {
   exuput("\nTABLE \"%s\"", exu_quote_name(tabd.tname).c_str());
   exudst(tabd.tstd, exuenv.cmptab != 0);
+  if (tabd.cluster != 0) exucci(tabd);
   exugtc(tabd, EXU_TABLE);
 }
 
@@ -197,7 +239,10 @@ void exueot(exutbd& tabd, const char* uname) {
       rows_whole = exudmr(uname, tabd);
     }
     if (exuenv.dotblcon) exugco(tabd);
-    if (exuenv.dogrants) exuego(tabd, exuenv.mode == 0);
+    if (exuenv.dogrants) {
+      exuego(tabd, exuenv.mode == 0);
+      exuecg(tabd, exuenv.mode == 0);
+    }
     if (exuenv.doindexes) exueix(tabd);
     if (exuenv.mode == 0) exucgn(tabd.towner);
     if (exuenv.analmod != 0 && !tabd.analcls && tabd.analtbl) exuazo(tabd.tname, 2, uname);

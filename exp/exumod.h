@@ -46,6 +46,7 @@ void exuers();  // rollback segments
 // ---- Schema objects ----
 
 void exuesq(const exusel& sel);  // sequences
+void exuecl(const exusel& sel);  // clusters with their index
 void exuesl(const exusel& sel);  // snapshot logs
 void exuepc(const exusel& sel);  // stored procedures, functions and packages with their source
 void exuetg(const exusel& sel);  // triggers, then "\nENDTABLE"

@@ -11,6 +11,9 @@ namespace {
 #define EXU_TABLE_ITEMS                                                                   \
   "SELECT objid,name,owner,ownerid,tablespace,fileno,blockno,audit$,comment$,        "   \
   "clusterflag, pctfree$, pctused$, initrans, maxtrans, parallel, cache FROM "
+#define EXU_CLUSTER_ITEMS                                                                 \
+  "SELECT objid, owner, ownerid, name, tablespace, fileno, blockno, pctfree$, pctused$, "  \
+  "initrans, maxtrans, tsize, hashkeys, function, functxt, funclen FROM "
 #define EXU_VIEW_ITEMS                                                                    \
   "SELECT vobjid, vname, vlen, vtext, vowner, vownerid, vaudit, vcomment,        vcname " \
   "FROM sys.exu7vew v "
@@ -104,12 +107,19 @@ void exuiss_modes() {
   exusts[91] = EXU_SNAPSHOT_LOG_ITEMS "WHERE owner = USER";
   exusts[92] = EXU_SNAPSHOT_LOG_ITEMS "WHERE ownerid = :1";
   exusts[103] = "SELECT resource, unit_cost FROM sys.exu7rsc";  // resource costs
+  exusts[14] = EXU_CLUSTER_ITEMS "sys.exu7clu WHERE ownerid != 0 ORDER BY ownerid, objid";
+  exusts[15] = EXU_CLUSTER_ITEMS "sys.exu7cluu ORDER BY objid";
+  exusts[62] = EXU_CLUSTER_ITEMS "sys.exu7clu WHERE ownerid = :1 ORDER BY objid";
 
   // Incremental (even numbers from 30, 49, 93 ...) and cumulative variants.
   exusts[30] = EXU_TABLE_ITEMS "sys.exu7tab t WHERE ownerid = :1 AND ownerid != 0 AND "
       EXU_TABLE_CHANGED(EXU_INCREMENTAL) " ORDER BY objid";
   exusts[31] = EXU_TABLE_ITEMS "sys.exu7tab t WHERE ownerid = :1 AND ownerid != 0 AND "
       EXU_TABLE_CHANGED(EXU_CUMULATIVE) " ORDER BY objid";
+  exusts[36] = EXU_CLUSTER_ITEMS "sys.exu7clu k WHERE ownerid != 0 AND "
+      EXU_INCREMENTAL("3", "k.ownerid", "k.name", "c.objid = k.objid") " ORDER BY ownerid, objid";
+  exusts[37] = EXU_CLUSTER_ITEMS "sys.exu7clu k WHERE ownerid != 0 AND "
+      EXU_CUMULATIVE("3", "k.ownerid", "k.name", "c.objid = k.objid") " ORDER BY ownerid, objid";
   exusts[32] = EXU_VIEW_ITEMS "WHERE vownerid != 0 AND "
       EXU_INCREMENTAL("4", "v.vownerid", "v.vname", "c.objid = v.vobjid") " ORDER BY vlevel, vowner";
   exusts[33] = EXU_VIEW_ITEMS "WHERE vownerid != 0 AND "

@@ -51,6 +51,12 @@ struct exutbd {
   char tabaudt[33] = "";       // audit options, 13 pairs of characters
   std::string tabcmnt;         // comment
   int cluster = 0;             // nonzero: the table is in a cluster
+  std::string clname;                 // its cluster, and the table's columns that hold the
+  std::vector<std::string> clcols;    // cluster's key, in key order (read with CREATE TABLE)
+  uint32_t tsize = 0;                 // a cluster's SIZE (0: none)
+  uint32_t hashkeys = 0;              // a hash cluster's HASHKEYS (0: an indexed cluster)
+  int function = 0;                   // its hash kind: 0 the first key column, 2 functxt
+  std::string functxt;                // the expression of HASH IS
   char analcls = 0;            // the table's cluster was analysed
   char analtbl = 0;            // the table has statistics
 };
@@ -59,6 +65,7 @@ struct exutbd {
 // index's columns for EXU_INDEXCOLS.
 inline constexpr int EXU_INDEXCOLS = 1;
 inline constexpr int EXU_TABLE = 2;
+inline constexpr int EXU_CLUSTER = 3;
 inline constexpr int EXU_VIEW = 4;
 
 // Reads the column list of `tabd` (by `tobjid`) into `coldta`: statement 11 for the export
@@ -71,12 +78,14 @@ bool exugcd(exutbd& tabd, int type);
 // The writers the command-line tool switches on (exugco.cpp, exuego.cpp, exueix.cpp):
 // ALTER TABLE ADD for the table's CHECK, PRIMARY KEY and UNIQUE constraints (a CHECK that
 // only states a column's NOT NULL aside, as CREATE TABLE holds it), the key's columns and
-// its index storage; GRANT for each object grant (`full`: a whole-database export, which
-// CONNECTs each grantor); CREATE INDEX for each index that no constraint makes, with its
-// columns and storage, and ANALYZE when it has statistics. Each reads its rows by the
-// table's id and the export user's own views outside a whole-database export.
+// its index storage; GRANT for each object grant and, by exuecg, for each grant on one of
+// its columns (`full`: a whole-database export, which CONNECTs each grantor); CREATE INDEX
+// for each index that no constraint makes, with its columns and storage, and ANALYZE when
+// it has statistics. Each reads its rows by the table's id and the export user's own views
+// outside a whole-database export.
 void exugco(const exutbd& tabd);
 void exuego(const exutbd& tabd, bool full);
+void exuecg(const exutbd& tabd, bool full);
 void exueix(const exutbd& tabd);
 
 // The pre-table statements of the database's export extension (block 123): each non-empty
@@ -118,7 +127,9 @@ void exugct(exutbd& tabd);
 void exudst(exustd& storage, bool compress);
 
 // CREATE TABLE (`tabtyp` EXU_TABLE) with its columns, their defaults and NOT NULL
-// constraints, the space clauses and the storage of `tabd.tstd`. The statement is built
+// constraints, the space clauses and the storage of `tabd.tstd`, or with the cluster of a
+// clustered table and no more; CREATE CLUSTER (EXU_CLUSTER) with its key columns, SIZE, the
+// space clauses, HASH IS and HASHKEYS of a hash cluster, and the storage. The statement is built
 // whole before a byte is written: a column of a type the dump has no name for is EXP-00018,
 // fatal, and a piece longer than the statement buffer EXP-00040, fatal, and either leaves
 // nothing of the statement in the dump.

@@ -201,10 +201,12 @@ TEST_F(CursorCache, NumbersWithoutATextGetNoCursor) {
 
 TEST(StatementTable, TheLibrarysStatementsHaveTheirTextsAndTheOthersNone) {
   exuiss();
-  // The library's own, then those of a table's constraints, grants and indexes.
+  // The library's own, then those of a table's constraints, grants, column grants, indexes
+  // and cluster.
   const int library_statements[] = {6,  7,  10, 11, 12, 13, 16, 17, 20, 21, 27, 42, 55,
                                     56, 57, 85, 86, 87, 107, 108, 123, 133,
-                                    2,  3,  4,  5,  18, 19, 23, 45, 46, 53, 54, 66};
+                                    2,  3,  4,  5,  18, 19, 23, 45, 46, 53, 54, 66,
+                                    40, 41, 8,  9};
   std::vector<bool> has(EXU_NSTMTS, false);
   for (const int sno : library_statements) has[sno] = true;
   for (int sno = 0; sno < EXU_NSTMTS; ++sno) {

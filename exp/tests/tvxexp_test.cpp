@@ -343,6 +343,60 @@ TEST_F(ToolTest, UserModeAsTheOwner) {
   EXPECT_EQ(tables[0].rows.size(), 3u);
 }
 
+// Clusters come before the tables: each CREATE CLUSTER with its key, SIZE or hash keys, space
+// and storage, an indexed cluster's index after it; a clustered table names its cluster.
+TEST_F(ToolTest, ClustersBeforeTheirTables) {
+  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  for (const char* sql :
+       {"CREATE CLUSTER lanes (lane NUMBER(3), side CHAR(1)) SIZE 600",
+        "CREATE INDEX i_lanes ON CLUSTER lanes",
+        "CREATE CLUSTER spread (k NUMBER) HASHKEYS 100 HASH IS mod(k, 7)",
+        "CREATE CLUSTER \"Even\" (k NUMBER(4)) HASHKEYS 8",
+        "CREATE TABLE bins (id NUMBER(4), lane NUMBER(3), side CHAR(1)) CLUSTER lanes (lane, "
+        "side)"})
+    orchard->Prepare(sql)->Execute();
+  const std::string storage =
+      " STORAGE(INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1 "
+      "FREELIST GROUPS 1) TABLESPACE \"USER_DATA\"";
+  const std::string space = " PCTFREE 10 PCTUSED 40 INITRANS 2 MAXTRANS 255";
+  const std::string clusters =
+      "\nCREATE CLUSTER \"LANES\" (\"LANE\" NUMBER(3, 0), \"SIDE\" CHAR(1))  SIZE 600" + space +
+      storage +
+      "\nCREATE INDEX \"I_LANES\" ON CLUSTER \"LANES\" PCTFREE 10 INITRANS 2 MAXTRANS 255 "
+      "STORAGE (INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1) "
+      "TABLESPACE \"USER_DATA\""
+      "\nCREATE CLUSTER \"SPREAD\" (\"K\" NUMBER) " + space + " HASH IS mod(k, 7) HASHKEYS 100" +
+      storage + "\nCREATE CLUSTER \"Even\" (\"K\" NUMBER(4, 0)) " + space +
+      " HASH IS \"K\" HASHKEYS 8" + storage;
+  // The whole database writes them connected as their owner.
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool connected;
+  } cases[] = {
+      {"the owner", {userid(), "owner=orchard"}, false},
+      {"the whole database", {system_userid(), "full=y"}, true},
+  };
+  const fs::path base = dir_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_ = base / c.name;
+    fs::create_directories(dir_);
+    std::vector<std::string> args = c.args;
+    args.push_back("file=stdout");
+    const ToolRun r = run(args, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::size_t at = r.out.find("\nCREATE CLUSTER");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at, clusters.size()), clusters);
+    const std::size_t connect = r.out.rfind("\nCONNECT ", at);
+    EXPECT_EQ(connect == std::string::npos ? "" : r.out.substr(connect, 16),
+              c.connected ? "\nCONNECT ORCHARD" : "");
+    EXPECT_LT(at, r.out.find("\nCREATE TABLE \"BINS\""));
+  }
+  orchard->Prepare("DROP CLUSTER lanes INCLUDING TABLES")->Execute();
+}
+
 // A privileged user exports the users it names, in its order, each after its CONNECT; an
 // unknown one is reported and left out.
 TEST_F(ToolTest, UserModeOfNamedUsers) {
@@ -473,9 +527,10 @@ TEST_F(ToolTest, AnUnrecordedExportLeavesTheBookkeeping) {
 // What the tool switches on beside a table's definition and rows, statement by statement:
 // its CHECK, PRIMARY KEY and UNIQUE constraints (a column's NOT NULL stays in CREATE TABLE,
 // a name the database chose is left for the import to choose again, a newline outside quotes
-// becomes a blank), its grants (with grant option first) and the indexes no constraint
-// makes. The owner exports it from its own views; a privileged user from the whole
-// database's, after a CONNECT; "constraints=n grants=n indexes=n" leave them out.
+// becomes a blank), its grants on the table then on its columns (with grant option first
+// each time) and the indexes no constraint makes. The owner exports it from its own views;
+// a privileged user from the whole database's, after a CONNECT; "constraints=n grants=n
+// indexes=n" leave them out.
 TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
   auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
   for (const char* sql :
@@ -484,7 +539,9 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
         "ck_fences_height CHECK (height > 0), row_no NUMBER(2), UNIQUE (label, row_no), "
         "CHECK (row_no\n< 50 OR label = 'it''s\nodd'))",
         "CREATE INDEX i_fences_height ON fences (height, id)",
-        "GRANT INSERT ON fences TO PUBLIC", "GRANT SELECT ON fences TO picker WITH GRANT OPTION"})
+        "GRANT INSERT ON fences TO PUBLIC", "GRANT SELECT ON fences TO picker WITH GRANT OPTION",
+        "GRANT UPDATE (height, row_no) ON fences TO picker",
+        "GRANT REFERENCES (id) ON fences TO gleaner WITH GRANT OPTION"})
     orchard->Prepare(sql)->Execute();
   const std::string storage =
       "STORAGE(INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1 "
@@ -508,7 +565,10 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
       key_storage + "\nALTER TABLE \"FENCES\" ADD  CHECK (row_no < 50 OR label = 'it''s\nodd')";
   const std::string grants =
       "\nGRANT SELECT ON \"FENCES\" TO \"PICKER\" WITH GRANT OPTION"
-      "\nGRANT INSERT ON \"FENCES\" TO PUBLIC";
+      "\nGRANT INSERT ON \"FENCES\" TO PUBLIC"
+      "\nGRANT REFERENCES(\"ID\") ON \"FENCES\" TO \"GLEANER\" WITH GRANT OPTION"
+      "\nGRANT UPDATE(\"HEIGHT\") ON \"FENCES\" TO \"PICKER\""
+      "\nGRANT UPDATE(\"ROW_NO\") ON \"FENCES\" TO \"PICKER\"";
   const std::string indexes =
       "\nCREATE INDEX \"I_FENCES_HEIGHT\" ON \"FENCES\" (\"HEIGHT\" , \"ID\" ) PCTFREE 10 "
       "INITRANS 2 MAXTRANS 255 STORAGE (INITIAL 10240 NEXT 10240 MINEXTENTS 1 MAXEXTENTS 121 "
@@ -544,4 +604,52 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
     EXPECT_EQ(dumpread::ReadTables(r.out).size(), 1u);
   }
   orchard->Prepare("DROP TABLE fences")->Execute();
+}
+
+// A clustered table names its cluster and key columns in CREATE TABLE, with no storage of
+// its own; its rows follow as for any table.
+TEST_F(ToolTest, ClusteredTableNamesItsCluster) {
+  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  for (const char* sql :
+       {"CREATE CLUSTER \"Lanes\" (lane NUMBER(3), side CHAR(1))",
+        "CREATE TABLE bins (id NUMBER(4), \"Lane\" NUMBER(3), side CHAR(1)) CLUSTER \"Lanes\" "
+        "(\"Lane\", side)",
+        "INSERT INTO bins VALUES (1, 2, 'E')"})
+    orchard->Prepare(sql)->Execute();
+  const ToolRun r = run({userid(), "tables=(bins)", "file=stdout"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string expected =
+      "\nTABLE \"BINS\"\nCREATE TABLE \"BINS\" (\"ID\" NUMBER(4, 0), \"Lane\" NUMBER(3, 0), "
+      "\"SIDE\" CHAR(1))  CLUSTER \"Lanes\" (\"Lane\", \"SIDE\")\nINSERT INTO \"BINS\" ";
+  EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+  const auto tables = dumpread::ReadTables(r.out);
+  ASSERT_EQ(tables.size(), 1u);
+  orchard->Prepare("DROP CLUSTER \"Lanes\" INCLUDING TABLES")->Execute();
+}
+
+// Disabled constraints come out disabled: the NOT NULL in CREATE TABLE and each ALTER TABLE
+// with " DISABLE", a disabled key without the index storage it does not have.
+TEST_F(ToolTest, DisabledConstraintsStayDisabled) {
+  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  orchard
+      ->Prepare(
+          "CREATE TABLE gates (id NUMBER(4) CONSTRAINT pk_gates PRIMARY KEY DISABLE, label "
+          "VARCHAR2(20) CONSTRAINT nn_gates_label NOT NULL DISABLE, width NUMBER(3) CONSTRAINT "
+          "ck_gates_width CHECK (width > 0) DISABLE)")
+      ->Execute();
+  const ToolRun r = run({userid(), "tables=(gates)", "grants=n", "indexes=n", "file=stdout"}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string expected =
+      "\nCREATE TABLE \"GATES\" (\"ID\" NUMBER(4, 0), \"LABEL\" VARCHAR2(20) CONSTRAINT "
+      "\"NN_GATES_LABEL\" NOT NULL DISABLE, \"WIDTH\" NUMBER(3, 0))  PCTFREE";
+  EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+  const std::string constraints =
+      "\nALTER TABLE \"GATES\" ADD  CONSTRAINT \"PK_GATES\" PRIMARY KEY (\"ID\") DISABLE"
+      "\nALTER TABLE \"GATES\" ADD  CONSTRAINT \"CK_GATES_WIDTH\" CHECK (width > 0) DISABLE";
+  const std::size_t at = r.out.find("\nALTER TABLE");
+  const std::size_t to = r.out.find("\nENDTABLE\nEXIT\n");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(r.out.substr(at, to - at), constraints);
+  orchard->Prepare("DROP TABLE gates")->Execute();
 }

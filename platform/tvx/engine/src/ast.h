@@ -104,6 +104,7 @@ struct Constraint {
   ObjectName ref_table;
   std::vector<Name> ref_columns;
   bool on_delete_cascade = false;
+  bool disabled = false;  // DISABLE: kept in the dictionary, not enforced
   int pos = 0;
 };
 
@@ -139,6 +140,8 @@ enum class StmtKind {
   kDropView,
   kCreateIndex,
   kDropIndex,
+  kCreateCluster,
+  kDropCluster,
   kCreateSynonym,
   kDropSynonym,
   kCreateLink,
@@ -199,6 +202,18 @@ struct CreateTableStmt : Stmt {
   std::vector<Constraint> constraints;
   std::unique_ptr<Select> as_query;
   std::string as_query_text;
+  ObjectName cluster;               // CLUSTER c (a, b): empty unless the table is clustered
+  std::vector<Name> cluster_columns;
+};
+
+// CREATE CLUSTER c (key columns) [SIZE n] [HASHKEYS n [HASH IS expression]].
+struct CreateClusterStmt : Stmt {
+  CreateClusterStmt() : Stmt(StmtKind::kCreateCluster) {}
+  ObjectName name;
+  std::vector<ColumnDef> columns;
+  int64_t size = 0;
+  int64_t hashkeys = 0;
+  std::string hash_text;  // HASH IS: the expression as typed
 };
 
 struct AlterAction {
@@ -217,11 +232,12 @@ struct AlterTableStmt : Stmt {
   std::vector<AlterAction> actions;
 };
 
-struct DropStmt : Stmt {  // TABLE, VIEW, INDEX, SYNONYM, SNAPSHOT
+struct DropStmt : Stmt {  // TABLE, VIEW, INDEX, SYNONYM, SNAPSHOT, CLUSTER
   explicit DropStmt(StmtKind k) : Stmt(k) {}
   ObjectName name;
   bool is_public = false;            // DROP PUBLIC SYNONYM
-  bool cascade_constraints = false;  // DROP TABLE ... CASCADE CONSTRAINTS
+  bool cascade_constraints = false;  // DROP TABLE (or CLUSTER) ... CASCADE CONSTRAINTS
+  bool including_tables = false;     // DROP CLUSTER ... INCLUDING TABLES
 };
 
 struct CreateViewStmt : Stmt {
@@ -237,7 +253,8 @@ struct CreateIndexStmt : Stmt {
   CreateIndexStmt() : Stmt(StmtKind::kCreateIndex) {}
   bool unique = false;
   ObjectName name;
-  ObjectName table;
+  ObjectName table;  // or the cluster of ON CLUSTER
+  bool on_cluster = false;
   std::vector<Name> columns;
 };
 
@@ -294,6 +311,7 @@ struct GrantStmt : Stmt {
   explicit GrantStmt(StmtKind k) : Stmt(k) {}
   std::vector<std::string> privileges;  // "CREATE SESSION", "DBA" (a role), "SELECT", ...
   std::vector<int> privilege_pos;
+  std::vector<std::vector<Name>> columns;  // per privilege: UPDATE (a, b) names its columns
   bool on_object = false;
   ObjectName object;
   std::vector<Name> grantees;

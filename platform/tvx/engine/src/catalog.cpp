@@ -69,6 +69,12 @@ CREATE TABLE tvx_comments(obj_id INTEGER, column_name TEXT, comments TEXT,
   PRIMARY KEY(obj_id, column_name));
 CREATE TABLE tvx_tab_privs(grantor TEXT, grantee TEXT, obj_id INTEGER, privilege TEXT,
   grantable TEXT, PRIMARY KEY(grantee, obj_id, privilege));
+CREATE TABLE tvx_clusters(obj_id INTEGER PRIMARY KEY, key_size INTEGER, hashkeys INTEGER,
+  hash_expr TEXT);
+CREATE TABLE tvx_clu_columns(table_obj_id INTEGER, cluster_obj_id INTEGER, position INTEGER,
+  column_name TEXT, PRIMARY KEY(table_obj_id, position));
+CREATE TABLE tvx_col_privs(grantor TEXT, grantee TEXT, obj_id INTEGER, column_name TEXT,
+  privilege TEXT, grantable TEXT, PRIMARY KEY(grantee, obj_id, column_name, privilege));
 CREATE TABLE tvx_repcat(sname TEXT PRIMARY KEY, master TEXT, link TEXT, status TEXT);
 CREATE TABLE tvx_repobject(sname TEXT, oname TEXT, type TEXT, status TEXT,
   PRIMARY KEY(sname, oname, type));
@@ -143,12 +149,14 @@ int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
 }
 
 void RemoveObject(Db& db, int64_t id) {
-  static const char* const kTables[] = {"tvx_columns",   "tvx_views",    "tvx_comments",
-                                        "tvx_tab_privs", "tvx_synonyms", "tvx_snapshots",
-                                        "tvx_indexes",   "tvx_changes",  "tvx_objects"};
+  static const char* const kTables[] = {"tvx_columns",   "tvx_views",     "tvx_comments",
+                                        "tvx_tab_privs", "tvx_synonyms",  "tvx_snapshots",
+                                        "tvx_indexes",   "tvx_changes",   "tvx_col_privs",
+                                        "tvx_clusters",  "tvx_objects"};
   for (const char* t : kTables)
     db.Prepare(std::string("DELETE FROM ") + t + " WHERE obj_id = ?1").Bind(1, id).Run();
   db.Prepare("DELETE FROM tvx_ind_columns WHERE index_obj_id = ?1").Bind(1, id).Run();
+  db.Prepare("DELETE FROM tvx_clu_columns WHERE table_obj_id = ?1").Bind(1, id).Run();
 }
 
 std::vector<ColumnInfo> Columns(Db& db, int64_t obj_id) {

@@ -1,6 +1,9 @@
-// Tables, views, indexes, synonyms and comments: CREATE, ALTER and DROP on the catalog and on
-// the SQLite tables that hold the rows. Each statement runs in one catalog transaction.
+// Tables, views, indexes, clusters, synonyms and comments: CREATE, ALTER and DROP on the
+// catalog and on the SQLite tables that hold the rows. Each statement runs in one catalog
+// transaction. A clustered table keeps its rows in its own SQLite table like any other: the
+// cluster is its key columns, size and hash keys in the catalog, for the dictionary to show.
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "catalog.h"
@@ -112,13 +115,14 @@ int64_t CountRows(SessionContext& ctx, int64_t obj_id, const std::string& where)
   return s.Int(0);
 }
 
-// Marks as NOT NULL in tvx_columns exactly the columns under a NOT NULL or primary key.
+// Marks as NOT NULL in tvx_columns exactly the columns under an enabled NOT NULL or primary
+// key.
 void UpdateNullable(SessionContext& ctx, int64_t obj_id) {
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, obj_id);
   SqlStmt s = ctx.db->Prepare(
       "SELECT c.type, c.search_condition, cc.column_name FROM tvx_constraints c JOIN "
       "tvx_cons_columns cc ON cc.owner = c.owner AND cc.constraint_name = c.name WHERE "
-      "c.obj_id = ?1");
+      "c.obj_id = ?1 AND c.status = 'ENABLED'");
   s.Bind(1, obj_id);
   std::set<std::string> mandatory;
   while (s.Step()) {
@@ -200,7 +204,8 @@ std::vector<std::string> PrimaryKeyColumns(SessionContext& ctx, int64_t table_id
   return out;
 }
 
-// Adds one constraint to table `t` (its rows already in place: conditions are checked).
+// Adds one constraint to table `t` (its rows already in place: conditions are checked). A
+// disabled one is only recorded: its rows are not checked and a key gets no index.
 void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c,
                    const std::vector<ColumnInfo>& cols) {
   using CK = Constraint::Kind;
@@ -212,11 +217,15 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   exists.Bind(1, t.owner).Bind(2, name);
   if (exists.Step()) Fail(kConstraintNameInUse, {}, c.name.pos);
   std::string type, condition, r_owner, r_name, rule;
+  // The rows that break the constraint; none count for a disabled one.
+  auto count_rows = [&](const std::string& where) {
+    return c.disabled ? 0 : CountRows(ctx, t.id, where);
+  };
   switch (c.kind) {
     case CK::kNotNull:
       type = "C";
       condition = NotNullText(names[0]);
-      if (CountRows(ctx, t.id, SqlIdent("T") + "." + ColumnIdent(names[0]) + " IS NULL") > 0)
+      if (count_rows(SqlIdent("T") + "." + ColumnIdent(names[0]) + " IS NULL") > 0)
         Fail(kNullsFound);
       break;
     case CK::kCheck: {
@@ -225,14 +234,14 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
       Translator tr = ctx.MakeTranslator(t.owner);
       TypeInfo ti;
       std::string cond = tr.Expression(*c.check, TableRelation(cols), "T", &ti);
-      if (CountRows(ctx, t.id, "NOT (" + cond + ")") > 0) Fail(kCheckViolated);
+      if (count_rows("NOT (" + cond + ")") > 0) Fail(kCheckViolated);
       break;
     }
     case CK::kPrimaryKey:
       type = "P";
       if (!PrimaryKeyColumns(ctx, t.id).empty()) Fail(kOnePrimaryKey, {}, c.pos);
       for (const std::string& n : names)
-        if (CountRows(ctx, t.id, SqlIdent("T") + "." + ColumnIdent(n) + " IS NULL") > 0)
+        if (count_rows(SqlIdent("T") + "." + ColumnIdent(n) + " IS NULL") > 0)
           Fail(kNullsFound);
       break;
     case CK::kUnique:
@@ -243,12 +252,18 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
       std::string ref_owner = c.ref_table.has_owner() ? c.ref_table.parts[0].text : t.owner;
       auto ref = catalog::FindObject(*ctx.db, ref_owner, c.ref_table.object().text);
       if (!ref || ref->type != "TABLE") Fail(kNoSuchTable, {}, c.ref_table.pos);
-      if (!ctx.rights.HasOn(ref->id, ref->owner, "REFERENCES") &&
-          !ctx.rights.Has("SELECT ANY TABLE"))
-        Denied(ctx, *ref);
       std::vector<std::string> ref_cols;
       for (const Name& n : c.ref_columns) ref_cols.push_back(n.text);
       if (ref_cols.empty()) ref_cols = PrimaryKeyColumns(ctx, ref->id);
+      // REFERENCES on the table, or on each column the key refers to.
+      bool may = ctx.rights.Has("SELECT ANY TABLE") ||
+                 ctx.rights.HasOn(ref->id, ref->owner, "REFERENCES");
+      if (!may && !ref_cols.empty()) {
+        may = true;
+        for (const std::string& col : ref_cols)
+          may = may && ctx.rights.HasOnColumn(ref->id, ref->owner, "REFERENCES", col);
+      }
+      if (!may) Denied(ctx, *ref);
       auto key = KeyOver(ctx, ref->id, ref_cols);
       if (!key || ref_cols.size() != names.size()) Fail(kNoMatchingKey, {}, c.pos);
       r_owner = ref->owner;
@@ -261,8 +276,9 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   }
   SqlStmt ins = ctx.db->Prepare(
       "INSERT INTO tvx_constraints(owner, name, obj_id, type, search_condition, r_owner, "
-      "r_constraint_name, delete_rule) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+      "r_constraint_name, delete_rule, status) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   ins.Bind(1, t.owner).Bind(2, name).Bind(3, t.id).Bind(4, type);
+  ins.Bind(9, c.disabled ? "DISABLED" : "ENABLED");
   auto bind_opt = [&](int i, const std::string& v) {
     if (v.empty()) {
       ins.BindNull(i);
@@ -289,7 +305,7 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
     cc.Run();
   }
   // Keys are kept by a unique index of the constraint's name, as Tarvex7 does.
-  if (type == "P" || type == "U") {
+  if ((type == "P" || type == "U") && !c.disabled) {
     if (catalog::FindObject(*ctx.db, t.owner, name, kIndexSpace)) Fail(kNameInUse);
     MakeIndex(ctx, t.owner, name, t.id, names, true);
   }
@@ -342,6 +358,24 @@ std::vector<const Constraint*> AllConstraints(const std::vector<ColumnDef>& defs
   return out;
 }
 
+// The cluster of CREATE TABLE ... CLUSTER c (a, b): the table's columns named there match
+// the cluster's key columns one for one, by type and size (1753 otherwise).
+ObjectInfo ClusterKey(SessionContext& ctx, const CreateTableStmt& s,
+                      const std::vector<ColumnInfo>& cols) {
+  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.cluster), s.cluster.object().text);
+  if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.cluster.pos);
+  if (c->owner != OwnerOf(ctx, s.name)) Fail(kNoSuchCluster, {}, s.cluster.pos);
+  std::vector<ColumnInfo> key = catalog::Columns(*ctx.db, c->id);
+  if (key.size() != s.cluster_columns.size()) Fail(kClusterColumnsDiffer, {}, s.cluster.pos);
+  for (size_t i = 0; i < key.size(); ++i) {
+    const ColumnInfo& col = ColumnNamed(cols, s.cluster_columns[i]);
+    if (col.data_type != key[i].data_type || col.length != key[i].length ||
+        col.precision != key[i].precision || col.scale != key[i].scale)
+      Fail(kClusterColumnsDiffer, {}, s.cluster_columns[i].pos);
+  }
+  return *c;
+}
+
 void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
   std::string owner = OwnerOf(ctx, s.name);
   RequireCreate(ctx, owner, "TABLE");
@@ -361,9 +395,29 @@ void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
     for (const ColumnDef& d : s.columns) cols.push_back(FromDef(d));
   }
   CheckColumns(cols);
-  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "TABLE",
-                                  catalog::DefaultTablespace(*ctx.db, owner));
+  std::string tablespace = catalog::DefaultTablespace(*ctx.db, owner);
+  std::optional<ObjectInfo> cluster;
+  if (!s.cluster.parts.empty()) {
+    cluster = ClusterKey(ctx, s, cols);
+    SqlStmt ts = ctx.db->Prepare("SELECT tablespace FROM tvx_objects WHERE obj_id = ?1");
+    ts.Bind(1, cluster->id);
+    if (ts.Step()) tablespace = ts.Text(0);
+  }
+  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "TABLE", tablespace);
   catalog::SetColumns(*ctx.db, id, cols);
+  if (cluster) {
+    int64_t pos = 1;
+    for (const Name& n : s.cluster_columns)
+      ctx.db
+          ->Prepare(
+              "INSERT INTO tvx_clu_columns(table_obj_id, cluster_obj_id, position, column_name) "
+              "VALUES(?1, ?2, ?3, ?4)")
+          .Bind(1, id)
+          .Bind(2, cluster->id)
+          .Bind(3, pos++)
+          .Bind(4, n.text)
+          .Run();
+  }
   CreatePhysical(ctx, id, cols);
   if (!fill_sql.empty()) ctx.db->Exec("INSERT INTO " + SqlIdent(PhysicalName(id)) + " " + fill_sql);
   ObjectInfo t{id, owner, s.name.object().text, "TABLE"};
@@ -549,7 +603,94 @@ void DropView(SessionContext& ctx, const DropStmt& s) {
   catalog::RemoveObject(*ctx.db, v.id);
 }
 
+void CreateCluster(SessionContext& ctx, const CreateClusterStmt& s) {
+  std::string owner = OwnerOf(ctx, s.name);
+  RequireCreate(ctx, owner, "CLUSTER");
+  RequireOwner(ctx, owner);
+  RequireFree(ctx, owner, s.name.object().text, kTableSpace);
+  std::vector<ColumnInfo> cols;
+  for (const ColumnDef& d : s.columns) {
+    if (d.type.name == "LONG" || d.type.name == "LONG RAW") Fail(kInvalidDatatype, {}, d.type.pos);
+    cols.push_back(FromDef(d));
+  }
+  CheckColumns(cols);
+  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "CLUSTER",
+                                  catalog::DefaultTablespace(*ctx.db, owner));
+  catalog::SetColumns(*ctx.db, id, cols);
+  SqlStmt ins = ctx.db->Prepare(
+      "INSERT INTO tvx_clusters(obj_id, key_size, hashkeys, hash_expr) VALUES(?1, ?2, ?3, ?4)");
+  ins.Bind(1, id);
+  if (s.size > 0) {
+    ins.Bind(2, s.size);
+  } else {
+    ins.BindNull(2);
+  }
+  ins.Bind(3, s.hashkeys);
+  if (s.hash_text.empty()) {
+    ins.BindNull(4);
+  } else {
+    ins.Bind(4, s.hash_text);
+  }
+  ins.Run();
+}
+
+// DROP CLUSTER: its tables go only with INCLUDING TABLES (951 otherwise), then its index.
+void DropCluster(SessionContext& ctx, const DropStmt& s) {
+  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.name), s.name.object().text);
+  if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.name.pos);
+  if (c->owner != ctx.user && !ctx.rights.Has("DROP ANY CLUSTER")) Fail(kInsufficientPrivileges);
+  SqlStmt tables = ctx.db->Prepare(
+      "SELECT DISTINCT o.owner, o.name FROM tvx_clu_columns k JOIN tvx_objects o ON o.obj_id = "
+      "k.table_obj_id WHERE k.cluster_obj_id = ?1");
+  tables.Bind(1, c->id);
+  std::vector<std::pair<std::string, std::string>> clustered;
+  while (tables.Step()) clustered.emplace_back(tables.Text(0), tables.Text(1));
+  if (!clustered.empty() && !s.including_tables) Fail(kClusterNotEmpty);
+  bool saved = ctx.internal;
+  ctx.internal = true;  // the tables go in the rights of DROP CLUSTER
+  try {
+    for (const auto& [owner, name] : clustered) {
+      DropStmt d(StmtKind::kDropTable);
+      d.name.parts = {Name{owner, true, 0}, Name{name, true, 0}};
+      d.cascade_constraints = s.cascade_constraints;
+      DropTable(ctx, d);
+    }
+  } catch (...) {
+    ctx.internal = saved;
+    throw;
+  }
+  ctx.internal = saved;
+  SqlStmt idx = ctx.db->Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
+  idx.Bind(1, c->id);
+  std::vector<int64_t> indexes;
+  while (idx.Step()) indexes.push_back(idx.Int(0));
+  for (int64_t i : indexes) catalog::RemoveObject(*ctx.db, i);
+  catalog::RemoveObject(*ctx.db, c->id);
+}
+
+// The index of a cluster: its key, without columns of its own; one per cluster.
+void CreateClusterIndex(SessionContext& ctx, const CreateIndexStmt& s) {
+  std::string owner = OwnerOf(ctx, s.name);
+  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
+  if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.table.pos);
+  if ((owner != ctx.user || c->owner != ctx.user) && !ctx.rights.Has("CREATE ANY INDEX"))
+    Fail(kInsufficientPrivileges);
+  RequireOwner(ctx, owner);
+  RequireFree(ctx, owner, s.name.object().text, kIndexSpace);
+  SqlStmt has = ctx.db->Prepare("SELECT 1 FROM tvx_indexes WHERE table_obj_id = ?1");
+  has.Bind(1, c->id);
+  if (has.Step()) Fail(kClusterIndexExists);
+  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "INDEX",
+                                  catalog::DefaultTablespace(*ctx.db, owner));
+  ctx.db->Prepare("INSERT INTO tvx_indexes(obj_id, table_obj_id, uniqueness) VALUES(?1, ?2, ?3)")
+      .Bind(1, id)
+      .Bind(2, c->id)
+      .Bind(3, "NONUNIQUE")
+      .Run();
+}
+
 void CreateIndex(SessionContext& ctx, const CreateIndexStmt& s) {
+  if (s.on_cluster) return CreateClusterIndex(ctx, s);
   std::string owner = OwnerOf(ctx, s.name);
   auto t = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
   if (!t || (t->type != "TABLE" && t->type != "SNAPSHOT")) Fail(kNoSuchTable, {}, s.table.pos);
@@ -660,6 +801,10 @@ void ExecTableDdl(SessionContext& ctx, const Stmt& stmt) {
       return CreateIndex(ctx, static_cast<const CreateIndexStmt&>(stmt));
     case StmtKind::kDropIndex:
       return DropIndex(ctx, static_cast<const DropStmt&>(stmt));
+    case StmtKind::kCreateCluster:
+      return CreateCluster(ctx, static_cast<const CreateClusterStmt&>(stmt));
+    case StmtKind::kDropCluster:
+      return DropCluster(ctx, static_cast<const DropStmt&>(stmt));
     case StmtKind::kCreateSynonym:
       return CreateSynonym(ctx, static_cast<const CreateSynonymStmt&>(stmt));
     case StmtKind::kDropSynonym:

@@ -284,6 +284,42 @@ const std::vector<DictView>& Views() {
        "SELECT p.grantee, o.owner, o.name, p.grantor, p.privilege, p.grantable "
        "FROM tvx_tab_privs p JOIN tvx_objects o ON o.obj_id = p.obj_id WHERE "
        "p.grantor = tvx_user() OR o.owner = tvx_user()"},
+      {"ALL_COL_PRIVS_RECD",
+       false,
+       {{"GRANTEE", V, 30},
+        {"OWNER", V, 30},
+        {"TABLE_NAME", V, 30},
+        {"COLUMN_NAME", V, 30},
+        {"GRANTOR", V, 30},
+        {"PRIVILEGE", V, 40},
+        {"GRANTABLE", V, 3}},
+       "SELECT p.grantee, o.owner, o.name, p.column_name, p.grantor, p.privilege, p.grantable "
+       "FROM tvx_col_privs p JOIN tvx_objects o ON o.obj_id = p.obj_id WHERE "
+       "tvx_is_me(p.grantee)"},
+      {"ALL_COL_PRIVS",
+       false,
+       {{"GRANTOR", V, 30},
+        {"GRANTEE", V, 30},
+        {"TABLE_SCHEMA", V, 30},
+        {"TABLE_NAME", V, 30},
+        {"COLUMN_NAME", V, 30},
+        {"PRIVILEGE", V, 40},
+        {"GRANTABLE", V, 3}},
+       "SELECT p.grantor, p.grantee, o.owner, o.name, p.column_name, p.privilege, p.grantable "
+       "FROM tvx_col_privs p JOIN tvx_objects o ON o.obj_id = p.obj_id WHERE "
+       "tvx_is_me(p.grantee) OR p.grantor = tvx_user() OR o.owner = tvx_user()"},
+      {"ALL_COL_PRIVS_MADE",
+       false,
+       {{"GRANTEE", V, 30},
+        {"OWNER", V, 30},
+        {"TABLE_NAME", V, 30},
+        {"COLUMN_NAME", V, 30},
+        {"GRANTOR", V, 30},
+        {"PRIVILEGE", V, 40},
+        {"GRANTABLE", V, 3}},
+       "SELECT p.grantee, o.owner, o.name, p.column_name, p.grantor, p.privilege, p.grantable "
+       "FROM tvx_col_privs p JOIN tvx_objects o ON o.obj_id = p.obj_id WHERE "
+       "p.grantor = tvx_user() OR o.owner = tvx_user()"},
       {"ALL_TAB_COMMENTS",
        false,
        {{"OWNER", V, 30}, {"TABLE_NAME", V, 30}, {"TABLE_TYPE", V, 11}, {"COMMENTS", V, 2000}},

@@ -1,8 +1,8 @@
 // INSERT, UPDATE and DELETE on user tables. Values enter through the translation, with the
-// column defaults for columns left out; after the change the table's NOT NULL, CHECK and
-// foreign-key constraints are tested on the rows it wrote, unique keys by their indexes (ON
-// DELETE CASCADE removes the rows that referred to deleted ones), and a violation undoes the
-// statement.
+// column defaults for columns left out; after the change the table's enabled NOT NULL, CHECK
+// and foreign-key constraints are tested on the rows it wrote, unique keys by their indexes
+// (ON DELETE CASCADE removes the rows that referred to deleted ones), and a violation undoes
+// the statement. A disabled constraint is not tested.
 #include <algorithm>
 
 #include "catalog.h"
@@ -16,13 +16,16 @@ namespace {
 
 using namespace ast;
 
-ObjectInfo TargetTable(SessionContext& ctx, const ObjectName& name, const char* privilege) {
+// `by_column`: the privilege granted on some of the table's columns is enough here; the
+// caller checks each column the statement changes.
+ObjectInfo TargetTable(SessionContext& ctx, const ObjectName& name, const char* privilege,
+                       bool by_column = false) {
   Target t = ResolveTable(*ctx.db, ctx.user, name);
   if (t.kind != Target::Kind::kObject || t.object.type != "TABLE") Fail(kNoSuchTable, {}, name.pos);
   const ObjectInfo& o = t.object;
-  if (!ctx.rights.HasOn(o.id, o.owner, privilege) &&
-      !ctx.rights.Has(std::string(privilege) + " ANY TABLE"))
-    Denied(ctx, o, name.pos);
+  bool granted = by_column ? ctx.rights.HasOnAnyColumn(o.id, o.owner, privilege)
+                           : ctx.rights.HasOn(o.id, o.owner, privilege);
+  if (!granted && !ctx.rights.Has(std::string(privilege) + " ANY TABLE")) Denied(ctx, o, name.pos);
   return o;
 }
 
@@ -73,7 +76,8 @@ uint64_t RunKeepingChanged(SessionContext& ctx, const std::string& sql) {
 void CheckConstraints(SessionContext& ctx, const ObjectInfo& o,
                       const std::vector<ColumnInfo>& cols) {
   SqlStmt s = ctx.db->Prepare(
-      "SELECT name, search_condition FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C'");
+      "SELECT name, search_condition FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C' AND "
+      "status = 'ENABLED'");
   s.Bind(1, o.id);
   std::vector<std::pair<std::string, std::string>> checks;
   while (s.Step()) checks.emplace_back(s.Text(0), s.Text(1));
@@ -122,7 +126,7 @@ std::vector<ForeignKey> ForeignKeys(SessionContext& ctx, int64_t id, bool as_chi
   SqlStmt s = ctx.db->Prepare(
       std::string("SELECT f.owner, f.name, f.obj_id, k.obj_id, k.owner, k.name, f.delete_rule "
                   "FROM tvx_constraints f JOIN tvx_constraints k ON k.owner = f.r_owner AND "
-                  "k.name = f.r_constraint_name WHERE f.type = 'R' AND ") +
+                  "k.name = f.r_constraint_name WHERE f.type = 'R' AND f.status = 'ENABLED' AND ") +
       (as_child ? "f.obj_id = ?1" : "k.obj_id = ?1"));
   s.Bind(1, id);
   std::vector<ForeignKey> out;
@@ -265,7 +269,8 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
 }
 
 uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
-  ObjectInfo o = TargetTable(ctx, s.table, "UPDATE");
+  ObjectInfo o = TargetTable(ctx, s.table, "UPDATE", true);
+  const bool any_table = ctx.rights.Has("UPDATE ANY TABLE");
   catalog::MarkChanged(*ctx.db, o.id);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
   Relation rel = TableRelation(cols);
@@ -276,6 +281,8 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
     const Name& col = set.first;
     const Expr& expr = *set.second;
     const ColumnInfo& target = ColumnNamed(cols, col);
+    if (!any_table && !ctx.rights.HasOnColumn(o.id, o.owner, "UPDATE", col.text))
+      Fail(kInsufficientPrivileges, {}, col.pos);
     TypeInfo t;
     std::string v = tr.Expression(expr, rel, alias, &t);
     sets += (sets.empty() ? "" : ", ") + ColumnIdent(col.text) + " = " + Converted(v, t, target);

@@ -1,7 +1,8 @@
 // The export views of one table's definition (see export_views.h): its storage and the
 // database block size, its indexes with their columns, its constraints with their columns
-// and index storage, and the grants on it. The whole-database views give every row to a
-// holder of EXP_FULL_DATABASE and own rows to others; those with a final U own rows only.
+// and index storage, the cluster it is in, and the grants on it and on its columns; and the
+// clusters. The whole-database views give every row to a holder of EXP_FULL_DATABASE and own
+// rows to others; those with a final U own rows only.
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ const std::string& BlockSizeSql() {
 #define EXU_INDEXES_SQL                                                                  \
   "SELECT i.obj_id, i.name, i.owner, " EXU_ID_OF("i.owner") ", i.tablespace, "          \
   EXU_FILENO("i.tablespace") ", i.obj_id * 5, t.obj_id, t.name, t.owner, "              \
-  "x.uniqueness = 'UNIQUE', 0, 10, 2, 255, NULL FROM tvx_objects i JOIN tvx_indexes x "  \
+  "x.uniqueness = 'UNIQUE', t.type = 'CLUSTER', 10, 2, 255, NULL FROM tvx_objects i "    \
+  "JOIN tvx_indexes x "                                                                  \
   "ON x.obj_id = i.obj_id JOIN tvx_objects t ON t.obj_id = x.table_obj_id WHERE NOT "    \
   "EXISTS (SELECT 1 FROM tvx_constraints k WHERE k.obj_id = t.obj_id AND k.owner = "     \
   "i.owner AND k.name = i.name AND k.type IN ('P', 'U'))"
@@ -76,6 +78,26 @@ const std::string& BlockSizeSql() {
   "SELECT p.obj_id, p.grantor, " EXU_ID_OF("p.grantor") ", p.grantee, p.privilege, "    \
   "p.grantable = 'YES', p.rowid FROM tvx_tab_privs p JOIN tvx_objects o ON o.obj_id = "  \
   "p.obj_id WHERE 1"
+
+// Clusters: their space attributes, SIZE, hash keys and hash kind (0 on the first key
+// column, 2 on the expression of HASH IS).
+#define EXU_CLUSTERS_SQL                                                                 \
+  "SELECT o.obj_id, o.owner, " EXU_ID_OF("o.owner") ", o.name, o.tablespace, "          \
+  EXU_FILENO("o.tablespace") ", o.obj_id * 5, 10, 40, 2, 255, coalesce(c.key_size, 0), " \
+  "c.hashkeys, CASE WHEN c.hash_expr IS NULL THEN 0 ELSE 2 END, c.hash_expr, "          \
+  "coalesce(length(c.hash_expr), 0) FROM tvx_objects o JOIN tvx_clusters c ON "          \
+  "c.obj_id = o.obj_id WHERE 1"
+
+// A clustered table's cluster and its columns that hold the cluster's key, in key order.
+#define EXU_TABLE_CLUSTER_SQL                                                            \
+  "SELECT k.table_obj_id, " EXU_ID_OF("t.owner") ", c.name, k.column_name, k.position "  \
+  "FROM tvx_clu_columns k JOIN tvx_objects t ON t.obj_id = k.table_obj_id JOIN "         \
+  "tvx_objects c ON c.obj_id = k.cluster_obj_id WHERE 1"
+
+#define EXU_COLUMN_GRANTS_SQL                                                            \
+  "SELECT p.obj_id, p.grantor, " EXU_ID_OF("p.grantor") ", p.grantee, p.privilege, "    \
+  "p.column_name, p.grantable = 'YES', p.rowid FROM tvx_col_privs p JOIN tvx_objects o "  \
+  "ON o.obj_id = p.obj_id WHERE 1"
 
 // The index that keeps a key constraint, with the default storage it was made with.
 const std::string& ConstraintIndexSql() {
@@ -110,6 +132,16 @@ const std::vector<DictColumn> kConstraintColumnColumns = {
 const std::vector<DictColumn> kGrantColumns = {
     {"OBJID", N, 22}, {"GRANTOR", V, 30}, {"GRANTORID", N, 22}, {"GRANTEE", V, 30},
     {"PRIV", V, 40},  {"WGO", N, 22},     {"SEQUENCE", N, 22}};
+const std::vector<DictColumn> kClusterColumns = {
+    {"OBJID", N, 22},    {"OWNER", V, 30},    {"OWNERID", N, 22},  {"NAME", V, 30},
+    {"TABLESPACE", V, 30}, {"FILENO", N, 22}, {"BLOCKNO", N, 22},  {"PCTFREE$", N, 22},
+    {"PCTUSED$", N, 22}, {"INITRANS", N, 22}, {"MAXTRANS", N, 22}, {"TSIZE", N, 22},
+    {"HASHKEYS", N, 22}, {"FUNCTION", N, 22}, {"FUNCTXT", V, 2000}, {"FUNCLEN", N, 22}};
+const std::vector<DictColumn> kTableClusterColumns = {
+    {"TOBJID", N, 22}, {"OWNERID", N, 22}, {"CNAME", V, 30}, {"COLNAME", V, 30}, {"POS", N, 22}};
+const std::vector<DictColumn> kColumnGrantColumns = {
+    {"OBJID", N, 22}, {"GRANTOR", V, 30}, {"GRANTORID", N, 22}, {"GRANTEE", V, 30},
+    {"PRIV", V, 40},  {"NAME", V, 30},    {"WGO", N, 22},       {"SEQUENCE", N, 22}};
 // clang-format on
 
 std::string Where(const std::string& sql, const char* condition) {
@@ -156,6 +188,18 @@ const std::vector<DictView>& TableExportViews() {
        ConstraintIndexSql().c_str()},
       {"EXU7GRS", false, kGrantColumns, EXU_GRANTS_SQL " AND " EXU_SEES("o.owner")},
       {"EXU7GRSU", false, kGrantColumns, EXU_GRANTS_SQL " AND o.owner = tvx_user()"},
+      {"EXU7CLU", false, kClusterColumns, EXU_CLUSTERS_SQL " AND " EXU_SEES("o.owner")},
+      {"EXU7CLUU", false, kClusterColumns, EXU_CLUSTERS_SQL " AND o.owner = tvx_user()"},
+      {"EXU7TCL", false, kTableClusterColumns, EXU_TABLE_CLUSTER_SQL " AND " EXU_SEES("t.owner")},
+      {"EXU7TCLU",
+       false,
+       kTableClusterColumns,
+       EXU_TABLE_CLUSTER_SQL " AND t.owner = tvx_user()"},
+      {"EXU7CGR", false, kColumnGrantColumns, EXU_COLUMN_GRANTS_SQL " AND " EXU_SEES("o.owner")},
+      {"EXU7CGRU",
+       false,
+       kColumnGrantColumns,
+       EXU_COLUMN_GRANTS_SQL " AND o.owner = tvx_user()"},
   };
   return views;
 }

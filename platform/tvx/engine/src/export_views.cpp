@@ -22,8 +22,9 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
 #define EXU_TABLES_SQL                                                                   \
   "SELECT o.obj_id, o.name, o.owner, " EXU_ID_OF("o.owner") ", o.tablespace, "          \
   EXU_FILENO("o.tablespace") ", o.obj_id * 5, " EXU_NO_AUDIT ", (SELECT m.comments "    \
-  "FROM tvx_comments m WHERE m.obj_id = o.obj_id AND m.column_name = ''), 0, 10, 40, "  \
-  "1, 255, 0, 0 FROM tvx_objects o WHERE o.type IN ('TABLE', 'SNAPSHOT')"
+  "FROM tvx_comments m WHERE m.obj_id = o.obj_id AND m.column_name = ''), EXISTS "      \
+  "(SELECT 1 FROM tvx_clu_columns k WHERE k.table_obj_id = o.obj_id), 10, 40, 1, 255, "  \
+  "0, 0 FROM tvx_objects o WHERE o.type IN ('TABLE', 'SNAPSHOT')"
 
 // The NOT NULL constraint of a column, as the table designer names it.
 #define EXU_NOT_NULL_WHERE                                                               \
@@ -38,7 +39,7 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
   "m.column_name = c.name), c.data_default, coalesce(length(c.data_default), 0), "       \
   "coalesce((SELECT k.status = 'ENABLED' " EXU_NOT_NULL_WHERE "), 1) "                   \
   "FROM tvx_objects o JOIN tvx_columns c ON c.obj_id = o.obj_id "                        \
-  "WHERE o.type IN ('TABLE', 'VIEW', 'SNAPSHOT')"
+  "WHERE o.type IN ('TABLE', 'VIEW', 'SNAPSHOT', 'CLUSTER')"
 
 // The dictionary object whose audit options are the defaults for new objects (SYS's).
 #define EXU_DEFAULT_AUDITING_SQL                                                         \

@@ -602,7 +602,8 @@ class Parser {
     } else {
       ErrorHere(kMissingKeyword);
     }
-    if (!AcceptWord("DISABLE")) AcceptWord("ENABLE");
+    c.disabled = AcceptWord("DISABLE");
+    if (!c.disabled) AcceptWord("ENABLE");
     return c;
   }
   void References(Constraint& c) {
@@ -674,6 +675,7 @@ class Parser {
   // --- statements
   StmtPtr Create();
   StmtPtr CreateTable();
+  StmtPtr CreateCluster();
   StmtPtr CreateView(bool or_replace);
   StmtPtr CreateSnapshot();
   StmtPtr CreateLink(bool is_public);
@@ -751,6 +753,7 @@ StmtPtr Parser::Create() {
   if (IsWord("VIEW")) return CreateView(or_replace);
   if (or_replace) ErrorHere(kMissingKeyword);
   if (IsWord("TABLE")) return CreateTable();
+  if (IsWord("CLUSTER")) return CreateCluster();
   bool unique = AcceptWord("UNIQUE");
   if (AcceptWord("INDEX")) {
     auto s = std::make_unique<CreateIndexStmt>();
@@ -758,8 +761,13 @@ StmtPtr Parser::Create() {
     s->name = TableName(kInvalidStatement);
     if (!s->name.link.empty()) Fail(kInvalidStatement, {}, s->name.pos);
     ExpectWord("ON");
+    s->on_cluster = !unique && AcceptWord("CLUSTER");
     s->table = TableName();
     if (!s->table.link.empty()) Fail(kInvalidStatement, {}, s->table.pos);
+    if (s->on_cluster) {
+      SkipStorage();
+      return s;
+    }
     ExpectSym("(");
     do {
       s->columns.push_back(TakeName(kInvalidColumn));
@@ -811,6 +819,11 @@ StmtPtr Parser::CreateTable() {
     }
     ExpectSym(")");
   }
+  if (AcceptWord("CLUSTER")) {
+    s->cluster = TableName();
+    if (!s->cluster.link.empty()) Fail(kInvalidStatement, {}, s->cluster.pos);
+    s->cluster_columns = NameList(kInvalidColumn);
+  }
   SkipStorage();
   bool names_only =
       !s->columns.empty() && std::all_of(s->columns.begin(), s->columns.end(),
@@ -822,6 +835,34 @@ StmtPtr Parser::CreateTable() {
   } else if (s->columns.empty() || names_only) {
     ErrorHere(kMissingLeftParen);
   }
+  return s;
+}
+
+StmtPtr Parser::CreateCluster() {
+  ExpectWord("CLUSTER");
+  auto s = std::make_unique<CreateClusterStmt>();
+  s->name = TableName(kInvalidStatement);
+  if (!s->name.link.empty()) Fail(kInvalidStatement, {}, s->name.pos);
+  ExpectSym("(");
+  do s->columns.push_back(Column(true));
+  while (AcceptSym(","));
+  ExpectSym(")");
+  while (true) {
+    SkipStorage();
+    if (AcceptWord("SIZE")) {
+      s->size = Integer();
+    } else if (AcceptWord("HASHKEYS")) {
+      s->hashkeys = Integer();
+    } else if (AcceptWord("HASH")) {
+      ExpectWord("IS");
+      int from = Peek().pos;
+      Expression();
+      s->hash_text = Slice(from, LastEnd());
+    } else {
+      break;
+    }
+  }
+  if (!s->hash_text.empty() && s->hashkeys == 0) ErrorHere(kMissingKeyword);
   return s;
 }
 
@@ -1046,13 +1087,19 @@ StmtPtr Parser::Drop() {
     kind = StmtKind::kDropIndex;
   } else if (AcceptWord("SNAPSHOT")) {
     kind = StmtKind::kDropSnapshot;
+  } else if (AcceptWord("CLUSTER")) {
+    kind = StmtKind::kDropCluster;
   } else {
     ErrorHere(kInvalidDrop);
   }
   auto s = std::make_unique<DropStmt>(kind);
   s->name = TableName(kind == StmtKind::kDropTable ? kInvalidTableName : kInvalidStatement);
   if (!s->name.link.empty()) Fail(kInvalidStatement, {}, s->name.pos);
-  if (kind == StmtKind::kDropTable && AcceptWord("CASCADE")) {
+  if (kind == StmtKind::kDropCluster && AcceptWord("INCLUDING")) {
+    ExpectWord("TABLES");
+    s->including_tables = true;
+  }
+  if ((kind == StmtKind::kDropTable || s->including_tables) && AcceptWord("CASCADE")) {
     ExpectWord("CONSTRAINTS");
     s->cascade_constraints = true;
   }
@@ -1068,6 +1115,7 @@ StmtPtr Parser::GrantOrRevoke(bool grant) {
     if (first.kind == Tok::kQuoted) {
       s->privileges.push_back(first.text);
       s->privilege_pos.push_back(first.pos);
+      s->columns.emplace_back();
       ++at_;
       continue;
     }
@@ -1082,6 +1130,12 @@ StmtPtr Parser::GrantOrRevoke(bool grant) {
     if (words.empty()) ErrorHere(kInvalidPrivilege);
     s->privileges.push_back(words);
     s->privilege_pos.push_back(pos);
+    std::vector<Name>& columns = s->columns.emplace_back();
+    if (AcceptSym("(")) {
+      do columns.push_back(TakeName(kInvalidColumn));
+      while (AcceptSym(","));
+      ExpectSym(")");
+    }
   } while (AcceptSym(","));
   if (AcceptWord("ON")) {
     s->on_object = true;

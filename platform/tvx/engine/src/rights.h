@@ -37,6 +37,12 @@ class Rights {
   // An object privilege (SELECT, INSERT, ...) on the object, through the user, PUBLIC or a
   // role; the owner has them all.
   bool HasOn(int64_t obj_id, const std::string& owner, const std::string& privilege) const;
+  // The privilege granted on column `column` of the table (UPDATE and REFERENCES are granted
+  // by column), or on the whole table.
+  bool HasOnColumn(int64_t obj_id, const std::string& owner, const std::string& privilege,
+                   const std::string& column) const;
+  // The privilege granted on at least one column of the table, or on the whole table.
+  bool HasOnAnyColumn(int64_t obj_id, const std::string& owner, const std::string& privilege) const;
   // The object appears in the all_* views: owned, any privilege on it, or SELECT ANY TABLE.
   bool Sees(int64_t obj_id, const std::string& owner) const;
   // Grantee names that count as this user: itself, PUBLIC and its roles.
@@ -50,6 +56,8 @@ class Rights {
   std::set<std::string> roles_;
   std::set<std::string> privileges_;
   std::map<int64_t, std::set<std::string>> object_privs_;
+  // Per table, per privilege: the columns it is granted on.
+  std::map<int64_t, std::map<std::string, std::set<std::string>>> column_privs_;
 
   // The system and object privileges granted to `grantees`.
   void LoadPrivileges(Db& db, const std::set<std::string>& grantees);

@@ -150,9 +150,10 @@ void ForgetGrantee(SessionContext& ctx, const std::string& name) {
       .Bind(1, name)
       .Run();
   ctx.db->Prepare("DELETE FROM tvx_sys_privs WHERE grantee = ?1").Bind(1, name).Run();
-  ctx.db->Prepare("DELETE FROM tvx_tab_privs WHERE grantee = ?1 OR grantor = ?1")
-      .Bind(1, name)
-      .Run();
+  for (const char* privs : {"tvx_tab_privs", "tvx_col_privs"})
+    ctx.db->Prepare(std::string("DELETE FROM ") + privs + " WHERE grantee = ?1 OR grantor = ?1")
+        .Bind(1, name)
+        .Run();
 }
 
 ObjectName Qualified(const std::string& owner, const std::string& name) {
@@ -168,7 +169,8 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
   const std::string& user = s.name.text;
   SqlStmt objects = ctx.db->Prepare(
       "SELECT name, type FROM tvx_objects WHERE owner = ?1 ORDER BY CASE type WHEN 'SYNONYM' "
-      "THEN 1 WHEN 'VIEW' THEN 2 WHEN 'SNAPSHOT' THEN 3 WHEN 'INDEX' THEN 4 ELSE 5 END");
+      "THEN 1 WHEN 'VIEW' THEN 2 WHEN 'SNAPSHOT' THEN 3 WHEN 'INDEX' THEN 4 WHEN 'CLUSTER' THEN 6 "
+      "ELSE 5 END");
   objects.Bind(1, user);
   std::vector<std::pair<std::string, std::string>> owned;
   while (objects.Step()) owned.emplace_back(objects.Text(0), objects.Text(1));
@@ -191,6 +193,7 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
                       : type == "VIEW"    ? StmtKind::kDropView
                       : type == "INDEX"   ? StmtKind::kDropIndex
                       : type == "SYNONYM" ? StmtKind::kDropSynonym
+                      : type == "CLUSTER" ? StmtKind::kDropCluster
                                           : StmtKind::kDropSnapshot;
       DropStmt d(kind);
       d.name = Qualified(user, name);
@@ -317,56 +320,120 @@ void RequireGrantableView(SessionContext& ctx, const ObjectInfo& view) {
   }
 }
 
-void ObjectGrant(SessionContext& ctx, const GrantStmt& s, bool grant) {
-  auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.object), s.object.object().text);
-  if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
-    Fail(kNoSuchTable, {}, s.object.pos);
-  if (grant && o->type == "VIEW") RequireGrantableView(ctx, *o);
-  std::vector<std::string> privs;
+// A privilege on an object, or on some of a table's columns when `columns` is not empty.
+struct ObjectPrivilege {
+  std::string name;
+  std::vector<std::string> columns;
+};
+
+// The privileges a GRANT or REVOKE names. Only UPDATE and REFERENCES are granted by column
+// (990 otherwise), on a table's own columns (904 otherwise), and revoked only whole (1750).
+std::vector<ObjectPrivilege> NamedPrivileges(SessionContext& ctx, const GrantStmt& s,
+                                             const ObjectInfo& o, bool grant) {
+  std::vector<ObjectPrivilege> privs;
   for (size_t i = 0; i < s.privileges.size(); ++i) {
     const std::string& p = s.privileges[i];
+    const std::vector<Name>& columns = s.columns[i];
+    if (!columns.empty()) {
+      if (!grant) Fail(kRevokeByColumn, {}, s.privilege_pos[i]);
+      if ((p != "UPDATE" && p != "REFERENCES") || o.type != "TABLE")
+        Fail(kInvalidPrivilege, {}, s.privilege_pos[i]);
+      std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
+      ObjectPrivilege priv{p, {}};
+      for (const Name& c : columns) {
+        ColumnNamed(cols, c);
+        priv.columns.push_back(c.text);
+      }
+      privs.push_back(std::move(priv));
+      continue;
+    }
     if (p == "ALL" || p == "ALL PRIVILEGES") {
-      privs = TablePrivileges();
+      for (const std::string& t : TablePrivileges()) privs.push_back({t, {}});
       continue;
     }
     bool known = false;
     for (const std::string& t : TablePrivileges()) known = known || t == p;
     if (!known) Fail(kInvalidPrivilege, {}, s.privilege_pos[i]);
-    privs.push_back(p);
+    privs.push_back({p, {}});
   }
+  return privs;
+}
+
+// The user may grant `p` on `o` (its column `column` when not empty): it owns `o` or holds
+// the privilege with the grant option, on the table or on that column.
+bool MayGrant(SessionContext& ctx, const ObjectInfo& o, const std::string& p,
+              const std::string& column) {
+  if (o.owner == ctx.user || ctx.internal) return true;
+  SqlStmt opt = ctx.db->Prepare(
+      "SELECT 1 FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = ?2 AND grantable = 'YES' "
+      "AND grantee = ?3 UNION ALL SELECT 1 FROM tvx_col_privs WHERE obj_id = ?1 AND privilege = "
+      "?2 AND grantable = 'YES' AND grantee = ?3 AND column_name = ?4");
+  opt.Bind(1, o.id).Bind(2, p).Bind(3, ctx.user).Bind(4, column);
+  return opt.Step();
+}
+
+void GrantOn(SessionContext& ctx, const ObjectInfo& o, const ObjectPrivilege& p,
+             const std::string& grantee, bool with_option) {
+  if (p.columns.empty()) {
+    if (!MayGrant(ctx, o, p.name, {})) Denied(ctx, o);
+    ctx.db
+        ->Prepare(
+            "INSERT OR REPLACE INTO tvx_tab_privs(grantor, grantee, obj_id, privilege, "
+            "grantable) VALUES(?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, ctx.user)
+        .Bind(2, grantee)
+        .Bind(3, o.id)
+        .Bind(4, p.name)
+        .Bind(5, with_option ? "YES" : "NO")
+        .Run();
+    return;
+  }
+  for (const std::string& column : p.columns) {
+    if (!MayGrant(ctx, o, p.name, column)) Denied(ctx, o);
+    ctx.db
+        ->Prepare(
+            "INSERT OR REPLACE INTO tvx_col_privs(grantor, grantee, obj_id, column_name, "
+            "privilege, grantable) VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+        .Bind(1, ctx.user)
+        .Bind(2, grantee)
+        .Bind(3, o.id)
+        .Bind(4, column)
+        .Bind(5, p.name)
+        .Bind(6, with_option ? "YES" : "NO")
+        .Run();
+  }
+}
+
+// A privilege revoked on the table goes with its grants on the table's columns.
+void RevokeOn(SessionContext& ctx, const ObjectInfo& o, const std::string& p,
+              const std::string& grantee) {
+  bool owner = o.owner == ctx.user || ctx.internal;
+  int changes = 0;
+  for (const char* privs : {"tvx_tab_privs", "tvx_col_privs"}) {
+    SqlStmt del = ctx.db->Prepare(std::string("DELETE FROM ") + privs +
+                                  " WHERE obj_id = ?1 AND privilege = ?2 AND grantee = ?3" +
+                                  (owner ? "" : " AND grantor = ?4"));
+    del.Bind(1, o.id).Bind(2, p).Bind(3, grantee);
+    if (!owner) del.Bind(4, ctx.user);
+    del.Run();
+    changes += sqlite3_changes(ctx.db->raw());
+  }
+  if (changes == 0) Fail(kNotGrantedByYou);
+}
+
+void ObjectGrant(SessionContext& ctx, const GrantStmt& s, bool grant) {
+  auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.object), s.object.object().text);
+  if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
+    Fail(kNoSuchTable, {}, s.object.pos);
+  if (grant && o->type == "VIEW") RequireGrantableView(ctx, *o);
+  std::vector<ObjectPrivilege> privs = NamedPrivileges(ctx, s, *o, grant);
   for (const Name& g : s.grantees) {
     RequireGrantee(ctx, g);
-    for (const std::string& p : privs) {
+    for (const ObjectPrivilege& p : privs) {
       if (grant) {
-        bool may = o->owner == ctx.user || ctx.internal;
-        if (!may) {
-          SqlStmt opt = ctx.db->Prepare(
-              "SELECT 1 FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = ?2 AND grantable = "
-              "'YES' AND grantee = ?3");
-          opt.Bind(1, o->id).Bind(2, p).Bind(3, ctx.user);
-          may = opt.Step();
-        }
-        if (!may) Denied(ctx, *o);
-        ctx.db
-            ->Prepare(
-                "INSERT OR REPLACE INTO tvx_tab_privs(grantor, grantee, obj_id, privilege, "
-                "grantable) VALUES(?1, ?2, ?3, ?4, ?5)")
-            .Bind(1, ctx.user)
-            .Bind(2, g.text)
-            .Bind(3, o->id)
-            .Bind(4, p)
-            .Bind(5, s.with_option ? "YES" : "NO")
-            .Run();
+        GrantOn(ctx, *o, p, g.text, s.with_option);
       } else {
-        bool owner = o->owner == ctx.user || ctx.internal;
-        SqlStmt del = ctx.db->Prepare(
-            std::string(
-                "DELETE FROM tvx_tab_privs WHERE obj_id = ?1 AND privilege = ?2 AND grantee = ?3") +
-            (owner ? "" : " AND grantor = ?4"));
-        del.Bind(1, o->id).Bind(2, p).Bind(3, g.text);
-        if (!owner) del.Bind(4, ctx.user);
-        del.Run();
-        if (sqlite3_changes(ctx.db->raw()) == 0) Fail(kNotGrantedByYou);
+        RevokeOn(ctx, *o, p.name, g.text);
       }
     }
   }

@@ -38,6 +38,8 @@ std::string PhysicalOf(sqlite3* db, int64_t id) {
       } else if (type != nullptr &&
                  (std::strcmp(type, "TABLE") == 0 || std::strcmp(type, "SNAPSHOT") == 0)) {
         name = PhysicalName(id);
+      } else if (type != nullptr && std::strcmp(type, "CLUSTER") == 0) {
+        name = "c" + std::to_string(id);  // its tables keep their rows: its own segment is empty
       }
     }
   }

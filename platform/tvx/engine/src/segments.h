@@ -36,7 +36,8 @@ SegmentSpace SpaceFor(int64_t used_blocks);
 // first block from the segment's header on, blocks), as SpaceFor lays them out.
 const std::string& SegmentExtentsSql();
 
-// Registers tvx_segment(obj_id, what) on `db`: for the table, snapshot or index `obj_id`,
+// Registers tvx_segment(obj_id, what) on `db`: for the table, snapshot, index or cluster
+// `obj_id` (a cluster's tables keep their rows in their own segments, so its own is empty),
 // 'BLOCKS', 'EXTENTS' or 'NEXT' of its SpaceFor; null for an object without rows.
 void RegisterSegmentFunctions(sqlite3* db);
 

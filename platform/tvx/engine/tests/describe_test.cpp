@@ -147,6 +147,106 @@ TEST_F(Dml, InsertTakesDefaultsAndChecksConstraints) {
                        Sql(*orchard_, "SELECT variety FROM trees WHERE tree_id = 2"), true));
 }
 
+// A disabled constraint is kept with its status and not enforced; its enabled twin on the
+// same table still is.
+TEST_F(Dml, DisabledConstraintsAreKeptAndNotEnforced) {
+  Sql(*orchard_,
+      "CREATE TABLE crates (id NUMBER(4) CONSTRAINT pk_crates PRIMARY KEY DISABLE, "
+      "label VARCHAR2(10) CONSTRAINT nn_crates_label NOT NULL DISABLE, "
+      "tree_id NUMBER(6) CONSTRAINT fk_crates_tree REFERENCES trees DISABLE, "
+      "weight NUMBER CONSTRAINT ck_crates_weight CHECK (weight > 0) DISABLE, "
+      "slot NUMBER(2) CONSTRAINT nn_crates_slot NOT NULL, "
+      "CONSTRAINT ck_crates_slot CHECK (slot < 10) ENABLE)");
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"INSERT INTO crates VALUES (1, NULL, 999, -5, 1)", 0},
+      {"INSERT INTO crates VALUES (1, 'twice', NULL, NULL, 2)", 0},
+      {"UPDATE crates SET weight = -1, tree_id = 998", 0},
+      {"INSERT INTO crates VALUES (2, 'a', NULL, NULL, NULL)", kCannotInsertNull},
+      {"INSERT INTO crates VALUES (3, 'a', NULL, NULL, 10)", kCheckFailed},
+      {"ALTER TABLE crates ADD CONSTRAINT ck_crates_label CHECK (label = 'x') DISABLE", 0},
+      {"ALTER TABLE crates ADD CONSTRAINT ck_crates_id CHECK (id > 1)", kCheckViolated},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
+  EXPECT_TRUE(SameRows({{"2"}}, Sql(*orchard_, "SELECT count(*) FROM crates"), true));
+  EXPECT_TRUE(SameRows({{"CK_CRATES_LABEL", "DISABLED"},
+                        {"CK_CRATES_SLOT", "ENABLED"},
+                        {"CK_CRATES_WEIGHT", "DISABLED"},
+                        {"FK_CRATES_TREE", "DISABLED"},
+                        {"NN_CRATES_LABEL", "DISABLED"},
+                        {"NN_CRATES_SLOT", "ENABLED"},
+                        {"PK_CRATES", "DISABLED"}},
+                       Sql(*orchard_,
+                           "SELECT constraint_name, status FROM user_constraints WHERE "
+                           "table_name = 'CRATES'"),
+                       false));
+  EXPECT_TRUE(SameRows({{"ID", "Y"}, {"LABEL", "Y"}, {"SLOT", "N"}},
+                       Sql(*orchard_,
+                           "SELECT column_name, nullable FROM user_tab_columns WHERE table_name = "
+                           "'CRATES' AND column_name IN ('ID', 'LABEL', 'SLOT')"),
+                       false));
+  // Deleting a tree leaves the crate that names it: the disabled key cascades nothing.
+  Sql(*orchard_, "UPDATE crates SET tree_id = 1");
+  Sql(*orchard_, "DELETE FROM harvests WHERE tree_id = 1");
+  EXPECT_EQ(CodeOf(*orchard_, "DELETE FROM trees WHERE tree_id = 1"), 0);
+  EXPECT_TRUE(SameRows({{"2"}}, Sql(*orchard_, "SELECT count(*) FROM crates"), true));
+}
+
+// A cluster holds its key columns; a table joins it with matching columns, keeps its rows
+// and shows its cluster in the export views; the cluster goes only with its tables.
+TEST_F(Dml, ClustersTakeTablesWithMatchingKeys) {
+  for (const char* sql :
+       {"CREATE CLUSTER rows_c (tree_id NUMBER(6), lane VARCHAR2(4)) SIZE 512",
+        "CREATE INDEX i_rows_c ON CLUSTER rows_c",
+        "CREATE TABLE crates (id NUMBER(4), tree NUMBER(6), lane_no VARCHAR2(4)) CLUSTER rows_c "
+        "(tree, lane_no)",
+        "INSERT INTO crates VALUES (1, 7, 'N')",
+        "CREATE CLUSTER spread (k NUMBER) HASHKEYS 100 HASH IS k"})
+    Sql(*orchard_, sql);
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"CREATE TABLE bins (a NUMBER(6), b VARCHAR2(4)) CLUSTER nosuch (a, b)", kNoSuchCluster},
+      {"CREATE TABLE bins (a NUMBER(5), b VARCHAR2(4)) CLUSTER rows_c (a, b)",
+       kClusterColumnsDiffer},
+      {"CREATE TABLE bins (a NUMBER(6), b VARCHAR2(4)) CLUSTER rows_c (a)", kClusterColumnsDiffer},
+      {"CREATE TABLE bins (a NUMBER(6), b VARCHAR2(4)) CLUSTER rows_c (a, c)", kInvalidColumn},
+      {"CREATE INDEX i_again ON CLUSTER rows_c", kClusterIndexExists},
+      {"CREATE INDEX i_none ON CLUSTER nosuch", kNoSuchCluster},
+      {"CREATE CLUSTER rows_c (a NUMBER)", kNameInUse},
+      {"CREATE CLUSTER notes_c (n LONG)", kInvalidDatatype},
+      {"DROP CLUSTER rows_c", kClusterNotEmpty},
+      {"DROP CLUSTER nosuch", kNoSuchCluster},
+      {"CREATE CLUSTER c2 (a NUMBER) HASH IS a", kMissingKeyword},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
+  EXPECT_EQ(CodeOf(*picker_, "CREATE CLUSTER orchard.picker_c (a NUMBER)"),
+            kInsufficientPrivileges);
+  EXPECT_EQ(CodeOf(*picker_, "DROP CLUSTER orchard.spread"), kInsufficientPrivileges);
+  EXPECT_TRUE(SameRows({{"1", "7", "N"}}, Sql(*orchard_, "SELECT * FROM crates"), true));
+  EXPECT_TRUE(SameRows({{"CRATES", "1"}, {"TREES", "0"}},
+                       Sql(*orchard_,
+                           "SELECT name, clusterflag FROM sys.exu7tabu WHERE name IN ('CRATES', "
+                           "'TREES')"),
+                       false));
+  EXPECT_TRUE(SameRows({{"ROWS_C", "TREE", "1"}, {"ROWS_C", "LANE_NO", "2"}},
+                       Sql(*orchard_, "SELECT cname, colname, pos FROM sys.exu7tclu"), true));
+  EXPECT_TRUE(SameRows({{"I_ROWS_C", "ROWS_C", "1"}},
+                       Sql(*orchard_,
+                           "SELECT iname, btname, cluster$ FROM sys.exu7indu WHERE iname = "
+                           "'I_ROWS_C'"),
+                       true));
+  Sql(*orchard_, "DROP CLUSTER rows_c INCLUDING TABLES");
+  EXPECT_EQ(CodeOf(*orchard_, "SELECT * FROM crates"), kNoSuchTable);
+  EXPECT_TRUE(SameRows(
+      {}, Sql(*orchard_, "SELECT iname FROM sys.exu7indu WHERE iname = 'I_ROWS_C'"), true));
+  // A user's clusters go with the user.
+  Sql(*sys_, "DROP USER orchard CASCADE");
+}
+
 TEST_F(Dml, UpdateAndDeleteChangeTheirRows) {
   auto up = orchard_->Prepare("UPDATE harvests SET weight = weight * 2 WHERE tree_id = 1");
   up->Execute();

@@ -111,6 +111,33 @@ TEST_F(ExportViews, EachUserSeesWhatItMayExport) {
   }
 }
 
+// Column grants: the owner reads its own, a privileged user every one, the grantee none.
+TEST_F(ExportViews, ColumnGrantsAsEachUserSeesThem) {
+  Sql(As("ORCHARD"), "GRANT UPDATE (height, yield) ON trees TO picker WITH GRANT OPTION");
+  Sql(As("ORCHARD"), "GRANT REFERENCES (tree_id) ON trees TO PUBLIC");
+  const Rows all = {{"ORCHARD", "PICKER", "UPDATE", "HEIGHT", "1"},
+                    {"ORCHARD", "PICKER", "UPDATE", "YIELD", "1"},
+                    {"ORCHARD", "PUBLIC", "REFERENCES", "TREE_ID", "0"}};
+  const struct {
+    const char* user;
+    const char* view;
+    Rows expected;
+  } cases[] = {
+      {"ORCHARD", "sys.exu7cgru", all},
+      {"SYSTEM", "sys.exu7cgr", all},
+      {"SYSTEM", "sys.exu7cgru", {}},
+      {"PICKER", "sys.exu7cgr", {}},
+  };
+  const std::string trees =
+      Sql(As("SYSTEM"), "SELECT objid FROM sys.exu7tab WHERE name = 'TREES'").at(0).at(0);
+  for (const auto& c : cases) {
+    const std::string sql = std::string("SELECT grantor, grantee, priv, name, wgo FROM ") +
+                            c.view + " WHERE objid = " + trees;
+    SCOPED_TRACE(std::string(c.user) + ": " + sql);
+    EXPECT_NO_THROW(EXPECT_TRUE(SameRows(c.expected, Sql(As(c.user), sql), false)));
+  }
+}
+
 // An external user has no password form; others their verifier, never the password.
 TEST_F(ExportViews, UsersGiveTheirPasswordForms) {
   const Rows rows = Sql(As("SYSTEM"),

@@ -145,5 +145,78 @@ TEST_F(Rights, UserWithoutCreateSessionIsRefused) {
   EXPECT_EQ(Connect("idle", "x")->UserName(), "IDLE");
 }
 
+// A grant on some columns lets their grantee change those columns only, shows the table to
+// it, and goes with a REVOKE of the privilege on the whole table.
+TEST_F(Rights, UpdateGrantedByColumnChangesThoseColumnsOnly) {
+  Sql(*orchard_, "GRANT UPDATE (weight, picked) ON harvests TO picker");
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"UPDATE orchard.harvests SET weight = 9 WHERE harvest_id = 10", 0},
+      {"UPDATE orchard.harvests SET weight = 8, picked = SYSDATE WHERE harvest_id = 11", 0},
+      {"UPDATE orchard.harvests SET tree_id = 2 WHERE harvest_id = 10", kInsufficientPrivileges},
+      {"UPDATE orchard.harvests SET weight = 7, tree_id = 2", kInsufficientPrivileges},
+      {"INSERT INTO orchard.harvests (harvest_id) VALUES (99)", kInsufficientPrivileges},
+      {"DELETE FROM orchard.harvests", kInsufficientPrivileges},
+      {"UPDATE orchard.trees SET height = 1", kInsufficientPrivileges},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(*picker_, c.sql), c.code) << c.sql;
+  EXPECT_TRUE(SameRows({{"10", "1", "9"}, {"11", "1", "8"}, {"12", "2", "95"}},
+                       Sql(*orchard_, "SELECT harvest_id, tree_id, weight FROM harvests"), false));
+  EXPECT_TRUE(SameRows({{"ORCHARD", "PICKER", "ORCHARD", "HARVESTS", "PICKED", "UPDATE", "NO"},
+                        {"ORCHARD", "PICKER", "ORCHARD", "HARVESTS", "WEIGHT", "UPDATE", "NO"}},
+                       Sql(*picker_,
+                           "SELECT grantor, grantee, table_schema, table_name, column_name, "
+                           "privilege, grantable FROM all_col_privs"),
+                       false));
+  EXPECT_TRUE(SameRows({{"PICKER", "HARVESTS", "PICKED"}, {"PICKER", "HARVESTS", "WEIGHT"}},
+                       Sql(*orchard_,
+                           "SELECT grantee, table_name, column_name FROM all_col_privs_made"),
+                       false));
+  EXPECT_EQ(CodeOf(*picker_, "REVOKE UPDATE (weight) ON orchard.harvests FROM picker"),
+            kRevokeByColumn);
+  Sql(*orchard_, "REVOKE UPDATE ON harvests FROM picker");
+  EXPECT_TRUE(SameRows({}, Sql(*orchard_, "SELECT column_name FROM all_col_privs"), false));
+  EXPECT_EQ(CodeOf(*picker_, "UPDATE orchard.harvests SET weight = 1"), kNoSuchTable);
+}
+
+TEST_F(Rights, ColumnGrantErrorsAndGrantOption) {
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"GRANT SELECT (height) ON trees TO picker", kInvalidPrivilege},
+      {"GRANT UPDATE (girth) ON trees TO picker", kInvalidColumn},
+      {"GRANT UPDATE (height) ON tree_heights TO picker", kInvalidPrivilege},
+      {"GRANT UPDATE (height ON trees TO picker", kMissingRightParen},
+      {"REVOKE UPDATE ON trees FROM picker", kNotGrantedByYou},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(*orchard_, c.sql), c.code) << c.sql;
+  // PICKER may pass on the column it holds with the grant option, and no other.
+  Sql(*orchard_, "GRANT UPDATE (height) ON trees TO picker WITH GRANT OPTION");
+  EXPECT_EQ(CodeOf(*picker_, "GRANT UPDATE (height) ON orchard.trees TO gleaner"), 0);
+  EXPECT_EQ(CodeOf(*picker_, "GRANT UPDATE (yield) ON orchard.trees TO gleaner"),
+            kInsufficientPrivileges);
+  EXPECT_TRUE(
+      SameRows({{"PICKER", "GLEANER", "HEIGHT", "NO"}, {"ORCHARD", "PICKER", "HEIGHT", "YES"}},
+               Sql(*orchard_,
+                   "SELECT grantor, grantee, column_name, grantable FROM all_col_privs "
+                   "WHERE table_name = 'TREES'"),
+               false));
+}
+
+// A foreign key to another user's table needs REFERENCES on the table or on each column
+// the key refers to.
+TEST_F(Rights, ReferencesGrantedByColumn) {
+  Sql(*sys_, "GRANT RESOURCE TO picker");
+  const char* fk = "CREATE TABLE crates (tree_id NUMBER(6) REFERENCES orchard.trees (tree_id))";
+  EXPECT_EQ(CodeOf(*picker_, fk), kInsufficientPrivileges);
+  Sql(*orchard_, "GRANT REFERENCES (variety) ON trees TO picker");
+  EXPECT_EQ(CodeOf(*picker_, fk), kInsufficientPrivileges);
+  Sql(*orchard_, "GRANT REFERENCES (tree_id) ON trees TO picker");
+  EXPECT_EQ(CodeOf(*picker_, fk), 0);
+}
+
 }  // namespace
 }  // namespace tvx::engine::testing
