@@ -61,12 +61,22 @@ struct exunum {
   }
 };
 
-// A table record that carries only an object's name and audit text, for the audit writer.
-exutbd audited(const char* name, const char* audit, short audit_ind) {
+// A table record that carries only an object's id, owner, name and audit text, for the grant
+// and audit writers.
+exutbd audited(int32_t objid, const char* owner, const char* name, const char* audit,
+               short audit_ind) {
   exutbd object;
+  object.tobjid = static_cast<uint32_t>(objid);
+  std::memcpy(object.towner, owner, sizeof object.towner);
   std::memcpy(object.tname, name, sizeof object.tname);
   if (audit_ind != -1) std::memcpy(object.tabaudt, audit, sizeof object.tabaudt);
   return object;
+}
+
+// The object's grants when they are asked for, then its audit options.
+void exu_grants_and_audit(const exutbd& object, int kind) {
+  if (exuenv.dogrants) exuego(object, exuenv.mode == 0);
+  exugau(object, kind, 0);
 }
 
 }  // namespace
@@ -102,7 +112,7 @@ void exuesq(const exusel& sel) {
     }
     exuput(order ? " ORDER" : " NOORDER");
     exuput(cycle ? " CYCLE" : " NOCYCLE");
-    exugau(audited(name, audit, audit_ind), kSequenceKind, 0);
+    exu_grants_and_audit(audited(objid, owner, name, audit, audit_ind), kSequenceKind);
   }
   exumcf(sel.sno);
 }
@@ -158,7 +168,7 @@ void exuepc(const exusel& sel) {
     if (type_no != kPackageBody)
       exuput("\nALTER %s \"%s\" COMPILE TIMESTAMP '%s'", type, exu_quote_name(name).c_str(),
              exu_quote_text(stamp).c_str());
-    exugau(audited(name, audit, audit_ind), kProcedureKind, 0);
+    exu_grants_and_audit(audited(objid, owner, name, audit, audit_ind), kProcedureKind);
   }
   exumcf(sel.sno);
 }

@@ -11,6 +11,7 @@
 #include "exuinc.h"
 #include "exucgn.h"
 #include "exucur.h"
+#include "exuenv.h"
 #include "exulists.h"
 #include "exulng.h"
 #include "exulst.h"
@@ -59,6 +60,7 @@ void write_view(int cursor, exutbd& view, char* text, short text_ind, uint32_t v
   } else {
     exuwrl(0);
   }
+  if (exuenv.dogrants) exuego(view, exuenv.mode == 0);  // never in the library
   exugcm(view);
   exugau(view, EXU_VIEW, 0);
   exufcd(view.coldta);

@@ -653,3 +653,57 @@ TEST_F(ToolTest, DisabledConstraintsStayDisabled) {
   EXPECT_EQ(r.out.substr(at, to - at), constraints);
   orchard->Prepare("DROP TABLE gates")->Execute();
 }
+
+// A view's grants follow its CREATE in the whole-database and user modes; in a whole-database
+// export a grant made by another user than the owner is written after that user's CONNECT,
+// on the view qualified by its owner.
+TEST_F(ToolTest, GrantsOfViewsAfterTheirCreate) {
+  const char* database = std::getenv("TVX_LOCAL");
+  auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
+  orchard->Prepare("CREATE VIEW tall_trees AS SELECT tree_id FROM trees WHERE height > 5")
+      ->Execute();
+  orchard->Prepare("GRANT SELECT ON tall_trees TO picker WITH GRANT OPTION")->Execute();
+  auto picker = tvx::engine::LogOn(database, "PICKER", kSamplePassword);
+  picker->Prepare("GRANT SELECT ON orchard.tall_trees TO gleaner")->Execute();
+  const std::string own = "\nGRANT SELECT ON \"TALL_TREES\" TO \"PICKER\" WITH GRANT OPTION";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string expected;  // between the view's CREATE and the next object's statements
+  } cases[] = {
+      {"whole database",
+       {system_userid(), "full=y"},
+       own + "\nCONNECT PICKER\nGRANT SELECT ON \"ORCHARD\".\"TALL_TREES\" TO \"GLEANER\""},
+      {"the owner's objects",
+       {userid(), "owner=orchard"},
+       own + "\nGRANT SELECT ON \"TALL_TREES\" TO \"GLEANER\""},
+      {"grants off", {userid(), "owner=orchard", "grants=n"}, ""},
+  };
+  const fs::path base = dir_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_ = base / c.name;
+    fs::create_directories(dir_);
+    std::vector<std::string> args = c.args;
+    args.push_back("file=stdout");
+    const ToolRun r = run(args, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::size_t view = r.out.find("\nCREATE VIEW \"TALL_TREES\"");
+    ASSERT_NE(view, std::string::npos) << r.out;
+    // The view's text and its constraint clause end with the length 0 of an absent clause.
+    const std::size_t from = r.out.find(std::string("\0\0", 2), view) + 2;
+    std::size_t to = std::string::npos;
+    for (const char* next : {"\nCREATE", "\nTABLE ", "\nENDTABLE"})
+      to = std::min(to, r.out.find(next, from));
+    ASSERT_NE(to, std::string::npos);
+    std::string between = r.out.substr(from, to - from);
+    // The whole-database export connects the owner again for the next view.
+    const std::string reconnect = "\nCONNECT ORCHARD";
+    if (between.size() >= reconnect.size() &&
+        between.compare(between.size() - reconnect.size(), reconnect.size(), reconnect) == 0 &&
+        between != reconnect)
+      between.resize(between.size() - reconnect.size());
+    EXPECT_EQ(between, c.expected);
+  }
+  orchard->Prepare("DROP VIEW tall_trees")->Execute();
+}

@@ -97,7 +97,10 @@ void MarkChanged(Db& db, int64_t obj_id) {
                            SqlIdent(PhysicalName(incvid->id)));
     if (s.Step() && !s.IsNull(0)) stamp = s.Int(0);
   }
-  db.Prepare("INSERT OR REPLACE INTO tvx_changes(obj_id, stamp) VALUES(?1, ?2)")
+  // An unchanged stamp is not written again.
+  db.Prepare(
+        "INSERT INTO tvx_changes(obj_id, stamp) VALUES(?1, ?2) ON CONFLICT(obj_id) DO UPDATE "
+        "SET stamp = excluded.stamp WHERE stamp IS NOT excluded.stamp")
       .Bind(1, obj_id)
       .Bind(2, stamp)
       .Run();

@@ -209,7 +209,7 @@ void CheckChildren(SessionContext& ctx, int64_t id, int depth = 0) {
 
 uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "INSERT");
-  catalog::MarkChanged(*ctx.db, o.id);
+  ctx.StampChanged(o);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
   std::vector<const ColumnInfo*> targets;
   if (s.columns.empty()) {
@@ -271,7 +271,7 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
 uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "UPDATE", true);
   const bool any_table = ctx.rights.Has("UPDATE ANY TABLE");
-  catalog::MarkChanged(*ctx.db, o.id);
+  ctx.StampChanged(o);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
   Relation rel = TableRelation(cols);
   std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
@@ -305,7 +305,7 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
 
 uint64_t Delete(SessionContext& ctx, const DeleteStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "DELETE");
-  catalog::MarkChanged(*ctx.db, o.id);
+  ctx.StampChanged(o);
   std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
   std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
   Translator tr = ctx.MakeTranslator(ctx.user);

@@ -42,6 +42,16 @@ bool IsDml(ast::StmtKind kind) {
 void SessionContext::Refresh() {
   rights.Load(*db, user, internal);
   rights_version = DataVersion(*db);
+  stamped.clear();
+}
+
+void SessionContext::StampChanged(const ObjectInfo& o) {
+  if (o.owner == "SYS" && o.name == "INCVID") {
+    stamped.clear();
+    catalog::MarkChanged(*db, o.id);
+  } else if (stamped.insert(o.id).second) {
+    catalog::MarkChanged(*db, o.id);
+  }
 }
 
 void SessionContext::RefreshIfChanged() {
@@ -160,6 +170,7 @@ class StatementImpl : public Statement {
       if (!dml) ctx_.Refresh();
       tx.Commit();
     } catch (...) {
+      ctx_.stamped.clear();  // the statement's stamps were rolled back with it
       ctx_.DropTemporaries();
       if (!dml) ctx_.Refresh();
       throw;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,23 @@ struct SessionContext {
   bool internal = false;
   PasswordHashCost cost = PasswordHashCost::kInteractive;
   int temp_count = 0;
-  std::vector<std::string> temp_tables;  // remote rows of the running statement
+  std::vector<std::string> temp_tables;                      // remote rows of the running statement
   std::vector<std::pair<std::string, Value>> block_outputs;  // of the block just run
   // Sessions opened through database links, kept for this session's life, by the link's
   // owner, name, connect string, account and sealed password.
   std::map<std::string, std::unique_ptr<Session>> link_sessions;
   bool read_only = false;  // a read-only transaction holds its snapshot until COMMIT or ROLLBACK
 
-  // Reloads the rights (before each statement: grants of other sessions count at once).
+  // Tables whose change stamp (catalog.h) this session has written and committed since the
+  // database last changed under it: rows change again without another write of the stamp.
+  // Cleared with every Refresh, after a failed statement and when the export number moves.
+  std::set<int64_t> stamped;
+  // Stamps table `o` as changed unless it is in `stamped`. A change of SYS.INCVID moves the
+  // export number the stamps carry: every table is stamped again after it.
+  void StampChanged(const ObjectInfo& o);
+
+  // Reloads the rights (before each statement: grants of other sessions count at once) and
+  // forgets the stamped tables.
   void Refresh();
   // Reloads the rights unless no other connection has committed since they were loaded
   // (this session's own changes to them are followed by a Refresh).

@@ -277,6 +277,52 @@ TEST_F(ExportViews, ChangesAreStampedWithTheLastRecordedExport) {
   EXPECT_TRUE(Sql(As("ORCHARD"), "SELECT stamp FROM sys.exu7chg").empty());
 }
 
+// A session writes a table's stamp once while the export number stands; the next change after
+// the number moved (by another session or by its own statement), or after a failed statement
+// whose stamp was rolled back, is stamped with the new number.
+TEST_F(ExportViews, StampsFollowTheExportNumberWithinOneSession) {
+  Session& system = As("SYSTEM");
+  Session& orchard = As("ORCHARD");
+  const std::string stamp = "SELECT stamp FROM sys.exu7chg WHERE name = 'TREES' AND ownerid != 1";
+  const std::string change = "UPDATE trees SET height = height WHERE tree_id = 1";
+  const std::string own_change = "UPDATE orchard.trees SET height = height WHERE tree_id = 1";
+  struct Step {
+    std::string sql;
+    int code;
+  };
+  const struct {
+    const char* name;
+    Session& session;  // runs the steps that change trees; SYSTEM moves the number
+    std::vector<Step> steps;
+    const char* expected;  // the stamp after the steps
+  } cases[] = {
+      {"first change", orchard, {{"UPDATE sys.incvid SET expid = 3", 0}, {change, 0}}, "3"},
+      {"moved by another session",
+       orchard,
+       {{"UPDATE sys.incvid SET expid = 4", 0}, {change, 0}},
+       "4"},
+      {"moved by the same session",
+       system,
+       {{own_change, 0}, {"UPDATE sys.incvid SET expid = 6", 0}, {own_change, 0}},
+       "6"},
+      {"after a failed change",
+       orchard,
+       {{"UPDATE sys.incvid SET expid = 8", 0},
+        {"INSERT INTO trees (tree_id, variety) VALUES (1, 'Again')", 1},
+        {change, 0}},
+       "8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Step& step : c.steps) {
+      Session& who = step.sql.find("incvid") != std::string::npos ? system : c.session;
+      ASSERT_EQ(CodeOf(who, step.sql), step.code) << step.sql;
+    }
+    EXPECT_TRUE(SameRows({{c.expected}}, Sql(system, stamp), true));
+  }
+  ASSERT_EQ(CodeOf(system, "UPDATE sys.incvid SET expid = 0"), 0);
+}
+
 // Texts the export reads into buffers of the dictionary's sizes are refused at creation when
 // longer; at the limit they are taken.
 TEST_F(ExportViews, TheDictionarysLimitsHoldAtCreation) {
