@@ -6,6 +6,7 @@
 
 #include "classlib/ui_seam.h"
 #include "kyt_dialog_data.h"
+#include "kyt_ids.h"
 #include "kyt_obj_strings.h"
 #include "kyt_objc.h"
 #include "kyt_objd.h"
@@ -152,9 +153,9 @@ CKytObj* NewDbLink(CKytOSess* record) {
 // Shared behaviour of the folders.
 
 KytMenu CKytObjDF::GetContextMenu() {
-  return {KytMenuItem::Command(116, "&Explore"), KytMenuItem::Separator(),
-          KytMenuItem::Command(106, "New"), KytMenuItem::Separator(),
-          KytMenuItem::Command(105, "Prope&rties...")};
+  return {KytMenuItem::Command(kIdExplore, "&Explore"), KytMenuItem::Separator(),
+          KytMenuItem::Command(kIdNewObject, "New"), KytMenuItem::Separator(),
+          KytMenuItem::Command(kIdProperties, "Prope&rties...")};
 }
 
 void CKytObjDF::ShowProperties() { KytRunObjectSheet(this, KytPage::kFolder); }
@@ -184,12 +185,15 @@ void CKytObjDF::AddTableFormat(CWordArray& formats) const {
 // The owner folder.
 
 KytMenu CKytOFOwner::GetContextMenu() {
-  KytMenu popup = {KytMenuItem::Command(121, "&Table"),        KytMenuItem::Command(122, "&View"),
-                   KytMenuItem::Command(123, "&Index"),        KytMenuItem::Command(124, "Synony&m"),
-                   KytMenuItem::Command(125, "Database &Link"), KytMenuItem::Command(126, "&Snapshot")};
-  return {KytMenuItem::Command(116, "&Explore"), KytMenuItem::Separator(),
+  KytMenu popup = {KytMenuItem::Command(kIdNewTable, "&Table"),
+                   KytMenuItem::Command(kIdNewViewObject, "&View"),
+                   KytMenuItem::Command(kIdNewIndexObject, "&Index"),
+                   KytMenuItem::Command(kIdNewSynonymObject, "Synony&m"),
+                   KytMenuItem::Command(kIdNewDbLinkObject, "Database &Link"),
+                   KytMenuItem::Command(kIdNewSnapshotObject, "&Snapshot")};
+  return {KytMenuItem::Command(kIdExplore, "&Explore"), KytMenuItem::Separator(),
           KytMenuItem::Popup(KytLoadString(kIdsMenuNew), std::move(popup)),
-          KytMenuItem::Separator(), KytMenuItem::Command(105, "Prope&rties...")};
+          KytMenuItem::Separator(), KytMenuItem::Command(kIdProperties, "Prope&rties...")};
 }
 
 void CKytOFOwner::GetAcceptedFormats(CWordArray& formats) const { AddTableFormat(formats); }

@@ -5,6 +5,7 @@
 #include "classlib/ui_seam.h"
 #include "kyt_app_records.h"
 #include "kyt_dialog_data.h"
+#include "kyt_ids.h"
 #include "kyt_obj_strings.h"
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
@@ -39,13 +40,13 @@ int ConfirmedDelete(CKytObj& folder, unsigned question, CObList& objects) {
 
 KytMenu CKytORoot::GetContextMenu() {
   return {
-      KytMenuItem::Command(116, "&Explore"),
+      KytMenuItem::Command(kIdExplore, "&Explore"),
       KytMenuItem::Separator(),
       KytMenuItem::Popup(KytLoadString(kIdsMenuNew),
-                         {KytMenuItem::Command(32771, "&Project"),
-                          KytMenuItem::Command(32772, "Database &Connection")}),
+                         {KytMenuItem::Command(kIdNewProject, "&Project"),
+                          KytMenuItem::Command(kIdNewConnection, "Database &Connection")}),
       KytMenuItem::Separator(),
-      KytMenuItem::Command(105, "Prope&rties..."),
+      KytMenuItem::Command(kIdProperties, "Prope&rties..."),
   };
 }
 
@@ -59,11 +60,11 @@ void CKytORoot::GetChildren(CObList& children) {
 
 KytMenu CKytObjF::GetContextMenu() {
   return {
-      KytMenuItem::Command(116, "&Explore"),
+      KytMenuItem::Command(kIdExplore, "&Explore"),
       KytMenuItem::Separator(),
-      KytMenuItem::Command(106, KytLoadString(kIdsMenuNew)),
+      KytMenuItem::Command(kIdNewObject, KytLoadString(kIdsMenuNew)),
       KytMenuItem::Separator(),
-      KytMenuItem::Command(105, "Prope&rties..."),
+      KytMenuItem::Command(kIdProperties, "Prope&rties..."),
   };
 }
 

@@ -5,6 +5,7 @@
 
 #include "classlib/archive.h"
 #include "kyt_dialog_data.h"
+#include "kyt_ids.h"
 #include "kyt_obj_strings.h"
 #include "kyt_result_set.h"
 #include "kyt_window_layer.h"
@@ -52,10 +53,10 @@ CString CKytOCSnapshot::GetTypeName() const { return KytLoadString(kIdsTypeSnaps
 
 namespace {
 
-KytMenuItem OpenItem() { return KytMenuItem::Command(104, "&Open"); }
-KytMenuItem PrintItem() { return KytMenuItem::Command(57607, "&Print"); }
-KytMenuItem DeleteItem() { return KytMenuItem::Command(57632, "&Delete"); }
-KytMenuItem PropertiesItem() { return KytMenuItem::Command(105, "Prope&rties..."); }
+KytMenuItem OpenItem() { return KytMenuItem::Command(kIdOpen, "&Open"); }
+KytMenuItem PrintItem() { return KytMenuItem::Command(kIdFilePrint, "&Print"); }
+KytMenuItem DeleteItem() { return KytMenuItem::Command(kIdEditDelete, "&Delete"); }
+KytMenuItem PropertiesItem() { return KytMenuItem::Command(kIdProperties, "Prope&rties..."); }
 
 void OpenDataWindow(const CKytObjC& object) {
   if (CKytWindowLayer* layer = KytWindowLayer()) layer->OpenDataWindow(object);
@@ -77,8 +78,12 @@ bool IsPublic(const CString& owner) { return owner == CString("PUBLIC"); }
 }  // namespace
 
 KytMenu CKytOCTable::GetContextMenu() {
-  return {OpenItem(), KytMenuItem::Command(111, "&Design..."), PrintItem(), DeleteItem(),
-          KytMenuItem::Separator(), PropertiesItem()};
+  return {OpenItem(),
+          KytMenuItem::Command(kIdDesign, "&Design..."),
+          PrintItem(),
+          DeleteItem(),
+          KytMenuItem::Separator(),
+          PropertiesItem()};
 }
 void CKytOCTable::ShowProperties() { KytRunObjectSheet(this, KytPage::kObject); }
 void CKytOCTable::OpenObject() { OpenDataWindow(*this); }
@@ -143,7 +148,7 @@ KytMenu CKytOCSnapshot::GetContextMenu() {
   const CKytOSess* record = m_pConnection;
   if (record != nullptr && (record->IsKindOf(CL_RUNTIME_CLASS(CKytOSessL)) ||
                             record->m_strUser.CompareNoCase(m_strOwner) == 0)) {
-    menu.push_back(KytMenuItem::Command(119, "&Refresh"));
+    menu.push_back(KytMenuItem::Command(kIdRefresh, "&Refresh"));
   }
   menu.insert(menu.end(), {DeleteItem(), KytMenuItem::Separator(), PropertiesItem()});
   return menu;

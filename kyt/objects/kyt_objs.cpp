@@ -6,6 +6,7 @@
 #include "classlib/archive.h"
 #include "classlib/ui_seam.h"
 #include "kyt_dialog_data.h"
+#include "kyt_ids.h"
 #include "kyt_obj_strings.h"
 #include "kyt_result_set.h"
 
@@ -114,8 +115,8 @@ bool KytIsPredefinedRole(const CString& role) {
 }
 
 KytMenu CKytObjS::GetContextMenu() {
-  return {KytMenuItem::Command(57632, "&Delete"), KytMenuItem::Separator(),
-          KytMenuItem::Command(105, "Prope&rties...")};
+  return {KytMenuItem::Command(kIdEditDelete, "&Delete"), KytMenuItem::Separator(),
+          KytMenuItem::Command(kIdProperties, "Prope&rties...")};
 }
 
 void CKytOSUser::ShowProperties() {

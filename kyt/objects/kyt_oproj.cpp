@@ -8,6 +8,7 @@
 #include "classlib/ui_seam.h"
 #include "kyt_app_records.h"
 #include "kyt_dialog_data.h"
+#include "kyt_ids.h"
 #include "kyt_obj_strings.h"
 #include "kyt_window_layer.h"
 
@@ -130,21 +131,24 @@ void CKytOProj::Serialize(CArchive& ar) {
 
 KytMenu CKytOProj::GetContextMenu() {
   return {
-      KytMenuItem::Command(116, "&Explore"),
+      KytMenuItem::Command(kIdExplore, "&Explore"),
       KytMenuItem::Separator(),
       KytMenuItem::Popup(KytLoadString(kIdsMenuNew),
-                         {KytMenuItem::Command(121, "&Table"), KytMenuItem::Command(122, "&View"),
-                          KytMenuItem::Command(123, "&Index"), KytMenuItem::Command(124, "Synony&m"),
-                          KytMenuItem::Command(125, "Database &Link"),
-                          KytMenuItem::Command(126, "&Snapshot"), KytMenuItem::Command(127, "&User"),
-                          KytMenuItem::Command(131, "&Role")}),
+                         {KytMenuItem::Command(kIdNewTable, "&Table"),
+                          KytMenuItem::Command(kIdNewViewObject, "&View"),
+                          KytMenuItem::Command(kIdNewIndexObject, "&Index"),
+                          KytMenuItem::Command(kIdNewSynonymObject, "Synony&m"),
+                          KytMenuItem::Command(kIdNewDbLinkObject, "Database &Link"),
+                          KytMenuItem::Command(kIdNewSnapshotObject, "&Snapshot"),
+                          KytMenuItem::Command(kIdNewUserObject, "&User"),
+                          KytMenuItem::Command(kIdNewRoleObject, "&Role")}),
       KytMenuItem::Separator(),
-      KytMenuItem::Command(104, "&Open"),
-      KytMenuItem::Command(57632, "&Delete"),
+      KytMenuItem::Command(kIdOpen, "&Open"),
+      KytMenuItem::Command(kIdEditDelete, "&Delete"),
       KytMenuItem::Separator(),
-      KytMenuItem::Command(113, "&Export..."),
+      KytMenuItem::Command(kIdExport, "&Export..."),
       KytMenuItem::Separator(),
-      KytMenuItem::Command(105, "Prope&rties..."),
+      KytMenuItem::Command(kIdProperties, "Prope&rties..."),
   };
 }
 

@@ -11,6 +11,7 @@
 #include "kyt_app_records.h"
 #include "kyt_db_context.h"
 #include "kyt_dialog_data.h"
+#include "kyt_ids.h"
 #include "kyt_obj_strings.h"
 #include "kyt_objd.h"
 #include "kyt_result_set.h"
@@ -146,8 +147,8 @@ int CKytOSessL::GetImage() const { return KIND_LOCALDB; }
 CString CKytOSessL::GetTypeName() const { return KytLoadString(kIdsTypeLocalDb); }
 
 KytMenu CKytOSessL::GetContextMenu() {
-  return {KytMenuItem::Command(116, "&Explore"), KytMenuItem::Separator(),
-          KytMenuItem::Command(105, "Prope&rties...")};
+  return {KytMenuItem::Command(kIdExplore, "&Explore"), KytMenuItem::Separator(),
+          KytMenuItem::Command(kIdProperties, "Prope&rties...")};
 }
 
 int CKytOSessR::GetImage() const { return KIND_REMOTEDB; }
@@ -155,11 +156,11 @@ CString CKytOSessR::GetTypeName() const { return KytLoadString(kIdsTypeRemoteDb)
 int CKytOSessR::CanDelete() const { return 1; }
 
 KytMenu CKytOSessR::GetContextMenu() {
-  KytMenu menu = {KytMenuItem::Command(116, "&Explore"), KytMenuItem::Separator()};
-  if (IsConnected()) menu.push_back(KytMenuItem::Command(118, "&Disconnect"));
-  menu.push_back(KytMenuItem::Command(57632, "&Delete"));
+  KytMenu menu = {KytMenuItem::Command(kIdExplore, "&Explore"), KytMenuItem::Separator()};
+  if (IsConnected()) menu.push_back(KytMenuItem::Command(kIdDisconnect, "&Disconnect"));
+  menu.push_back(KytMenuItem::Command(kIdEditDelete, "&Delete"));
   menu.push_back(KytMenuItem::Separator());
-  menu.push_back(KytMenuItem::Command(105, "Prope&rties..."));
+  menu.push_back(KytMenuItem::Command(kIdProperties, "Prope&rties..."));
   return menu;
 }
 

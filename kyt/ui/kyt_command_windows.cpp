@@ -26,9 +26,9 @@ bool MakesNothingNew(const CKytObj* pTarget) {
 }
 
 const KytCommandWindow kCommandWindows[] = {
-    {104, kKytDataWindow, &OpenNeedsDataWindow},        // Open
-    {kIdProperties, kKytPropertySheetWindow},           // Properties
-    {111, CKytTableDesignData::kTemplate},              // Design
+    {kIdOpen, kKytDataWindow, &OpenNeedsDataWindow},  // Open
+    {kIdProperties, kKytPropertySheetWindow},         // Properties
+    {kIdDesign, CKytTableDesignData::kTemplate},      // Design
     {kIdNewTable, CKytTableDesignData::kTemplate},
     {kIdNewViewObject, CKytCreateViewData::kTemplate},
     {kIdNewIndexObject, CKytCreateIndexData::kTemplate},
@@ -39,14 +39,14 @@ const KytCommandWindow kCommandWindows[] = {
     {kIdNewRoleObject, CKytCreateRoleData::kTemplate},
     // New Object opens the creation dialog of the folder it acts on; a Snapshots folder
     // (snapshots are made by drop), a project and anything else make nothing.
-    {106, CKytTableDesignData::kTemplate, &IsFolder<CKytOFTable>},
-    {106, CKytCreateViewData::kTemplate, &IsFolder<CKytOFView>},
-    {106, CKytCreateIndexData::kTemplate, &IsFolder<CKytOFIndex>},
-    {106, CKytCreateSynonymData::kTemplate, &IsFolder<CKytOFSynonym>},
-    {106, CKytCreateDBLinkData::kTemplate, &IsFolder<CKytOFDBLink>},
-    {106, CKytCreateUserData::kTemplate, &IsFolder<CKytOFUser>},
-    {106, CKytCreateRoleData::kTemplate, &IsFolder<CKytOFRole>},
-    {106, kKytNoWindow, &MakesNothingNew},
+    {kIdNewObject, CKytTableDesignData::kTemplate, &IsFolder<CKytOFTable>},
+    {kIdNewObject, CKytCreateViewData::kTemplate, &IsFolder<CKytOFView>},
+    {kIdNewObject, CKytCreateIndexData::kTemplate, &IsFolder<CKytOFIndex>},
+    {kIdNewObject, CKytCreateSynonymData::kTemplate, &IsFolder<CKytOFSynonym>},
+    {kIdNewObject, CKytCreateDBLinkData::kTemplate, &IsFolder<CKytOFDBLink>},
+    {kIdNewObject, CKytCreateUserData::kTemplate, &IsFolder<CKytOFUser>},
+    {kIdNewObject, CKytCreateRoleData::kTemplate, &IsFolder<CKytOFRole>},
+    {kIdNewObject, kKytNoWindow, &MakesNothingNew},
 };
 
 }  // namespace

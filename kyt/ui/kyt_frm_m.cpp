@@ -8,13 +8,6 @@
 
 CL_IMPLEMENT_DYNCREATE(CKytFrmM, CMDIChildWnd)
 
-namespace {
-
-constexpr unsigned kIdNextPane = 57680;
-constexpr unsigned kIdPreviousPane = 57681;
-
-}  // namespace
-
 CKytFrmM::CKytFrmM() {
   // With two panes, the next and the previous pane are the same: the other one.
   for (unsigned nID : {kIdNextPane, kIdPreviousPane}) {

@@ -1,26 +1,63 @@
 // The context-help tables; see kyt_help_ids.h.
 #include "kyt_help_ids.h"
 
+#include "kyt_create_connection_dlg.h"
+#include "kyt_create_dblink_dlg.h"
+#include "kyt_create_index_dlg.h"
+#include "kyt_create_synonym_dlg.h"
+#include "kyt_create_view_dlg.h"
+#include "kyt_security_dlgs.h"
+#include "kyt_table_design_dlg.h"
+
 namespace {
 
 using classlib::HelpId;
 
-const HelpId kCreateConnection[] = {{1003, 1049}, {1000, 1050}, {1001, 1050}, {1002, 1051}, {0, 0}};
-const HelpId kTableDesign[] = {{1033, 1013}, {1037, 1014}, {1036, 1014}, {118, 1015}, {0, 0}};
-const HelpId kCreateIndex[] = {{1045, 1035}, {1037, 1036}, {1036, 1036}, {1038, 1037},
-                               {1039, 1037}, {118, 1038},  {0, 0}};
-const HelpId kCreateSynonym[] = {{1046, 1001}, {1036, 1002}, {1037, 1002}, {1041, 1003},
-                                 {1039, 1004}, {1042, 1005}, {0, 0}};
-const HelpId kCreateDbLink[] = {{1044, 1007}, {1000, 1008}, {1001, 1009},
-                                {1002, 1010}, {1042, 1011}, {0, 0}};
-const HelpId kCreateView[] = {{1048, 1027}, {1036, 1028}, {1037, 1028}, {1041, 1029}, {1050, 1030},
-                              {118, 1032},  {1053, 1031}, {1052, 1033}, {0, 0}};
-const HelpId kCreateRole[] = {{1016, 1045}, {1001, 1046}, {1063, 1050}, {0, 0}};
-const HelpId kCreateUser[] = {{1017, 1053}, {1015, 1054}, {1000, 1055}, {0, 0}};
+const HelpId kCreateConnection[] = {{kIdcConnName, 1049},
+                                    {kIdcConnUser, 1050},
+                                    {kIdcConnPassword, 1050},
+                                    {kIdcConnDatabase, 1051},
+                                    {0, 0}};
+const HelpId kTableDesign[] = {{kIdcDesignTableName, 1013},
+                               {kIdcDesignOwnerText, 1014},
+                               {kIdcDesignOwnerList, 1014},
+                               {kKytGridId, 1015},
+                               {0, 0}};
+const HelpId kCreateIndex[] = {{kIdcIndexName, 1035},
+                               {kIdcIndexOwnerText, 1036},
+                               {kIdcIndexOwnerList, 1036},
+                               {1038, 1037},
+                               {kIdcIndexTableList, 1037},
+                               {kKytGridId, 1038},
+                               {0, 0}};
+const HelpId kCreateSynonym[] = {{kIdcSynonymName, 1001},
+                                 {kIdcSynonymOwnerList, 1002},
+                                 {kIdcSynonymOwnerText, 1002},
+                                 {kIdcSynonymDatabaseList, 1003},
+                                 {kIdcSynonymTableList, 1004},
+                                 {kIdcSynonymPublic, 1005},
+                                 {0, 0}};
+const HelpId kCreateDbLink[] = {{kIdcLinkName, 1007},     {kIdcLinkUser, 1008},
+                                {kIdcLinkPassword, 1009}, {kIdcLinkDatabase, 1010},
+                                {kIdcLinkPublic, 1011},   {0, 0}};
+const HelpId kCreateView[] = {
+    {kIdcViewName, 1027},         {kIdcViewOwnerList, 1028}, {kIdcViewOwnerText, 1028},
+    {kIdcViewDatabaseList, 1029}, {kIdcViewTree, 1030},      {kKytGridId, 1032},
+    {kIdcViewAdd, 1031},          {kIdcViewRemove, 1033},    {0, 0}};
+const HelpId kCreateRole[] = {
+    {kIdcRoleName, 1045}, {kIdcRolePassword, 1046}, {kIdcRoleProtected, 1050}, {0, 0}};
+const HelpId kCreateUser[] = {
+    {kIdcUserConfirm, 1053}, {kIdcUserPassword, 1054}, {kIdcUserName, 1055}, {0, 0}};
 
 const KytHelpTable kTables[] = {
-    {135, kCreateConnection}, {155, kTableDesign}, {156, kCreateIndex}, {157, kCreateSynonym},
-    {158, kCreateDbLink},     {159, kCreateView},  {215, kCreateRole},  {214, kCreateUser},
+    {CKytCreateConnectionDlg::IDD, kCreateConnection},
+    {CKytTableDesignData::kTemplate, kTableDesign},
+    {CKytCreateIndexData::kTemplate, kCreateIndex},
+    {CKytCreateSynonymData::kTemplate, kCreateSynonym},
+    {CKytCreateDBLinkData::kTemplate, kCreateDbLink},
+    {CKytCreateViewData::kTemplate, kCreateView},
+    {CKytCreateRoleData::kTemplate, kCreateRole},
+    {CKytCreateUserData::kTemplate, kCreateUser},
 };
 
 }  // namespace

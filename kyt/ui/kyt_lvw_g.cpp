@@ -50,20 +50,20 @@ bool AllSelected(const CKytLVwG& view, int (CKytObj::*test)() const) {
 // CKytLVwG
 
 CKytLVwG::CKytLVwG() {
-  MapCommand(104, [this] {
+  MapCommand(kIdOpen, [this] {
     if (CKytObj* object = GetFocusedObject()) object->OpenObject();
   });
-  MapUpdate(104, [](CCmdUI& ui) { ui.Enable(true); });
-  MapCommand(105, [this] {
+  MapUpdate(kIdOpen, [](CCmdUI& ui) { ui.Enable(true); });
+  MapCommand(kIdProperties, [this] {
     if (CKytObj* object = GetFocusedObject()) object->ShowProperties();
   });
-  MapUpdate(105, [this](CCmdUI& ui) {
+  MapUpdate(kIdProperties, [this](CCmdUI& ui) {
     CObList selected;
     GetSelectedObjects(selected);
     ui.Enable(!selected.IsEmpty());
   });
-  MapCommand(106, [this] { NewObject(-1); });
-  MapUpdate(106, [this](CCmdUI& ui) { UpdateNewObject(ui, -1); });
+  MapCommand(kIdNewObject, [this] { NewObject(-1); });
+  MapUpdate(kIdNewObject, [this](CCmdUI& ui) { UpdateNewObject(ui, -1); });
   for (int mode = kLargeIcons; mode <= kDetails; ++mode) {
     MapCommand(kModeCommands[mode], [this, mode] { SetViewMode(mode); });
     MapUpdate(kModeCommands[mode], [this, mode](CCmdUI& ui) {
@@ -71,10 +71,10 @@ CKytLVwG::CKytLVwG() {
       ui.SetCheck(m_nViewMode == mode ? 1 : 0);
     });
   }
-  MapCommand(111, [this] {
+  MapCommand(kIdDesign, [this] {
     if (auto* table = dynamic_cast<CKytOCTable*>(GetFocusedObject())) table->Design();
   });
-  MapCommand(119, [this] {
+  MapCommand(kIdRefresh, [this] {
     if (auto* snapshot = dynamic_cast<CKytOCSnapshot*>(GetFocusedObject())) snapshot->Refresh();
   });
   for (const KytNewCommand& command : kKytNewCommands) {
@@ -82,28 +82,29 @@ CKytLVwG::CKytLVwG() {
     MapCommand(command.nID, [this, kind] { NewObject(kind); });
     MapUpdate(command.nID, [this, kind](CCmdUI& ui) { UpdateNewObject(ui, kind); });
   }
-  MapCommand(57632, [this] {
+  MapCommand(kIdEditDelete, [this] {
     CObList selected;
     GetSelectedObjects(selected);
     DeleteObjects(selected);
   });
-  MapUpdate(57632, [this](CCmdUI& ui) { ui.Enable(AllSelected(*this, &CKytObj::CanDelete)); });
+  MapUpdate(kIdEditDelete,
+            [this](CCmdUI& ui) { ui.Enable(AllSelected(*this, &CKytObj::CanDelete)); });
   // Copy and Cut go by CanCut: what the Vistrel lists show cannot be copied from there.
-  MapCommand(57634, [this] { CopyToClipboard(); });
-  MapUpdate(57634, [this](CCmdUI& ui) { ui.Enable(AllSelected(*this, &CKytObj::CanCut)); });
-  MapCommand(57635, [this] {
+  MapCommand(kIdEditCopy, [this] { CopyToClipboard(); });
+  MapUpdate(kIdEditCopy, [this](CCmdUI& ui) { ui.Enable(AllSelected(*this, &CKytObj::CanCut)); });
+  MapCommand(kIdEditCut, [this] {
     CopyToClipboard();
     CObList selected;
     GetSelectedObjects(selected);
     CutObjects(selected);
   });
-  MapUpdate(57635, [this](CCmdUI& ui) { ui.Enable(AllSelected(*this, &CKytObj::CanCut)); });
-  MapCommand(57637, [this] {
+  MapUpdate(kIdEditCut, [this](CCmdUI& ui) { ui.Enable(AllSelected(*this, &CKytObj::CanCut)); });
+  MapCommand(kIdEditPaste, [this] {
     CObList objects;
     if (ReadClipboard(objects)) PasteObjects(objects);
     for (POSITION pos = objects.GetHeadPosition(); pos;) delete objects.GetNext(pos);
   });
-  MapUpdate(57637, [](CCmdUI& ui) { ui.Enable(true); });
+  MapUpdate(kIdEditPaste, [](CCmdUI& ui) { ui.Enable(true); });
 }
 
 // The target goes before the list control it is registered on.
@@ -251,18 +252,18 @@ void CKytLVwG::OnSetFocus() {
 // CKytLVwM
 
 CKytLVwM::CKytLVwM() {
-  MapCommand(113, [this] {
+  MapCommand(kIdExport, [this] {
     if (auto* project = dynamic_cast<CKytOProj*>(GetFocusedObject())) project->ExportObjects();
   });
-  MapUpdate(113, [this](CCmdUI& ui) {
+  MapUpdate(kIdExport, [this](CCmdUI& ui) {
     ui.Enable(dynamic_cast<CKytOProj*>(GetFocusedObject()) != nullptr);
   });
-  MapCommand(116, [this] {
+  MapCommand(kIdExplore, [this] {
     if (!m_pTreePane) return;
     m_pTreePane->SetCurrentObject(GetFocusedObject());
     m_pTreePane->Explore();
   });
-  MapCommand(118, [this] {
+  MapCommand(kIdDisconnect, [this] {
     if (!m_pTreePane) return;
     m_pTreePane->SetCurrentObject(GetFocusedObject());
     m_pTreePane->Disconnect();
@@ -272,7 +273,7 @@ CKytLVwM::CKytLVwM() {
     ui.Enable(true);
     if (m_pTreePane) m_pTreePane->SetCurrentObject(nullptr);
   });
-  MapUpdate(57637, [this](CCmdUI& ui) {
+  MapUpdate(kIdEditPaste, [this](CCmdUI& ui) {
     ui.Enable(m_pTreePane && CanPasteInto(m_pTreePane->GetCurrentObject()));
   });
 }
@@ -399,13 +400,13 @@ void CKytLVwM::OnDoubleClick() {
   int image = m_pList->GetItemImage(item);
   switch (image) {
     case KIND_TABLE: case KIND_VIEW: case KIND_SNAPSHOT:
-      DoCommand(104);
+      DoCommand(kIdOpen);
       break;
     case KIND_SYNONYM: case KIND_INDEX: case KIND_DBLINK: case KIND_USER: case KIND_ROLE:
       DoCommand(kIdProperties);
       break;
     default:
-      if ((image >= 10 && image <= 14) || (image >= 16 && image <= 19)) DoCommand(116);
+      if ((image >= 10 && image <= 14) || (image >= 16 && image <= 19)) DoCommand(kIdExplore);
       break;
   }
 }

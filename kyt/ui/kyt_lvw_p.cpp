@@ -13,7 +13,7 @@ CKytLVwP::CKytLVwP() {
     ui.Enable(true);
     ui.SetText(CString());
   });
-  MapUpdate(57637, [this](CCmdUI& ui) { ui.Enable(CanPasteInto(&m_project)); });
+  MapUpdate(kIdEditPaste, [this](CCmdUI& ui) { ui.Enable(CanPasteInto(&m_project)); });
 }
 
 CKytDocP* CKytLVwP::GetProjectDocument() const { return dynamic_cast<CKytDocP*>(GetDocument()); }

@@ -19,8 +19,8 @@ namespace {
 // The toolbar's slots; each button gets the next picture of the strip.
 const unsigned kToolbarSlots[kKytToolbarSlots] = {
     kIdNewProject, ID_SEPARATOR, ID_SEPARATOR, ID_FILE_OPEN, ID_SEPARATOR,  kIdShowVistrel,
-    ID_SEPARATOR,  57635,        57634,        57637,        ID_SEPARATOR,  57632,
-    kIdProperties, ID_SEPARATOR, 57607,        ID_SEPARATOR, kIdLargeIcons, kIdSmallIcons,
+    ID_SEPARATOR,  kIdEditCut,   kIdEditCopy,  kIdEditPaste, ID_SEPARATOR,  kIdEditDelete,
+    kIdProperties, ID_SEPARATOR, kIdFilePrint, ID_SEPARATOR, kIdLargeIcons, kIdSmallIcons,
     kIdList,       kIdDetails,   ID_SEPARATOR, kIdNewTable,  ID_SEPARATOR,
 };
 

@@ -53,34 +53,35 @@ CKytOSess* ConnectionOf(CKytObj* pObject) {
 }  // namespace
 
 CKytTVwM::CKytTVwM() {
-  MapCommand(104, [this] {
+  MapCommand(kIdOpen, [this] {
     if (CKytObj* object = GetCurrentObject()) object->OpenObject();
     m_hCurrentItem = nullptr;
   });
-  MapCommand(105, [this] {
+  MapCommand(kIdProperties, [this] {
     if (CKytObj* object = GetCurrentObject()) object->ShowProperties();
     m_hCurrentItem = nullptr;
   });
-  MapUpdate(105, [this](CCmdUI& ui) { ui.Enable(m_pTree && m_pTree->GetSelectedItem()); });
-  MapCommand(106, [this] { NewObjectOfKind(-1); });
-  MapUpdate(106, [](CCmdUI& ui) { ui.Enable(true); });
-  MapCommand(111, [this] {
+  MapUpdate(kIdProperties,
+            [this](CCmdUI& ui) { ui.Enable(m_pTree && m_pTree->GetSelectedItem()); });
+  MapCommand(kIdNewObject, [this] { NewObjectOfKind(-1); });
+  MapUpdate(kIdNewObject, [](CCmdUI& ui) { ui.Enable(true); });
+  MapCommand(kIdDesign, [this] {
     if (auto* table = dynamic_cast<CKytOCTable*>(GetCurrentObject())) table->Design();
     m_hCurrentItem = nullptr;
   });
-  MapCommand(113, [this] {
+  MapCommand(kIdExport, [this] {
     if (auto* project = dynamic_cast<CKytOProj*>(GetCurrentObject())) project->ExportObjects();
     m_hCurrentItem = nullptr;
   });
-  MapUpdate(113, [this](CCmdUI& ui) { ui.Enable(Is<CKytOProj>(GetCurrentObject())); });
-  MapCommand(116, [this] { Explore(); });
-  MapCommand(118, [this] { Disconnect(); });
+  MapUpdate(kIdExport, [this](CCmdUI& ui) { ui.Enable(Is<CKytOProj>(GetCurrentObject())); });
+  MapCommand(kIdExplore, [this] { Explore(); });
+  MapCommand(kIdDisconnect, [this] { Disconnect(); });
   for (const KytNewCommand& command : kKytNewCommands) {
     int kind = command.kind;
     MapCommand(command.nID, [this, kind] { NewObjectOfKind(kind); });
     MapUpdate(command.nID, [this, kind](CCmdUI& ui) { UpdateNewObjectOfKind(ui, kind); });
   }
-  MapUpdate(132, [this](CCmdUI& ui) {
+  MapUpdate(kIdNewObjectArrow, [this](CCmdUI& ui) {
     CKytObj* object = GetCurrentObject();
     ui.Enable(Is<CKytOProj>(object) || Is<CKytObjDF>(object));
   });
@@ -88,26 +89,26 @@ CKytTVwM::CKytTVwM() {
     ui.Enable(true);
     ui.SetText(ContentsText());
   });
-  MapCommand(57632, [this] { OnDelete(); });
-  MapUpdate(57632, [this](CCmdUI& ui) {
+  MapCommand(kIdEditDelete, [this] { OnDelete(); });
+  MapUpdate(kIdEditDelete, [this](CCmdUI& ui) {
     CKytObj* object = GetCurrentObject();
     ui.Enable(object && object->CanDelete());
   });
-  MapCommand(57635, [this] {
+  MapCommand(kIdEditCut, [this] {
     OnCopy();
     OnDelete();
   });
-  MapUpdate(57635, [this](CCmdUI& ui) {
+  MapUpdate(kIdEditCut, [this](CCmdUI& ui) {
     CKytObj* object = GetCurrentObject();
     ui.Enable(object && object->CanCut());
   });
-  MapCommand(57634, [this] { OnCopy(); });
-  MapUpdate(57634, [this](CCmdUI& ui) {
+  MapCommand(kIdEditCopy, [this] { OnCopy(); });
+  MapUpdate(kIdEditCopy, [this](CCmdUI& ui) {
     CKytObj* object = GetCurrentObject();
     ui.Enable(object && object->CanCopy());
   });
-  MapCommand(57637, [this] { OnPaste(); });
-  MapUpdate(57637, [this](CCmdUI& ui) { ui.Enable(CanPasteInto(GetCurrentObject())); });
+  MapCommand(kIdEditPaste, [this] { OnPaste(); });
+  MapUpdate(kIdEditPaste, [this](CCmdUI& ui) { ui.Enable(CanPasteInto(GetCurrentObject())); });
 }
 
 CKytTVwM::~CKytTVwM() {

@@ -10,6 +10,7 @@
 #include "classlib/image_list.h"
 #include "classlib/mem_file.h"
 #include "classlib/ui_seam.h"
+#include "kyt_ids.h"
 #include "kyt_obj.h"
 #include "kyt_obj_strings.h"
 
@@ -103,8 +104,10 @@ std::optional<KytDragRecord> KytReadDragRecord(const std::vector<uint8_t>& bytes
 }
 
 const KytNewCommand kKytNewCommands[8] = {
-    {121, KIND_TABLE}, {122, KIND_VIEW},     {123, KIND_INDEX}, {124, KIND_SYNONYM},
-    {125, KIND_DBLINK}, {126, KIND_SNAPSHOT}, {127, KIND_USER}, {131, KIND_ROLE},
+    {kIdNewTable, KIND_TABLE},         {kIdNewViewObject, KIND_VIEW},
+    {kIdNewIndexObject, KIND_INDEX},   {kIdNewSynonymObject, KIND_SYNONYM},
+    {kIdNewDbLinkObject, KIND_DBLINK}, {kIdNewSnapshotObject, KIND_SNAPSHOT},
+    {kIdNewUserObject, KIND_USER},     {kIdNewRoleObject, KIND_ROLE},
 };
 
 void KytArchiveObjects(CFile* pFile, const CObList& objects) {

@@ -48,7 +48,7 @@ class CKytOCTable : public CKytObjC {
   void ShowProperties() override;
   void OpenObject() override;
   int DeleteSelf() override;
-  // Command 111: the table designer in design mode on this table, its owner fixed; nothing
+  // kIdDesign: the table designer in design mode on this table, its owner fixed; nothing
   // read back.
   void Design();
 };
@@ -126,7 +126,7 @@ class CKytOCSnapshot : public CKytObjC {
   KytMenu GetContextMenu() override;
   void ShowProperties() override;
   void OpenObject() override;
-  // Command 119: refreshes the snapshot from its master. On the local database's record with
+  // kIdRefresh: refreshes the snapshot from its master. On the local database's record with
   // another user, the owner's password is asked first and the refresh runs logged on as the
   // owner (Cancel: nothing happens).
   void Refresh();

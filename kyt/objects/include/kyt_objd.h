@@ -56,7 +56,8 @@ class CKytObjDF : public CKytObjD {
   using CKytObjD::CKytObjD;
   CKytObjDF() = default;
 
-  // "&Explore" 116, separator, "New" 106, separator, "Prope&rties..." 105.
+  // "&Explore" kIdExplore, separator, "New" kIdNewObject, separator, "Prope&rties..."
+  // kIdProperties.
   KytMenu GetContextMenu() override;
   // A sheet captioned with the folder's name holding the folder page; nothing read back.
   void ShowProperties() override;
@@ -80,8 +81,8 @@ class CKytOFOwner : public CKytObjDF {
   int GetImage() const override;
   CString GetTypeName() const override;
 
-  // "&Explore" 116, separator, popup "New" (table 121 ... snapshot 126), separator,
-  // "Prope&rties..." 105.
+  // "&Explore" kIdExplore, separator, popup "New" (kIdNewTable ... kIdNewSnapshotObject),
+  // separator, "Prope&rties..." kIdProperties.
   KytMenu GetContextMenu() override;
   void GetAcceptedFormats(CWordArray& formats) const override;
   // The owner's tables, views, indexes, database links, synonyms and snapshots, each batch

@@ -98,7 +98,7 @@ class CKytOProj : public CKytObj {
   // object of `result` that matches each offered object leaves `result`.
   static void MergeObjects(CObList& result, const CObList& members, CObList& offered,
                            int mode);
-  // Command 113: exports the members of the first member's connection to a dump file the
+  // kIdExport: exports the members of the first member's connection to a dump file the
   // user names (kyt_proj_export.h).
   void ExportObjects();
 

@@ -11,6 +11,7 @@
 
 #include "classlib/scripted_ui.h"
 #include "kyt_dialog_data.h"
+#include "kyt_ids.h"
 #include "kyt_objc.h"
 #include "kyt_objd.h"
 #include "kyt_objs.h"
@@ -280,7 +281,9 @@ TEST_F(NewObjectTest, MenusAreTheObjectsOwn) {
   ASSERT_TRUE(menu[2].IsPopup());
   std::vector<unsigned> ids;
   for (const KytMenuItem& item : menu[2].popup) ids.push_back(item.nID);
-  EXPECT_EQ(ids, (std::vector<unsigned>{121, 122, 123, 124, 125, 126}));
+  EXPECT_EQ(ids,
+            (std::vector<unsigned>{kIdNewTable, kIdNewViewObject, kIdNewIndexObject,
+                                   kIdNewSynonymObject, kIdNewDbLinkObject, kIdNewSnapshotObject}));
 
   CKytOFTable tables("Table", &local_);
   EXPECT_EQ(tables.GetContextMenu()[2].nID, 106u);

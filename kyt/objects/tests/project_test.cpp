@@ -20,6 +20,7 @@
 #include "classlib/mem_file.h"
 #include "kyt_app_records.h"
 #include "kyt_dialog_data.h"
+#include "kyt_ids.h"
 #include "kyt_oproj.h"
 #include "kyt_proj_export.h"
 #include "kyt_window_layer.h"
@@ -470,8 +471,11 @@ TEST_F(ProjectTest, TheContextMenuPropertiesAndOpenGoToTheirPlaces) {
       for (const KytMenuItem& kind : item.popup) commands.push_back(kind.nID);
     }
   }
-  EXPECT_EQ(commands, (std::vector<unsigned>{116, 0, 0, 121, 122, 123, 124, 125, 126, 127, 131, 0,
-                                             104, 57632, 0, 113, 0, 105}));
+  EXPECT_EQ(commands,
+            (std::vector<unsigned>{kIdExplore, 0, 0, kIdNewTable, kIdNewViewObject,
+                                   kIdNewIndexObject, kIdNewSynonymObject, kIdNewDbLinkObject,
+                                   kIdNewSnapshotObject, kIdNewUserObject, kIdNewRoleObject, 0,
+                                   kIdOpen, kIdEditDelete, 0, kIdExport, 0, kIdProperties}));
   CWordArray formats;
   project_.GetAcceptedFormats(formats);
   EXPECT_EQ(formats.GetSize(), 8);

@@ -51,10 +51,10 @@ class CKytApp : public CWinApp, public CKytAppRecords {
   // Runs the Create Connection dialog until the name is new (any case) or the user cancels;
   // the new record, appended to the list and handed to the Vistrel window, or null.
   CKytOSessR* NewConnection() override;
-  // New Project (32771): a new project window, which asks for the file and writes an empty
+  // New Project (kIdNewProject): a new project window, which asks for the file and writes an empty
   // project; a record for a new path, handed to the Vistrel window.
   void NewProject() override;
-  // Open (57601): the Open prompt with the project filter; the file opens in a project
+  // Open (ID_FILE_OPEN): the Open prompt with the project filter; the file opens in a project
   // window and gets a record as in New Project.
   void OpenProject();
   // A project window on `path`, or the open one brought to the front; no record.

@@ -14,8 +14,7 @@
 #include "classlib/geometry.h"
 #include "classlib/window.h"
 #include "dtbl/dtbl.h"
-
-inline constexpr unsigned kKytGridId = 118;
+#include "kyt_ids.h"
 
 // The window styles of the program's grids, with and without the row-label column.
 inline constexpr uint32_t kKytGridStyle = 0x50B000FC;

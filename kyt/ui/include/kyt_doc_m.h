@@ -16,7 +16,7 @@ class CKytDocM : public CDocument {
   // What the hint of an update means; read by the views in OnUpdate.
   enum Mode : int32_t { kIdle = 0, kAdding = 1, kRemoving = 2 };
 
-  // Save (57603) is disabled: the document is never stored.
+  // Save (ID_FILE_SAVE) is disabled: the document is never stored.
   CKytDocM();
 
   // Tells every view that `pObject` is added; the view that keeps it owns it.

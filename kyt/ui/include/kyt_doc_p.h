@@ -18,7 +18,7 @@ class CKytDocP : public CDocument {
   // What the hint of an update means; read by the view in OnUpdate.
   enum Mode : int32_t { kIdle = 0, kAdding = 1, kRemoving = 2 };
 
-  // Save (57603) saves to the document's path.
+  // Save (ID_FILE_SAVE) saves to the document's path.
   CKytDocP();
   // Deletes the members.
   ~CKytDocP() override;

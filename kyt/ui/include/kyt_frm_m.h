@@ -17,8 +17,8 @@ class CKytFrmM : public CMDIChildWnd {
   // The splitter with its two panes, the frame placed over the top two thirds of the main
   // window's client area; false when the splitter or a pane cannot be made.
   bool OnCreateClient(CCreateContext* pContext) override;
-  // The display modes (107 to 110) go to the list pane and the status pane (211) to the
-  // tree pane, whichever pane is active; the rest takes the usual route.
+  // The display modes (kIdLargeIcons to kIdDetails) go to the list pane and the status pane
+  // (kIdContentsPane) to the tree pane, whichever pane is active; the rest takes the usual route.
   bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
   CSplitterWnd m_wndSplitter;

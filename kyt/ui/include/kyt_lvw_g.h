@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "kyt_ids.h"
 #include "kyt_view_controls.h"
 #include "kyt_vw_g.h"
 
 class CKytObj;
 class CKytTVwM;
 
-// The list control's id and style (child, visible, auto-arrange, shared image lists, report).
-inline constexpr unsigned kKytListId = 117;
+// The list control's style (child, visible, auto-arrange, shared image lists, report).
 inline constexpr unsigned kKytListStyle = 0x50000141;
 
 class CKytLVwG : public CKytVwG {
@@ -114,7 +114,7 @@ class CKytLVwM : public CKytLVwG {
   void NewObject(int kind) override;
   void UpdateNewObject(CCmdUI& ui, int kind) override;
 
-  // Double click: Open, Properties or Explore by the focused row's picture. (Export, 113,
+  // Double click: Open, Properties or Explore by the focused row's picture. (Export, kIdExport,
   // exports the project of the focused row.)
   void OnDoubleClick() override;
 

@@ -13,8 +13,8 @@ class CKytDocP;
 class CKytLVwP : public CKytLVwG {
   CL_DECLARE_DYNCREATE(CKytLVwP)
  public:
-  // New Object's arrow (132) enabled, the status pane (211) empty, Paste (57637) enabled
-  // when the clipboard holds only what the project accepts.
+  // New Object's arrow (kIdNewObjectArrow) enabled, the status pane (kIdContentsPane) empty, Paste
+  // (kIdEditPaste) enabled when the clipboard holds only what the project accepts.
   CKytLVwP();
 
   // The project record takes the document's path; the columns are its headings; every

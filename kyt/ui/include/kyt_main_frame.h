@@ -45,7 +45,7 @@ class CMainFrame : public CMDIFrameWnd {
   // Hands a new project or remote connection record of the application to the Vistrel
   // window's tree; nothing when the window is not open.
   void AddToVistrel(CKytObj* pRecord);
-  // Command 101: opens the Vistrel window, or brings the open one to the front.
+  // kIdShowVistrel: opens the Vistrel window, or brings the open one to the front.
   void OnShowVistrel();
   // The Vistrel document tells the frame it closes.
   void VistrelClosed(CKytDocM* pDoc);

@@ -156,7 +156,7 @@ class CKytPsnx : public CKytPage {
   KytConnectionPageData& m_data;
 };
 
-// An index: its table and, in a read-only grid (id 118) over the frame 1034, every column of
+// An index: its table and, in a read-only grid (kKytGridId) over the frame 1034, every column of
 // the table in dictionary order with the indexed ones' positions (Order), blank elsewhere.
 class CKytPidx : public CKytPage {
  public:

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "kyt_ids.h"
 #include "kyt_view_controls.h"
 #include "kyt_vw_g.h"
 
@@ -17,8 +18,7 @@ class CKytDocM;
 class CKytLVwM;
 class CKytObj;
 
-// The tree control's id and style (child, visible, has buttons, has lines).
-inline constexpr unsigned kKytTreeId = 103;
+// The tree control's style (child, visible, has buttons, has lines).
 inline constexpr unsigned kKytTreeStyle = 0x50000003;
 // The status pane's text.
 inline constexpr unsigned kIdsContentsOf = 61572;  // "Contents of '%1'"

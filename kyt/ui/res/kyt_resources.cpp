@@ -42,12 +42,12 @@ const classlib::StringResource kStrings[] = {
     {kIdNewConnection, "Create a new database connection\nNew Connection"},
     {ID_FILE_OPEN, "Open an existing project\nOpen"},
     {kIdShowVistrel, "Show the Vistrel window\nShow Vistrel window"},
-    {57635, "Cut the selection and put it on the Clipboard\nCut"},
-    {57634, "Copy the selection and put it on the Clipboard\nCopy"},
-    {57637, "Insert Clipboard contents\nPaste"},
-    {57632, "Delete the selection\nDelete"},
+    {kIdEditCut, "Cut the selection and put it on the Clipboard\nCut"},
+    {kIdEditCopy, "Copy the selection and put it on the Clipboard\nCopy"},
+    {kIdEditPaste, "Insert Clipboard contents\nPaste"},
+    {kIdEditDelete, "Delete the selection\nDelete"},
     {kIdProperties, "Show the properties of the selection\nProperties"},
-    {57607, "Print the active document\nPrint"},
+    {kIdFilePrint, "Print the active document\nPrint"},
     {kIdLargeIcons, "Display items by using large icons\nLarge Icons"},
     {kIdSmallIcons, "Display items by using small icons\nSmall Icons"},
     {kIdList, "Display items in a list\nList"},
@@ -74,9 +74,9 @@ CMenu FileMenu(bool bWithDocument, bool bWithPrint) {
   if (bWithDocument) file.Item(ID_FILE_CLOSE, "&Close").Item(kIdProperties, "P&roperties");
   if (bWithPrint) {
     file.Separator()
-        .Item(57607, "&Print...\tCtrl+P")
-        .Item(57608, "Print Pre&view")
-        .Item(57606, "P&rint Setup...");
+        .Item(kIdFilePrint, "&Print...\tCtrl+P")
+        .Item(kIdFilePrintPreview, "Print Pre&view")
+        .Item(ID_FILE_PRINT_SETUP, "P&rint Setup...");
   }
   file.Separator().Item(ID_FILE_MRU_FIRST, "Recent File").Separator().Item(ID_APP_EXIT, "E&xit");
   return file;
@@ -110,10 +110,10 @@ CMenu HelpMenu() {
 
 CMenu EditMenu() {
   CMenu edit;
-  edit.Item(57635, "Cu&t\tCtrl+X")
-      .Item(57634, "&Copy\tCtrl+C")
-      .Item(57637, "&Paste\tCtrl+V")
-      .Item(57632, "&Delete\tDel");
+  edit.Item(kIdEditCut, "Cu&t\tCtrl+X")
+      .Item(kIdEditCopy, "&Copy\tCtrl+C")
+      .Item(kIdEditPaste, "&Paste\tCtrl+V")
+      .Item(kIdEditDelete, "&Delete\tDel");
   return edit;
 }
 
@@ -153,22 +153,22 @@ void KytRegisterResources() {
   classlib::RegisterMenu(kIdrVistrelType, ChildMenu(false));
 
   classlib::RegisterAccelerators(kIdrMainFrame, {
-                                                    {FCONTROL, 'C', 57634},
-                                                    {FCONTROL, VK_INSERT, 57634},
+                                                    {FCONTROL, 'C', kIdEditCopy},
+                                                    {FCONTROL, VK_INSERT, kIdEditCopy},
                                                     {FCONTROL, 'N', ID_FILE_NEW},
                                                     {FCONTROL, 'O', ID_FILE_OPEN},
-                                                    {FCONTROL, 'P', 57607},
+                                                    {FCONTROL, 'P', kIdFilePrint},
                                                     {FCONTROL, 'S', ID_FILE_SAVE},
-                                                    {FCONTROL, 'V', 57637},
-                                                    {FSHIFT, VK_INSERT, 57637},
-                                                    {FCONTROL, 'X', 57635},
-                                                    {FSHIFT, VK_DELETE, 57635},
-                                                    {0, VK_DELETE, 57632},
-                                                    {FALT, VK_BACK, 57643},
-                                                    {FCONTROL, 'Z', 57643},
+                                                    {FCONTROL, 'V', kIdEditPaste},
+                                                    {FSHIFT, VK_INSERT, kIdEditPaste},
+                                                    {FCONTROL, 'X', kIdEditCut},
+                                                    {FSHIFT, VK_DELETE, kIdEditCut},
+                                                    {0, VK_DELETE, kIdEditDelete},
+                                                    {FALT, VK_BACK, kIdEditUndo},
+                                                    {FCONTROL, 'Z', kIdEditUndo},
                                                     {0, VK_F1, kIdHelpIndex},
                                                     {FSHIFT, VK_F1, kIdContextHelp},
-                                                    {0, VK_F1 + 5, 57680},
-                                                    {FSHIFT, VK_F1 + 5, 57681},
+                                                    {0, VK_F1 + 5, kIdNextPane},
+                                                    {FSHIFT, VK_F1 + 5, kIdPreviousPane},
                                                 });
 }

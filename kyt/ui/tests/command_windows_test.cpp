@@ -20,16 +20,18 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
   };
   // The windows this build has: the property sheet, the data window and every creation
   // dialog; snapshots have none, as they are made by drop.
-  const Case built[] = {{kIdProperties, true},       {104, true},  {111, true},   {kIdNewTable, true},
-                        {kIdNewViewObject, true},    {116, true},  {118, true},   {57632, true},
-                        {kIdNewSnapshotObject, false}, {kIdLargeIcons, true}};
+  const Case built[] = {
+      {kIdProperties, true}, {kIdOpen, true},          {kIdDesign, true},
+      {kIdNewTable, true},   {kIdNewViewObject, true}, {kIdExplore, true},
+      {kIdDisconnect, true}, {kIdEditDelete, true},    {kIdNewSnapshotObject, false},
+      {kIdLargeIcons, true}};
   for (const Case& c : built) EXPECT_EQ(KytCommandReady(layer, c.nCommand, nullptr), c.ready) << c.nCommand;
 
   layer.SetDataWindow({});  // as before the data-browsing window was built
-  EXPECT_FALSE(KytCommandReady(layer, 104, nullptr));
+  EXPECT_FALSE(KytCommandReady(layer, kIdOpen, nullptr));
   int opened = 0;
   layer.SetDataWindow([&](const CKytObjC&) { ++opened; });
-  EXPECT_TRUE(KytCommandReady(layer, 104, nullptr));
+  EXPECT_TRUE(KytCommandReady(layer, kIdOpen, nullptr));
 
   // New Object waits for the dialog of the folder it acts on; where it would make nothing
   // (the Snapshots folder, a project, no object) it stays held back.
@@ -44,14 +46,14 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
   };
   for (const Target& t : {Target{&views, true}, Target{&tables, true}, Target{&snapshots, false},
                           Target{&project, false}, Target{nullptr, false}})
-    EXPECT_EQ(KytCommandReady(layer, 106, t.object), t.ready);
+    EXPECT_EQ(KytCommandReady(layer, kIdNewObject, t.object), t.ready);
   layer.RegisterDialog(CKytCreateViewData::kTemplate, [] { return nullptr; });  // not built
   EXPECT_FALSE(KytCommandReady(layer, kIdNewViewObject, nullptr));
-  EXPECT_FALSE(KytCommandReady(layer, 106, &views));
-  EXPECT_TRUE(KytCommandReady(layer, 106, &tables));
+  EXPECT_FALSE(KytCommandReady(layer, kIdNewObject, &views));
+  EXPECT_TRUE(KytCommandReady(layer, kIdNewObject, &tables));
   layer.RegisterDialog(CKytCreateViewData::kTemplate, [] { return std::make_unique<CKytCreateViewData>(); });
   EXPECT_TRUE(KytCommandReady(layer, kIdNewViewObject, nullptr));
-  EXPECT_TRUE(KytCommandReady(layer, 106, &views));
+  EXPECT_TRUE(KytCommandReady(layer, kIdNewObject, &views));
 
   std::unique_ptr<CDialog> sheet = layer.MakeDialog(CKytPshtData::kTemplate);
   EXPECT_NE(dynamic_cast<CKytPshtData*>(sheet.get()), nullptr);

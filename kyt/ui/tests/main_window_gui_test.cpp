@@ -253,10 +253,10 @@ TEST_F(MainWindowGuiTest, DeleteActsOnTheListsSelectionWhenTheListHasTheFocus) {
   ASSERT_GT(list_->GetItemCount(), 0);
   RightClickRow(0);  // as the user would: the row is selected and the list takes the focus
   ASSERT_EQ(ListPane()->GetParentFrame()->GetActiveView(), ListPane());
-  EXPECT_TRUE(frame_->UpdateFromTop(57632).m_bEnabled);
+  EXPECT_TRUE(frame_->UpdateFromTop(kIdEditDelete).m_bEnabled);
   // Tables cannot be cut from the Vistrel window, so neither Cut nor Copy applies.
-  EXPECT_FALSE(frame_->UpdateFromTop(57635).m_bEnabled);
-  EXPECT_FALSE(frame_->UpdateFromTop(57634).m_bEnabled);
+  EXPECT_FALSE(frame_->UpdateFromTop(kIdEditCut).m_bEnabled);
+  EXPECT_FALSE(frame_->UpdateFromTop(kIdEditCopy).m_bEnabled);
 
   // The Delete key asks about the selected table; No keeps it.
   const int rows = list_->GetItemCount();
@@ -275,7 +275,7 @@ TEST_F(MainWindowGuiTest, DeleteActsOnTheListsSelectionWhenTheListHasTheFocus) {
   // Without a selected row, Delete has nothing to act on.
   for (long row = 0; row < list_->GetItemCount(); ++row)
     list_->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-  EXPECT_FALSE(frame_->UpdateFromTop(57632).m_bEnabled);
+  EXPECT_FALSE(frame_->UpdateFromTop(kIdEditDelete).m_bEnabled);
 }
 
 TEST_F(MainWindowGuiTest, ConnectionMenusOfferTheirCommandsAndRightClickLeavesTheSelection) {
@@ -293,16 +293,16 @@ TEST_F(MainWindowGuiTest, ConnectionMenusOfferTheirCommandsAndRightClickLeavesTh
   EXPECT_EQ(LastMenu(), (std::vector<std::string>{"&Explore", "-", "&Delete", "-", "Prope&rties..."}));
   EXPECT_EQ(tree_->GetSelection(), selected);
   EXPECT_FALSE(connection->IsConnected());
-  EXPECT_TRUE(frame_->UpdateFromTop(116).m_bEnabled);
-  EXPECT_TRUE(frame_->UpdateFromTop(57632).m_bEnabled);
+  EXPECT_TRUE(frame_->UpdateFromTop(kIdExplore).m_bEnabled);
+  EXPECT_TRUE(frame_->UpdateFromTop(kIdEditDelete).m_bEnabled);
   EXPECT_TRUE(frame_->UpdateFromTop(kIdProperties).m_bEnabled);
 
   // Explore from the menu logs on and lists the folders; the menu then offers Disconnect.
-  ui_.QueueMenuChoice(116);
+  ui_.QueueMenuChoice(kIdExplore);
   RightClickItem(Find("Harvest"));
   EXPECT_TRUE(connection->IsConnected());
   EXPECT_TRUE(Find("Table", Find("Harvest")).IsOk());
-  ui_.QueueMenuChoice(118);
+  ui_.QueueMenuChoice(kIdDisconnect);
   RightClickItem(Find("Harvest"));
   EXPECT_EQ(LastMenu(), (std::vector<std::string>{"&Explore", "-", "&Disconnect", "&Delete", "-",
                                                   "Prope&rties..."}));
@@ -318,7 +318,7 @@ TEST_F(MainWindowGuiTest, DisconnectStaysWhenAFolderOfTheConnectionWasSelected) 
   ASSERT_TRUE(connection->IsConnected());
   ASSERT_GT(list_->GetItemCount(), 0);
 
-  ui_.QueueMenuChoice(118);
+  ui_.QueueMenuChoice(kIdDisconnect);
   RightClickItem(Find("Harvest"));
   Settle();  // idle time, when the toolkit would pick a new selection of its own
   EXPECT_FALSE(connection->IsConnected());
@@ -378,7 +378,7 @@ TEST_F(MainWindowGuiTest, ARowsMenuCommandActsOnThatRow) {
   // menu goes to the row's connection.
   tree_->SetFocus();
   ASSERT_TRUE(WaitUntil([&] { return Holds(tree_, wxWindow::FindFocus()); }));
-  ui_.QueueMenuChoice(116);
+  ui_.QueueMenuChoice(kIdExplore);
   RightClickRow(0);
   EXPECT_EQ(LastMenu().front(), "&Explore");
   EXPECT_EQ(tree_->GetItemText(tree_->GetSelection()), "Harvest");

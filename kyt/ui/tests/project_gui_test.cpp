@@ -211,14 +211,14 @@ TEST_F(ProjectGuiTest, CreateFillSaveCloseReopenAndExportAProject) {
 
   // Export from the project's menu in the Vistrel tree.
   const std::string dump = windir_.Path() + "/harvest.dmp", log = windir_.Path() + "/harvest.log";
-  ui_.QueueMenuChoice(113);
+  ui_.QueueMenuChoice(kIdExport);
   ui_.QueueFile(CString(dump.c_str()));
   tree->OnRightClick(hProject, {200, 200});
   classlib_test::PumpEvents();
   std::vector<UiCall> menus = ui_.CallsOf(UiCall::kPopupMenu);
   ASSERT_EQ(menus.size(), 1u);
   bool offered = false;
-  for (const auto& item : menus[0].menuItems) offered = offered || item.first == 113;
+  for (const auto& item : menus[0].menuItems) offered = offered || item.first == kIdExport;
   EXPECT_TRUE(offered);
   EXPECT_TRUE(ui_.AllAnswersUsed());
 

@@ -255,10 +255,10 @@ TEST_F(ProjectWindowTest, ADropAddsRowsAtTheEndAndRewritesTheFile) {
 
   // Paste is enabled for what the project takes only.
   clipboard_.m_formats = {KytTypeFormat("Folder")};
-  EXPECT_FALSE(view_->UpdateCommand(57637).m_bEnabled);
+  EXPECT_FALSE(view_->UpdateCommand(kIdEditPaste).m_bEnabled);
   clipboard_.m_formats = {KytTypeFormat("Table")};
   clipboard_.m_data = {{KytTypeFormat("Table"), *data.GetData(KytTypeFormat("Table"))}};
-  EXPECT_TRUE(view_->UpdateCommand(57637).m_bEnabled);
+  EXPECT_TRUE(view_->UpdateCommand(kIdEditPaste).m_bEnabled);
 }
 
 TEST_F(ProjectWindowTest, DeleteAndCutTakeRowsAwayOnlyWhenTheProjectDid) {
@@ -266,19 +266,19 @@ TEST_F(ProjectWindowTest, DeleteAndCutTakeRowsAwayOnlyWhenTheProjectDid) {
                    Offered<CKytOCView>("TREE_HEIGHTS", "ORCHARD")});
   Open();
   list_.Select({"TREES"});
-  ASSERT_TRUE(view_->UpdateCommand(57632).m_bEnabled);
+  ASSERT_TRUE(view_->UpdateCommand(kIdEditDelete).m_bEnabled);
   ui_.QueueDialog([](DialogDriver& d) {
     EXPECT_EQ(d.Controls().GetCaption(), "Delete Object");
     EXPECT_EQ(d.Controls().GetCheck(kIdcDeleteProjectOnly), 1);  // preset: the project only
     EXPECT_EQ(d.Controls().GetCheck(kIdcDeleteFromDatabase), 0);
     d.Press(IDCANCEL);
   });
-  view_->DoCommand(57632);
+  view_->DoCommand(kIdEditDelete);
   EXPECT_EQ(list_.Column(0), (std::vector<std::string>{"TREES", "HARVESTS", "TREE_HEIGHTS"}));
   EXPECT_EQ(FileMembers(), list_.Column(0));
 
   ui_.QueueDialog([](DialogDriver& d) { d.Press(IDOK); });
-  view_->DoCommand(57632);
+  view_->DoCommand(kIdEditDelete);
   EXPECT_EQ(list_.Column(0), (std::vector<std::string>{"HARVESTS", "TREE_HEIGHTS"}));
   EXPECT_EQ(FileMembers(), list_.Column(0));
   // The dialog stood where every dialog of the program stands.
@@ -288,8 +288,8 @@ TEST_F(ProjectWindowTest, DeleteAndCutTakeRowsAwayOnlyWhenTheProjectDid) {
   EXPECT_EQ(dialogs[1].position, classlib::DialogPlacement({1024, 768}, {260, 124}));
 
   list_.Select({"TREE_HEIGHTS"});
-  ASSERT_TRUE(view_->UpdateCommand(57635).m_bEnabled);
-  view_->DoCommand(57635);
+  ASSERT_TRUE(view_->UpdateCommand(kIdEditCut).m_bEnabled);
+  view_->DoCommand(kIdEditCut);
   EXPECT_EQ(list_.Column(0), std::vector<std::string>{"HARVESTS"});
   EXPECT_EQ(FileMembers(), list_.Column(0));
   EXPECT_EQ(clipboard_.m_formats, std::vector<CLIPFORMAT>{KytTypeFormat("View")});
@@ -297,7 +297,7 @@ TEST_F(ProjectWindowTest, DeleteAndCutTakeRowsAwayOnlyWhenTheProjectDid) {
   // A project file that went away: the cut is reported and the row stays.
   std::filesystem::remove(path_);
   list_.Select({"HARVESTS"});
-  view_->DoCommand(57635);
+  view_->DoCommand(kIdEditCut);
   EXPECT_EQ(list_.Column(0), std::vector<std::string>{"HARVESTS"});
   EXPECT_EQ(ui_.CallsOf(UiCall::kMessageBox).size(), 1u);
 }

@@ -164,7 +164,7 @@ TEST_F(SheetGuiTest, AnIndexsPageListsTheTablesColumnsWithTheirOrder) {
       }
     } close{sheet};
     classlib_test::PumpEvents();
-    auto* grid = dynamic_cast<wxGrid*>(sheet->FindWindow(118));
+    auto* grid = dynamic_cast<wxGrid*>(sheet->FindWindow(kKytGridId));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetNumberRows(), 256);
     EXPECT_EQ(grid->GetColLabelValue(1), "Order");

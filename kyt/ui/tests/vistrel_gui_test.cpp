@@ -197,8 +197,8 @@ TEST_F(VistrelGuiTest, CopyPutsOneFormatPerTypeOnTheSystemClipboard) {
   for (auto& member : members) pane->AddObjectRow(member.get());
   for (long row = 0; row < list->GetItemCount(); ++row)
     list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  ASSERT_TRUE(pane->UpdateCommand(57634).m_bEnabled);
-  ASSERT_TRUE(pane->DoCommand(57634));
+  ASSERT_TRUE(pane->UpdateCommand(kIdEditCopy).m_bEnabled);
+  ASSERT_TRUE(pane->DoCommand(kIdEditCopy));
   list->DeleteAllItems();
 
   COleDataObject data;

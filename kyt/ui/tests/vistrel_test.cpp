@@ -226,19 +226,19 @@ TEST_F(VistrelTest, StartShowsTheRootWithItsThreeTopItemsAndLogsNothingOn) {
 // file that cannot be read ends the export with the file's report, before any prompt.
 TEST_F(VistrelTest, AProjectItemOpensItsWindowAndExports) {
   Start();
-  EXPECT_FALSE(p_->tree.UpdateCommand(113).m_bEnabled);  // the root is selected
+  EXPECT_FALSE(p_->tree.UpdateCommand(kIdExport).m_bEnabled);  // the root is selected
   Select("harvest");
-  EXPECT_TRUE(p_->tree.UpdateCommand(113).m_bEnabled);
-  EXPECT_TRUE(p_->tree.DoCommand(104));
+  EXPECT_TRUE(p_->tree.UpdateCommand(kIdExport).m_bEnabled);
+  EXPECT_TRUE(p_->tree.DoCommand(kIdOpen));
   EXPECT_EQ(records_.opened, std::vector<std::string>{"/nonexistent/harvest.zpj"});
-  EXPECT_TRUE(p_->tree.DoCommand(113));
+  EXPECT_TRUE(p_->tree.DoCommand(kIdExport));
   EXPECT_TRUE(ui_.CallsOf(classlib::UiCall::kFilePrompt).empty());
   // Selecting the item read the missing file too: two reports.
   EXPECT_EQ(ui_.CallsOf(classlib::UiCall::kMessageBox).size(), 2u);
   Select("Projects");
-  EXPECT_FALSE(p_->tree.UpdateCommand(113).m_bEnabled);
+  EXPECT_FALSE(p_->tree.UpdateCommand(kIdExport).m_bEnabled);
   p_->listCtrl.Select({"harvest"});
-  EXPECT_TRUE(p_->list.UpdateCommand(113).m_bEnabled);
+  EXPECT_TRUE(p_->list.UpdateCommand(kIdExport).m_bEnabled);
 }
 
 TEST_F(VistrelTest, SelectingTablesListsEveryTableAndTheNextSelectionFreesThem) {
@@ -292,8 +292,8 @@ TEST_F(VistrelTest, DeletingAConnectionAsksAndNoChangesNothing) {
     Select("Database Connections");
     ui_.QueueMessageBoxAnswer(c.answer);
     p_->listCtrl.Select({"Beta"});
-    ASSERT_TRUE(p_->list.UpdateCommand(57632).m_bEnabled);
-    p_->list.DoCommand(57632);
+    ASSERT_TRUE(p_->list.UpdateCommand(kIdEditDelete).m_bEnabled);
+    p_->list.DoCommand(kIdEditDelete);
     EXPECT_EQ(Item("Beta") == nullptr, c.gone);
     EXPECT_EQ(p_->listCtrl.Find("Beta") < 0, c.gone);
     EXPECT_EQ(records_.m_connections.GetCount(), c.gone ? 1 : 2);
@@ -313,7 +313,7 @@ TEST_F(VistrelTest, ExploreOnAConnectedConnectionLogsOnAfresh) {
   p_->listCtrl.Select({});
   p_->list.DoCommand(kIdDetails);  // any command leaves the current item clear
   p_->tree.SetCurrentObject(LocalCopy());
-  p_->tree.DoCommand(116);
+  p_->tree.DoCommand(kIdExplore);
   EXPECT_TRUE(LocalCopy()->IsConnected());
   EXPECT_EQ(Item("Role"), nullptr);
   EXPECT_NE(Item("Table"), nullptr);
@@ -331,7 +331,7 @@ TEST_F(VistrelTest, DisconnectRemovesTheOwnerFoldersAndTheNextSelectionLogsOn) {
   ASSERT_GT(p_->tree.m_listedObjects.GetCount(), 0);  // the owner's objects
 
   p_->tree.m_hCurrentItem = Item("Local Database");  // as a context menu sets it
-  p_->tree.DoCommand(118);
+  p_->tree.DoCommand(kIdDisconnect);
   EXPECT_FALSE(LocalCopy()->IsConnected());
   EXPECT_EQ(p_->treeCtrl.GetChildItem(Item("Local Database")), nullptr);
   EXPECT_EQ(p_->listCtrl.GetItemCount(), 0);
@@ -461,8 +461,8 @@ class ClipboardTest : public VistrelTest {
 
 TEST_F(ClipboardTest, CopyPutsOneFormatPerTypeAndNeverThePrivateOne) {
   ShowMembers();
-  ASSERT_TRUE(p_->list.UpdateCommand(57634).m_bEnabled);
-  p_->list.DoCommand(57634);
+  ASSERT_TRUE(p_->list.UpdateCommand(kIdEditCopy).m_bEnabled);
+  p_->list.DoCommand(kIdEditCopy);
   const CLIPFORMAT table = KytTypeFormat("Table"), view = KytTypeFormat("View");
   EXPECT_EQ(clipboard_.m_formats, (std::vector<CLIPFORMAT>{table, view}));
   EXPECT_EQ(NamesIn(clipboard_.m_data[table]), (std::vector<std::string>{"APPLES", "PEARS"}));
@@ -492,9 +492,9 @@ TEST_F(ClipboardTest, TablesOfTheVistrelCannotBeCopied) {
   CKytOCTable apples("APPLES", "ORCHARD", nullptr);
   p_->list.AddObjectRow(&apples);
   p_->listCtrl.Select({"APPLES"});
-  EXPECT_FALSE(p_->list.UpdateCommand(57634).m_bEnabled);
+  EXPECT_FALSE(p_->list.UpdateCommand(kIdEditCopy).m_bEnabled);
   p_->listCtrl.Select({});
-  EXPECT_FALSE(p_->list.UpdateCommand(57634).m_bEnabled);
+  EXPECT_FALSE(p_->list.UpdateCommand(kIdEditCopy).m_bEnabled);
   p_->listCtrl.DeleteAllItems();
 }
 
@@ -678,7 +678,7 @@ TEST_F(VistrelTest, TopFoldersHandNewToTheApplicationAndAskBeforeDeleting) {
 TEST_F(VistrelTest, AContextMenuActsOnItsItemWhileTheListKeepsTheSelection) {
   Start();
   Select("Database Connections");
-  ui_.QueueMenuChoice(106);  // New, on the Projects folder
+  ui_.QueueMenuChoice(kIdNewObject);  // New, on the Projects folder
   p_->tree.OnRightClick(Item("Projects"), {40, 50});
   EXPECT_EQ(records_.m_nNewProjects, 1);
   EXPECT_EQ(p_->treeCtrl.GetSelectedItem(), Item("Database Connections"));
@@ -695,7 +695,7 @@ TEST_F(VistrelTest, AContextMenuActsOnItsItemWhileTheListKeepsTheSelection) {
 TEST_F(ClipboardTest, PasteGoesToTheSelectedFolderWhenItTakesEveryFormat) {
   ShowMembers();
   p_->listCtrl.Select({"APPLES"});
-  p_->list.DoCommand(57634);
+  p_->list.DoCommand(kIdEditCopy);
   p_->listCtrl.DeleteAllItems();
   TableFolder folder("Tables", true);
   CKytObj plain("Plain");
@@ -704,8 +704,8 @@ TEST_F(ClipboardTest, PasteGoesToTheSelectedFolderWhenItTakesEveryFormat) {
     p_->tree.m_bLive = 0;  // selecting lists nothing here
     p_->treeCtrl.SelectItem(h);
     const bool takes = target == &folder;
-    EXPECT_EQ(p_->tree.UpdateCommand(57637).m_bEnabled, takes);
-    if (takes) p_->tree.DoCommand(57637);
+    EXPECT_EQ(p_->tree.UpdateCommand(kIdEditPaste).m_bEnabled, takes);
+    if (takes) p_->tree.DoCommand(kIdEditPaste);
     p_->treeCtrl.DeleteItem(h);
   }
   EXPECT_EQ(folder.names, (std::vector<std::string>{"APPLES"}));
