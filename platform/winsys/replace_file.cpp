@@ -108,7 +108,7 @@ bool ReplacingFile::Write(const void* data, size_t size) {
   return true;
 }
 
-bool ReplacingFile::Commit() {
+bool ReplacingFile::Commit(bool replaceExisting) {
   if (m_fd < 0) {
     errno = EBADF;
     return false;
@@ -117,9 +117,14 @@ bool ReplacingFile::Commit() {
   if (error == 0 && (FailsNow(testing::ReplaceStep::kSync) || ::fsync(m_fd) != 0)) error = errno;
   if (::close(m_fd) != 0 && error == 0 && errno != EINTR) error = errno;
   m_fd = -1;
-  if (error == 0 && (FailsNow(testing::ReplaceStep::kRename) ||
-                     ::rename(m_temp.c_str(), m_target.c_str()) != 0))
-    error = errno;
+  // A hard link takes the name only while it is free; the temporary name then goes.
+  auto take_name = [&] {
+    if (replaceExisting) return ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    if (::link(m_temp.c_str(), m_target.c_str()) != 0) return false;
+    ::unlink(m_temp.c_str());
+    return true;
+  };
+  if (error == 0 && (FailsNow(testing::ReplaceStep::kRename) || !take_name())) error = errno;
   if (error != 0) {
     ::unlink(m_temp.c_str());
     m_temp.clear();
@@ -147,17 +152,33 @@ void ReplacingFile::Abandon() noexcept {
   }
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode,
-                         std::string* error) {
+namespace {
+
+bool WriteWhole(const std::string& path, std::string_view bytes, mode_t newFileMode,
+                bool replaceExisting, std::string* error) {
   ReplacingFile file;
   auto fail = [&](const char* what) {
-    if (error) *error = std::string(what) + path + ": " + std::strerror(errno);
+    const int saved = errno;
+    if (error) *error = std::string(what) + path + ": " + std::strerror(saved);
+    errno = saved;
     return false;
   };
   if (!file.Open(path, newFileMode)) return fail("cannot create a file to replace ");
   if (!file.Write(bytes.data(), bytes.size())) return fail("cannot write the new contents of ");
-  if (!file.Commit()) return fail("cannot replace ");
+  if (!file.Commit(replaceExisting)) return fail(replaceExisting ? "cannot replace " : "cannot create ");
   return true;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode,
+                         std::string* error) {
+  return WriteWhole(path, bytes, newFileMode, true, error);
+}
+
+bool CreateFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode,
+                        std::string* error) {
+  return WriteWhole(path, bytes, newFileMode, false, error);
 }
 
 namespace testing {

@@ -81,6 +81,19 @@ TEST(ReplaceFile, AFailedStepLeavesTheOldFileWholeAndSaysWhichFile) {
   EXPECT_EQ(failures, 4);  // one write call suffices for twelve bytes
 }
 
+TEST(ReplaceFile, CreatingNeverOverwritesAFileThatAppearedFirst) {
+  winsys_test::TempDir dir;
+  const std::string path = dir.file("link.key");
+  EXPECT_TRUE(winsys::CreateFileContents(path, "first", 0600));
+  EXPECT_EQ(ModeOf(path), 0600u);
+  std::string error;
+  EXPECT_FALSE(winsys::CreateFileContents(path, "second", 0600, &error));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(read_all(path), "first");
+  EXPECT_EQ(FilesIn(dir.path()), 1u) << "a temporary file was left behind";
+}
+
 TEST(ReplaceFile, AnAbandonedOrUncommittedReplacementChangesNothing) {
   winsys_test::TempDir dir;
   const std::string path = dir.file("t");

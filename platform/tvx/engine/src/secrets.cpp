@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "errors.h"
@@ -35,9 +36,12 @@ std::vector<unsigned char> LoadKey(const std::string& directory, bool create) {
   }
   if (!create) Fail(kEngineFailure, "link key file is missing");
   randombytes_buf(key.data(), key.size());
-  if (!winsys::ReplaceFileContents(
-          path, std::string_view(reinterpret_cast<const char*>(key.data()), key.size()), 0600))
+  // Created, never replaced: a key another session made first has sealed its passwords.
+  if (!winsys::CreateFileContents(
+          path, std::string_view(reinterpret_cast<const char*>(key.data()), key.size()), 0600)) {
+    if (errno == EEXIST) return LoadKey(directory, false);
     Fail(kEngineFailure, "cannot write the link key file");
+  }
   return key;
 }
 

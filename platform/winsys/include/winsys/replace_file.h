@@ -35,8 +35,10 @@ class ReplacingFile {
   // Writes all of `size` bytes at the current position, or returns false with errno set.
   bool Write(const void* data, size_t size);
   // Flushes, closes and renames over the target. False with errno set when any step (or an
-  // earlier write) failed; the target is then as it was.
-  bool Commit();
+  // earlier write) failed; the target is then as it was. With `replaceExisting` false the new
+  // file takes the name only if nothing holds it yet (EEXIST otherwise), for a file that two
+  // processes may create at once and neither may overwrite.
+  bool Commit(bool replaceExisting = true);
   // Drops the temporary file; the target is as it was.
   void Abandon() noexcept;
 
@@ -50,6 +52,11 @@ class ReplacingFile {
 // reason in *error (when given); the old file is then untouched.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode,
                          std::string* error = nullptr);
+
+// Creates `path` whole with `bytes` unless a file of that name exists (then false with errno
+// EEXIST, the existing file untouched). Other failures as ReplaceFileContents.
+bool CreateFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode,
+                        std::string* error = nullptr);
 
 namespace testing {
 
