@@ -17,6 +17,10 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
 // Shared pieces of the queries.
 #define OBJ_VISIBLE "tvx_sees(o.obj_id, o.owner)"
 #define DATA_OBJECTS "o.type IN ('TABLE', 'VIEW', 'SNAPSHOT')"
+// The column grants received and made, as their two views show them; a WHERE clause follows.
+#define COLUMN_GRANTS_SELECT                                                                 \
+  "SELECT p.grantee, o.owner, o.name, p.column_name, p.grantor, p.privilege, p.grantable " \
+  "FROM tvx_col_privs p JOIN tvx_objects o ON o.obj_id = p.obj_id WHERE "
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
@@ -53,6 +57,10 @@ const std::string& FreeSpaceSql() {
       "o.tablespace = t.name), 0) AS free FROM tvx_tablespaces t) WHERE free > 0";
   return sql;
 }
+
+const std::vector<DictColumn> kColumnGrantColumns = {
+    {"GRANTEE", V, 30},     {"OWNER", V, 30},     {"TABLE_NAME", V, 30}, {"COLUMN_NAME", V, 30},
+    {"GRANTOR", V, 30},     {"PRIVILEGE", V, 40}, {"GRANTABLE", V, 3}};
 
 const std::vector<DictView>& Views() {
   static const std::vector<DictView> views = {
@@ -286,15 +294,8 @@ const std::vector<DictView>& Views() {
        "p.grantor = tvx_user() OR o.owner = tvx_user()"},
       {"ALL_COL_PRIVS_RECD",
        false,
-       {{"GRANTEE", V, 30},
-        {"OWNER", V, 30},
-        {"TABLE_NAME", V, 30},
-        {"COLUMN_NAME", V, 30},
-        {"GRANTOR", V, 30},
-        {"PRIVILEGE", V, 40},
-        {"GRANTABLE", V, 3}},
-       "SELECT p.grantee, o.owner, o.name, p.column_name, p.grantor, p.privilege, p.grantable "
-       "FROM tvx_col_privs p JOIN tvx_objects o ON o.obj_id = p.obj_id WHERE "
+       kColumnGrantColumns,
+       COLUMN_GRANTS_SELECT
        "tvx_is_me(p.grantee)"},
       {"ALL_COL_PRIVS",
        false,
@@ -310,15 +311,8 @@ const std::vector<DictView>& Views() {
        "tvx_is_me(p.grantee) OR p.grantor = tvx_user() OR o.owner = tvx_user()"},
       {"ALL_COL_PRIVS_MADE",
        false,
-       {{"GRANTEE", V, 30},
-        {"OWNER", V, 30},
-        {"TABLE_NAME", V, 30},
-        {"COLUMN_NAME", V, 30},
-        {"GRANTOR", V, 30},
-        {"PRIVILEGE", V, 40},
-        {"GRANTABLE", V, 3}},
-       "SELECT p.grantee, o.owner, o.name, p.column_name, p.grantor, p.privilege, p.grantable "
-       "FROM tvx_col_privs p JOIN tvx_objects o ON o.obj_id = p.obj_id WHERE "
+       kColumnGrantColumns,
+       COLUMN_GRANTS_SELECT
        "p.grantor = tvx_user() OR o.owner = tvx_user()"},
       {"ALL_TAB_COMMENTS",
        false,
