@@ -27,18 +27,18 @@ CKytErrorDlg::CKytErrorDlg(CWnd* pParentWnd) : CDialog(kTemplateId, pParentWnd) 
   Layout().caption = "Error";
   Layout().clientSize = {400, 140};
   Layout()
-      .Add(ControlKind::Icon, kIconId, "", {16, 16, 48, 48})
-      .Add(ControlKind::Label, kMessageId, "", {64, 16, 384, 92}, classlib::kMultiLine)
+      .Add(ControlKind::Icon, kIdcErrorIcon, "", {16, 16, 48, 48})
+      .Add(ControlKind::Label, kIdcErrorMessage, "", {64, 16, 384, 92}, classlib::kMultiLine)
       .Add(ControlKind::Button, IDOK, "&OK", {112, 104, 192, 130}, classlib::kDefaultButton)
-      .Add(ControlKind::Button, kHelpButtonId, "&Help", {208, 104, 288, 130});
-  MapCommand(kHelpButtonId, [this] { OnHelp(); });
+      .Add(ControlKind::Button, kIdcErrorHelp, "&Help", {208, 104, 288, 130});
+  MapCommand(kIdcErrorHelp, [this] { OnHelp(); });
 }
 
 bool CKytErrorDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(classlib::AppTitle());
-  SetDlgItemText(kMessageId, m_strMessage);
-  Controls().SetIcon(kIconId, classlib::StandardIcon::Exclamation);
+  SetDlgItemText(kIdcErrorMessage, m_strMessage);
+  Controls().SetIcon(kIdcErrorIcon, classlib::StandardIcon::Exclamation);
   m_strHelpPath = KytErrorHelpPath();
   PlaceOnScreen();
   return true;

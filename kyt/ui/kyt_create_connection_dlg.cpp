@@ -32,11 +32,11 @@ CKytCreateConnectionDlg::CKytCreateConnectionDlg(CWnd* pParent) : CDialog(IDD, p
   layout.Add(ControlKind::Label, classlib::kNoId, "Connection Name:", {12, 16, 162, 36})
       .Add(ControlKind::Edit, kIdcConnName, "", {166, 12, 368, 36})
       .Add(ControlKind::Label, classlib::kNoId, "&User Name:", {12, 50, 162, 70})
-      .Add(ControlKind::Edit, kIdcConnUser, "", {166, 46, 368, 70})
+      .Add(ControlKind::Edit, kIdcUser, "", {166, 46, 368, 70})
       .Add(ControlKind::Label, classlib::kNoId, "&Password:", {12, 84, 162, 104})
-      .Add(ControlKind::Edit, kIdcConnPassword, "", {166, 80, 368, 104}, classlib::kPassword)
+      .Add(ControlKind::Edit, kIdcPassword, "", {166, 80, 368, 104}, classlib::kPassword)
       .Add(ControlKind::Label, classlib::kNoId, "&Database:", {12, 118, 162, 138})
-      .Add(ControlKind::Edit, kIdcConnDatabase, "", {166, 114, 368, 138})
+      .Add(ControlKind::Edit, kIdcDatabase, "", {166, 114, 368, 138})
       .Add(ControlKind::Button, IDOK, "OK", {200, 146, 280, 172}, classlib::kDefaultButton)
       .Add(ControlKind::Button, IDCANCEL, "Cancel", {288, 146, 368, 172});
 }
@@ -48,11 +48,11 @@ bool CKytCreateConnectionDlg::OnInitDialog() {
 }
 
 void CKytCreateConnectionDlg::DoDataExchange(CDataExchange* pDX) {
-  pDX->Text(kIdcConnDatabase, m_strDatabase);
+  pDX->Text(kIdcDatabase, m_strDatabase);
   RefuseAny(pDX, m_strDatabase, "\r\n", "A database cannot contain a line break.");
-  pDX->Text(kIdcConnPassword, m_strPassword);
+  pDX->Text(kIdcPassword, m_strPassword);
   pDX->MaxChars(m_strPassword, kMaxUserChars);
-  pDX->Text(kIdcConnUser, m_strUser);
+  pDX->Text(kIdcUser, m_strUser);
   pDX->MaxChars(m_strUser, kMaxUserChars);
   RefuseAny(pDX, m_strUser, "/@", "A user name cannot contain \"/\" or \"@\".");
   pDX->Text(kIdcConnName, m_strName);

@@ -19,12 +19,12 @@ CKytCreateDBLinkDlg::CKytCreateDBLinkDlg() {
       .Add(ControlKind::Label, classlib::kNoId, "Do&main:", {12, 50, 102, 70})
       .Add(ControlKind::Edit, kIdcLinkDomain, "", {106, 46, 308, 70})
       .Add(ControlKind::Label, classlib::kNoId, "&Username:", {12, 84, 102, 104})
-      .Add(ControlKind::Edit, kIdcLinkUser, "", {106, 80, 308, 104})
+      .Add(ControlKind::Edit, kIdcUser, "", {106, 80, 308, 104})
       .Add(ControlKind::Label, classlib::kNoId, "Pass&word:", {12, 118, 102, 138})
-      .Add(ControlKind::Edit, kIdcLinkPassword, "", {106, 114, 308, 138}, classlib::kPassword)
+      .Add(ControlKind::Edit, kIdcPassword, "", {106, 114, 308, 138}, classlib::kPassword)
       .Add(ControlKind::Label, classlib::kNoId, "&Database:", {12, 152, 102, 172})
-      .Add(ControlKind::Edit, kIdcLinkDatabase, "", {106, 148, 308, 172})
-      .Add(ControlKind::Check, kIdcLinkPublic, "&Public", {106, 180, 308, 202})
+      .Add(ControlKind::Edit, kIdcDatabase, "", {106, 148, 308, 172})
+      .Add(ControlKind::Check, kIdcPublic, "&Public", {106, 180, 308, 202})
       .Add(ControlKind::Button, IDOK, "&OK", {140, 212, 220, 238}, classlib::kDefaultButton)
       .Add(ControlKind::Button, IDCANCEL, "&Cancel", {228, 212, 308, 238});
 }
@@ -41,11 +41,11 @@ bool CKytCreateDBLinkDlg::OnInitDialog() {
 }
 
 void CKytCreateDBLinkDlg::DoDataExchange(CDataExchange* pDX) {
-  pDX->Text(kIdcLinkPassword, m_strPassword);
-  pDX->Text(kIdcLinkUser, m_strUser);
-  pDX->Text(kIdcLinkDatabase, m_strDatabase);
+  pDX->Text(kIdcPassword, m_strPassword);
+  pDX->Text(kIdcUser, m_strUser);
+  pDX->Text(kIdcDatabase, m_strDatabase);
   int bPublic = m_bPublic;
-  pDX->Check(kIdcLinkPublic, bPublic);
+  pDX->Check(kIdcPublic, bPublic);
   m_bPublic = bPublic;
   pDX->Text(kIdcLinkName, m_strName);
   pDX->Text(kIdcLinkDomain, m_strDomain);
@@ -60,10 +60,10 @@ void CKytCreateDBLinkDlg::OnOK() {
     nFocus = kIdcLinkName;
   } else if (!m_strUser.IsEmpty() && m_strPassword.IsEmpty()) {
     nMessage = kIdsPasswordEmpty;
-    nFocus = kIdcLinkPassword;
+    nFocus = kIdcPassword;
   } else if (m_strUser.IsEmpty() && !m_strPassword.IsEmpty()) {
     nMessage = kIdsPasswordEmpty;
-    nFocus = kIdcLinkUser;
+    nFocus = kIdcUser;
   }
   if (nMessage != 0) {
     classlib::AppMessageBox(KytLoadString(nMessage), MB_OK | MB_ICONEXCLAMATION);

@@ -36,13 +36,13 @@ CKytCreateIndexDlg::CKytCreateIndexDlg()
   layout.Add(ControlKind::Label, classlib::kNoId, "&Index:", {12, 16, 72, 36})
       .Add(ControlKind::Edit, kIdcIndexName, "", {76, 12, 328, 36})
       .Add(ControlKind::Label, classlib::kNoId, "&Owner:", {12, 50, 72, 70})
-      .Add(ControlKind::Label, kIdcIndexOwnerText, "", {76, 50, 328, 70})
-      .Add(ControlKind::List, kIdcIndexOwnerList, "", {76, 46, 328, 72},
+      .Add(ControlKind::Label, kIdcOwnerText, "", {76, 50, 328, 70})
+      .Add(ControlKind::List, kIdcOwnerList, "", {76, 46, 328, 72},
            classlib::kDropDown | classlib::kSorted)
       .Add(ControlKind::Label, classlib::kNoId, "&Table:", {12, 86, 72, 106})
-      .Add(ControlKind::List, kIdcIndexTableList, "", {76, 82, 328, 108},
+      .Add(ControlKind::List, kIdcTableList, "", {76, 82, 328, 108},
            classlib::kDropDown | classlib::kSorted)
-      .Add(ControlKind::Custom, kIdcIndexGridFrame, "", {12, 118, 328, 318})
+      .Add(ControlKind::Custom, kIdcGridFrame, "", {12, 118, 328, 318})
       .Add(ControlKind::Button, IDOK, "&OK", {160, 328, 240, 354}, classlib::kDefaultButton)
       .Add(ControlKind::Button, IDCANCEL, "&Cancel", {248, 328, 328, 354});
 }
@@ -52,7 +52,7 @@ intptr_t CKytCreateIndexDlg::SendToGrid(unsigned msg, uint16_t wParam, intptr_t 
 }
 
 bool CKytCreateIndexDlg::CreateGrid() {
-  CWnd* frame = Controls().GetCustomWindow(kIdcIndexGridFrame);
+  CWnd* frame = Controls().GetCustomWindow(kIdcGridFrame);
   if (frame == nullptr) return false;
   CSize area = frame->GetClientSize();
   if (!m_grid.Create(false, CRect{0, 0, area.cx, area.cy}, frame)) return false;
@@ -77,11 +77,10 @@ bool CKytCreateIndexDlg::OnInitDialog() {
   auto entry = [](const CKytResultRow& row) {
     return row.GetValue(0)->m_strText + "." + row.GetValue(1)->m_strText;
   };
-  if (!KytFillList(*this, kIdcIndexTableList, *m_pConnection, SQLID_TABLES,
-                   {KytSqlArg::Clause("")}, entry))
+  if (!KytFillList(*this, kIdcTableList, *m_pConnection, SQLID_TABLES, {KytSqlArg::Clause("")},
+                   entry))
     return true;
-  if (!KytShowOwner(*this, m_bFixedOwner, m_strOwner, *m_pConnection, kIdcIndexOwnerList,
-                    kIdcIndexOwnerText))
+  if (!KytShowOwner(*this, m_bFixedOwner, m_strOwner, *m_pConnection, kIdcOwnerList, kIdcOwnerText))
     return true;
   UpdateData(false);
   CreateGrid();
@@ -127,8 +126,8 @@ void CKytCreateIndexDlg::ClearOrderMarks() {
 
 void CKytCreateIndexDlg::DoDataExchange(CDataExchange* pDX) {
   pDX->Text(kIdcIndexName, m_strName);
-  if (!m_bFixedOwner) KytExchangeList(pDX, kIdcIndexOwnerList, m_strOwner);
-  KytExchangeList(pDX, kIdcIndexTableList, m_strTable);
+  if (!m_bFixedOwner) KytExchangeList(pDX, kIdcOwnerList, m_strOwner);
+  KytExchangeList(pDX, kIdcTableList, m_strTable);
 }
 
 void CKytCreateIndexDlg::ReadFields() {
@@ -138,7 +137,7 @@ void CKytCreateIndexDlg::ReadFields() {
 }
 
 void CKytCreateIndexDlg::OnSelChange(int nID) {
-  if (nID == kIdcIndexTableList) OnSelChangeTable();
+  if (nID == kIdcTableList) OnSelChangeTable();
 }
 
 void CKytCreateIndexDlg::OnSelChangeTable() {

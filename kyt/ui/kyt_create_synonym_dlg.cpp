@@ -20,13 +20,13 @@ CKytCreateSynonymDlg::CKytCreateSynonymDlg() {
   layout.Add(ControlKind::Label, classlib::kNoId, "&Synonym:", {12, 16, 92, 36})
       .Add(ControlKind::Edit, kIdcSynonymName, "", {96, 12, 308, 36})
       .Add(ControlKind::Label, classlib::kNoId, "&Owner:", {12, 50, 92, 70})
-      .Add(ControlKind::List, kIdcSynonymOwnerList, "", {96, 46, 308, 72}, kList)
-      .Add(ControlKind::Label, kIdcSynonymOwnerText, "", {96, 50, 308, 70})
+      .Add(ControlKind::List, kIdcOwnerList, "", {96, 46, 308, 72}, kList)
+      .Add(ControlKind::Label, kIdcOwnerText, "", {96, 50, 308, 70})
       .Add(ControlKind::Label, classlib::kNoId, "&Database:", {12, 86, 92, 106})
-      .Add(ControlKind::List, kIdcSynonymDatabaseList, "", {96, 82, 308, 108}, kList)
+      .Add(ControlKind::List, kIdcDatabaseList, "", {96, 82, 308, 108}, kList)
       .Add(ControlKind::Label, classlib::kNoId, "&Table:", {12, 122, 92, 142})
-      .Add(ControlKind::List, kIdcSynonymTableList, "", {96, 118, 308, 144}, kList)
-      .Add(ControlKind::Check, kIdcSynonymPublic, "&Public", {96, 150, 308, 172})
+      .Add(ControlKind::List, kIdcTableList, "", {96, 118, 308, 144}, kList)
+      .Add(ControlKind::Check, kIdcPublic, "&Public", {96, 150, 308, 172})
       .Add(ControlKind::Button, IDOK, "&OK", {140, 178, 220, 204}, classlib::kDefaultButton)
       .Add(ControlKind::Button, IDCANCEL, "&Cancel", {228, 178, 308, 204});
 }
@@ -34,21 +34,20 @@ CKytCreateSynonymDlg::CKytCreateSynonymDlg() {
 bool CKytCreateSynonymDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   PlaceOnScreen();
-  if (!KytShowOwner(*this, m_bFixedOwner, m_strOwner, *m_pConnection, kIdcSynonymOwnerList,
-                    kIdcSynonymOwnerText))
+  if (!KytShowOwner(*this, m_bFixedOwner, m_strOwner, *m_pConnection, kIdcOwnerList, kIdcOwnerText))
     return true;
-  Controls().AddString(kIdcSynonymDatabaseList, m_pConnection->m_strDatabase);
-  KytFillList(*this, kIdcSynonymDatabaseList, *m_pConnection, SQLID_DBLINKS, {}, 1);
+  Controls().AddString(kIdcDatabaseList, m_pConnection->m_strDatabase);
+  KytFillList(*this, kIdcDatabaseList, *m_pConnection, SQLID_DBLINKS, {}, 1);
   return true;
 }
 
 void CKytCreateSynonymDlg::DoDataExchange(CDataExchange* pDX) {
-  if (!m_bFixedOwner) KytExchangeList(pDX, kIdcSynonymOwnerList, m_strOwner);
-  KytExchangeList(pDX, kIdcSynonymDatabaseList, m_strDatabase);
+  if (!m_bFixedOwner) KytExchangeList(pDX, kIdcOwnerList, m_strOwner);
+  KytExchangeList(pDX, kIdcDatabaseList, m_strDatabase);
   pDX->Text(kIdcSynonymName, m_strName);
-  KytExchangeList(pDX, kIdcSynonymTableList, m_strTable);
+  KytExchangeList(pDX, kIdcTableList, m_strTable);
   int bPublic = m_bPublic;
-  pDX->Check(kIdcSynonymPublic, bPublic);
+  pDX->Check(kIdcPublic, bPublic);
   m_bPublic = bPublic;
 }
 
@@ -57,19 +56,19 @@ bool CKytCreateSynonymDlg::IsOwnDatabase() const {
 }
 
 void CKytCreateSynonymDlg::OnSelChange(int nID) {
-  if (nID == kIdcSynonymDatabaseList) OnSelChangeDatabase();
+  if (nID == kIdcDatabaseList) OnSelChangeDatabase();
 }
 
 void CKytCreateSynonymDlg::OnSelChangeDatabase() {
-  if (!KytHasChoice(*this, kIdcSynonymDatabaseList)) return;
-  Controls().ResetContent(kIdcSynonymTableList);
-  m_strDatabase = KytChosenText(*this, kIdcSynonymDatabaseList);
+  if (!KytHasChoice(*this, kIdcDatabaseList)) return;
+  Controls().ResetContent(kIdcTableList);
+  m_strDatabase = KytChosenText(*this, kIdcDatabaseList);
   const std::string suffix =
       IsOwnDatabase()
           ? ""
           : "@" + KytSqlArg::LinkName(m_strDatabase.str(), KytNameSource::kDictionary).text();
-  KytFillList(*this, kIdcSynonymTableList, *m_pConnection, SQLID_TABLES,
-              {KytSqlArg::Clause(suffix)}, [](const CKytResultRow& row) {
+  KytFillList(*this, kIdcTableList, *m_pConnection, SQLID_TABLES, {KytSqlArg::Clause(suffix)},
+              [](const CKytResultRow& row) {
                 return row.GetValue(0)->m_strText + "." + row.GetValue(1)->m_strText;
               });
 }
@@ -83,10 +82,10 @@ void CKytCreateSynonymDlg::OnOK() {
   if (m_strName.IsEmpty()) {
     refusal = kIdsSynonymNameEmpty;
     focus = kIdcSynonymName;
-  } else if (!KytHasChoice(*this, kIdcSynonymDatabaseList)) {
+  } else if (!KytHasChoice(*this, kIdcDatabaseList)) {
     // The own database's connect string may be empty; only no choice at all is refused.
     refusal = kIdsDatabaseNameEmpty;
-    focus = kIdcSynonymDatabaseList;
+    focus = kIdcDatabaseList;
   }
   if (refusal != 0) {
     classlib::AppMessageBox(KytLoadString(refusal), MB_OK);

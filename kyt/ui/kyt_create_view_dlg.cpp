@@ -58,15 +58,15 @@ CKytCreateViewDlg::CKytCreateViewDlg()
   layout.Add(ControlKind::Label, classlib::kNoId, "&View:", {12, 16, 84, 36})
       .Add(ControlKind::Edit, kIdcViewName, "", {88, 12, 268, 36})
       .Add(ControlKind::Label, classlib::kNoId, "&Owner:", {12, 50, 84, 70})
-      .Add(ControlKind::List, kIdcViewOwnerList, "", {88, 46, 268, 72}, kList)
-      .Add(ControlKind::Label, kIdcViewOwnerText, "", {88, 50, 268, 70})
+      .Add(ControlKind::List, kIdcOwnerList, "", {88, 46, 268, 72}, kList)
+      .Add(ControlKind::Label, kIdcOwnerText, "", {88, 50, 268, 70})
       .Add(ControlKind::Label, classlib::kNoId, "&Database:", {12, 86, 84, 106})
-      .Add(ControlKind::List, kIdcViewDatabaseList, "", {88, 82, 268, 108}, kList)
+      .Add(ControlKind::List, kIdcDatabaseList, "", {88, 82, 268, 108}, kList)
       .Add(ControlKind::Label, classlib::kNoId, "&Select Tables and Columns:", {288, 12, 548, 32})
       .Add(ControlKind::Custom, kIdcViewTree, "", {288, 34, 548, 204})
       .Add(ControlKind::Button, kIdcViewAdd, "&Add", {468, 212, 548, 238})
       .Add(ControlKind::Label, classlib::kNoId, "Selec&ted Columns:", {12, 222, 300, 242})
-      .Add(ControlKind::Custom, kIdcViewGridFrame, "", {12, 246, 548, 424})
+      .Add(ControlKind::Custom, kIdcGridFrame, "", {12, 246, 548, 424})
       .Add(ControlKind::Button, kIdcViewRemove, "&Remove", {12, 436, 92, 462})
       .Add(ControlKind::Button, IDOK, "OK", {380, 436, 460, 462}, classlib::kDefaultButton)
       .Add(ControlKind::Button, IDCANCEL, "&Cancel", {468, 436, 548, 462});
@@ -81,7 +81,7 @@ intptr_t CKytCreateViewDlg::SendToGrid(unsigned msg, uint16_t wParam, intptr_t l
 }
 
 bool CKytCreateViewDlg::CreateGrid() {
-  CWnd* frame = Controls().GetCustomWindow(kIdcViewGridFrame);
+  CWnd* frame = Controls().GetCustomWindow(kIdcGridFrame);
   if (frame == nullptr) return false;
   CSize area = frame->GetClientSize();
   if (!m_grid.Create(true, CRect{0, 0, area.cx, area.cy}, frame)) return false;
@@ -113,12 +113,11 @@ bool CKytCreateViewDlg::OnInitDialog() {
   m_pTree = CreateTree();
   if (m_pTree) m_pTree->OnSelChanged = [this](HTREEITEM hItem) { OnSelChangedTree(hItem); };
   Controls().Enable(kIdcViewAdd, false);
-  if (!KytShowOwner(*this, m_bFixedOwner, m_strOwner, *m_pConnection, kIdcViewOwnerList,
-                    kIdcViewOwnerText))
+  if (!KytShowOwner(*this, m_bFixedOwner, m_strOwner, *m_pConnection, kIdcOwnerList, kIdcOwnerText))
     return true;
   if (m_bFixedOwner) {
-    Controls().AddString(kIdcViewDatabaseList, m_pConnection->m_strDatabase);
-    KytFillList(*this, kIdcViewDatabaseList, *m_pConnection, SQLID_DBLINKS, {}, 1);
+    Controls().AddString(kIdcDatabaseList, m_pConnection->m_strDatabase);
+    KytFillList(*this, kIdcDatabaseList, *m_pConnection, SQLID_DBLINKS, {}, 1);
   }
   UpdateData(false);
   return true;
@@ -145,7 +144,7 @@ void CKytCreateViewDlg::SetupGrid() {
 
 void CKytCreateViewDlg::DoDataExchange(CDataExchange* pDX) {
   pDX->Text(kIdcViewName, m_strName);
-  if (!m_bFixedOwner) KytExchangeList(pDX, kIdcViewOwnerList, m_strOwner);
+  if (!m_bFixedOwner) KytExchangeList(pDX, kIdcOwnerList, m_strOwner);
 }
 
 void CKytCreateViewDlg::ReadFields() {
@@ -155,8 +154,8 @@ void CKytCreateViewDlg::ReadFields() {
 }
 
 void CKytCreateViewDlg::OnSelChange(int nID) {
-  if (nID == kIdcViewOwnerList) OnSelChangeOwner();
-  if (nID == kIdcViewDatabaseList) OnSelChangeDatabase();
+  if (nID == kIdcOwnerList) OnSelChangeOwner();
+  if (nID == kIdcDatabaseList) OnSelChangeDatabase();
 }
 
 bool CKytCreateViewDlg::IsOwnDatabase(const CString& database) const {
@@ -171,12 +170,12 @@ std::string CKytCreateViewDlg::LinkSuffix(const CString& database) const {
 void CKytCreateViewDlg::OnSelChangeOwner() {
   ReadFields();
   if (m_strOwner.IsEmpty()) return;
-  Controls().ResetContent(kIdcViewDatabaseList);
-  Controls().AddString(kIdcViewDatabaseList, m_pConnection->m_strDatabase);
-  if (!KytFillList(*this, kIdcViewDatabaseList, *m_pConnection, SQLID_OWNER_DBLINKS,
+  Controls().ResetContent(kIdcDatabaseList);
+  Controls().AddString(kIdcDatabaseList, m_pConnection->m_strDatabase);
+  if (!KytFillList(*this, kIdcDatabaseList, *m_pConnection, SQLID_OWNER_DBLINKS,
                    {KytSqlArg::Value("PUBLIC")}))
     return;
-  KytFillList(*this, kIdcViewDatabaseList, *m_pConnection, SQLID_USER_DBLINKS,
+  KytFillList(*this, kIdcDatabaseList, *m_pConnection, SQLID_USER_DBLINKS,
               {KytSqlArg::Value(m_strOwner.str())});
 }
 
@@ -207,8 +206,8 @@ bool CKytCreateViewDlg::InsertRows(HTREEITEM hParent, int nImage, KytSqlId id,
 void CKytCreateViewDlg::OnSelChangeDatabase() {
   ReadFields();
   DeleteAllItems();
-  if (!m_pTree || !KytHasChoice(*this, kIdcViewDatabaseList)) return;
-  const CString database = KytChosenText(*this, kIdcViewDatabaseList);
+  if (!m_pTree || !KytHasChoice(*this, kIdcDatabaseList)) return;
+  const CString database = KytChosenText(*this, kIdcDatabaseList);
   CKytResultSet tableOwners, viewOwners;
   const bool own = IsOwnDatabase(database);
   const int failed =
@@ -243,10 +242,9 @@ void CKytCreateViewDlg::OnSelChangedTree(HTREEITEM hItem) {
   if (hItem == nullptr || !m_pTree) return;
   const int depth = Depth(hItem);
   Controls().Enable(kIdcViewAdd, depth == 3);
-  if (depth == 0 || depth == 3 || !KytHasChoice(*this, kIdcViewDatabaseList)) return;
+  if (depth == 0 || depth == 3 || !KytHasChoice(*this, kIdcDatabaseList)) return;
   if (m_pTree->GetChildItem(hItem) != nullptr) return;
-  const KytSqlArg suffix =
-      KytSqlArg::Clause(LinkSuffix(KytChosenText(*this, kIdcViewDatabaseList)));
+  const KytSqlArg suffix = KytSqlArg::Clause(LinkSuffix(KytChosenText(*this, kIdcDatabaseList)));
   const CString text = m_pTree->GetItemText(hItem);
   bool filled;
   if (depth == 1) {
@@ -268,7 +266,7 @@ void CKytCreateViewDlg::AddColumn(HTREEITEM hItem) {
   const CString column = m_pTree->GetItemText(hItem);
   const CString source =
       m_pTree->GetItemText(m_pTree->GetParentItem(hObject)) + "." + m_pTree->GetItemText(hObject);
-  const CString location = KytChosenText(*this, kIdcViewDatabaseList);
+  const CString location = KytChosenText(*this, kIdcDatabaseList);
   for (int row = 0; row <= m_nLastRow; ++row) {
     if (column.CompareNoCase(m_cells.Text(row, kViewColumnName).c_str()) == 0 &&
         source.CompareNoCase(m_cells.Text(row, kViewSource).c_str()) == 0 &&

@@ -13,41 +13,37 @@ namespace {
 
 using classlib::HelpId;
 
-const HelpId kCreateConnection[] = {{kIdcConnName, 1049},
-                                    {kIdcConnUser, 1050},
-                                    {kIdcConnPassword, 1050},
-                                    {kIdcConnDatabase, 1051},
-                                    {0, 0}};
+const HelpId kCreateConnection[] = {
+    {kIdcConnName, 1049}, {kIdcUser, 1050}, {kIdcPassword, 1050}, {kIdcDatabase, 1051}, {0, 0}};
 const HelpId kTableDesign[] = {{kIdcDesignTableName, 1013},
-                               {kIdcDesignOwnerText, 1014},
-                               {kIdcDesignOwnerList, 1014},
+                               {kIdcOwnerText, 1014},
+                               {kIdcOwnerList, 1014},
                                {kKytGridId, 1015},
                                {0, 0}};
 const HelpId kCreateIndex[] = {{kIdcIndexName, 1035},
-                               {kIdcIndexOwnerText, 1036},
-                               {kIdcIndexOwnerList, 1036},
-                               {1038, 1037},
-                               {kIdcIndexTableList, 1037},
+                               {kIdcOwnerText, 1036},
+                               {kIdcOwnerList, 1036},
+                               {kIdcTableText, 1037},
+                               {kIdcTableList, 1037},
                                {kKytGridId, 1038},
                                {0, 0}};
 const HelpId kCreateSynonym[] = {{kIdcSynonymName, 1001},
-                                 {kIdcSynonymOwnerList, 1002},
-                                 {kIdcSynonymOwnerText, 1002},
-                                 {kIdcSynonymDatabaseList, 1003},
-                                 {kIdcSynonymTableList, 1004},
-                                 {kIdcSynonymPublic, 1005},
+                                 {kIdcOwnerList, 1002},
+                                 {kIdcOwnerText, 1002},
+                                 {kIdcDatabaseList, 1003},
+                                 {kIdcTableList, 1004},
+                                 {kIdcPublic, 1005},
                                  {0, 0}};
-const HelpId kCreateDbLink[] = {{kIdcLinkName, 1007},     {kIdcLinkUser, 1008},
-                                {kIdcLinkPassword, 1009}, {kIdcLinkDatabase, 1010},
-                                {kIdcLinkPublic, 1011},   {0, 0}};
+const HelpId kCreateDbLink[] = {{kIdcLinkName, 1007}, {kIdcUser, 1008},   {kIdcPassword, 1009},
+                                {kIdcDatabase, 1010}, {kIdcPublic, 1011}, {0, 0}};
 const HelpId kCreateView[] = {
-    {kIdcViewName, 1027},         {kIdcViewOwnerList, 1028}, {kIdcViewOwnerText, 1028},
-    {kIdcViewDatabaseList, 1029}, {kIdcViewTree, 1030},      {kKytGridId, 1032},
-    {kIdcViewAdd, 1031},          {kIdcViewRemove, 1033},    {0, 0}};
+    {kIdcViewName, 1027},     {kIdcOwnerList, 1028},  {kIdcOwnerText, 1028},
+    {kIdcDatabaseList, 1029}, {kIdcViewTree, 1030},   {kKytGridId, 1032},
+    {kIdcViewAdd, 1031},      {kIdcViewRemove, 1033}, {0, 0}};
 const HelpId kCreateRole[] = {
-    {kIdcRoleName, 1045}, {kIdcRolePassword, 1046}, {kIdcRoleProtected, 1050}, {0, 0}};
+    {kIdcRoleName, 1045}, {kIdcPassword, 1046}, {kIdcRoleProtected, 1050}, {0, 0}};
 const HelpId kCreateUser[] = {
-    {kIdcUserConfirm, 1053}, {kIdcUserPassword, 1054}, {kIdcUserName, 1055}, {0, 0}};
+    {kIdcUserConfirm, 1053}, {kIdcUserPassword, 1054}, {kIdcUser, 1055}, {0, 0}};
 
 const KytHelpTable kTables[] = {
     {CKytCreateConnectionDlg::IDD, kCreateConnection},

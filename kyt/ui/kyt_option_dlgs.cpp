@@ -54,7 +54,7 @@ CKytPasteTableDlg::CKytPasteTableDlg() {
   layout.clientSize = {320, 200};
   layout.Add(ControlKind::Label, classlib::kNoId, "&Owner Name:", {12, 16, 112, 36})
       .Add(ControlKind::Edit, kIdcPasteOwner, "", {116, 12, 308, 36})
-      .Add(ControlKind::Label, kIdcPasteFixedOwner, "", {116, 16, 308, 36})
+      .Add(ControlKind::Label, kIdcOwnerText, "", {116, 16, 308, 36})
       .Add(ControlKind::Label, classlib::kNoId, "&Table Name:", {12, 50, 112, 70})
       .Add(ControlKind::Edit, kIdcPasteTable, "", {116, 46, 308, 70})
       .Add(ControlKind::GroupBox, classlib::kNoId, "Paste Options", {12, 80, 308, 150})
@@ -68,7 +68,7 @@ CKytPasteTableDlg::CKytPasteTableDlg() {
 bool CKytPasteTableDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   PlaceOnScreen();
-  Controls().Show(m_bFixedOwner ? kIdcPasteOwner : kIdcPasteFixedOwner, false);
+  Controls().Show(m_bFixedOwner ? kIdcPasteOwner : kIdcOwnerText, false);
   return true;
 }
 
@@ -77,7 +77,7 @@ void CKytPasteTableDlg::DoDataExchange(CDataExchange* pDX) {
   pDX->Radio(kIdcPasteStructure, option);
   m_nPasteOption = option;
   if (m_bFixedOwner) {
-    if (!pDX->m_bSaveAndValidate) SetDlgItemText(kIdcPasteFixedOwner, m_strOwner);
+    if (!pDX->m_bSaveAndValidate) SetDlgItemText(kIdcOwnerText, m_strOwner);
   } else {
     pDX->Text(kIdcPasteOwner, m_strOwner);
     pDX->MaxChars(m_strOwner, kMaxNameChars);

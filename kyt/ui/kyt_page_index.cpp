@@ -19,8 +19,6 @@ using namespace dtbl;
 
 namespace {
 
-constexpr int kIdcTable = 1038;
-constexpr int kIdcColumns = 1034;
 constexpr int kColumnSize = 32;  // a column name of at most 31 characters
 constexpr int kBlankRows = 256;
 
@@ -30,12 +28,12 @@ CString Text(CKytResultRow* row, int column) {
 
 }  // namespace
 
-CKytPidx::CKytPidx() : CKytPage(4004, "General") {
+CKytPidx::CKytPidx() : CKytPage(IDD, "General") {
   AddHeader(true);
   Layout()
       .Add(ControlKind::Label, classlib::kNoId, "Table:", {16, 116, 96, 134})
-      .Add(ControlKind::Label, kIdcTable, "", {100, 116, kWidth - 16, 134})
-      .Add(ControlKind::Custom, kIdcColumns, "", {16, 142, kWidth - 16, 300});
+      .Add(ControlKind::Label, kIdcTableText, "", {100, 116, kWidth - 16, 134})
+      .Add(ControlKind::Custom, kIdcGridFrame, "", {16, 142, kWidth - 16, 300});
   Layout().clientSize = {kWidth, 312};
 }
 
@@ -89,7 +87,7 @@ void CKytPidx::Fill() {
 
 bool CKytPidx::OnInitDialog() {
   CKytPage::OnInitDialog();
-  CWnd* frame = Controls().GetCustomWindow(kIdcColumns);
+  CWnd* frame = Controls().GetCustomWindow(kIdcGridFrame);
   wxWindow* place = frame ? frame->GetWindow() : nullptr;
   if (!place) return true;
   CSize size = frame->GetClientSize();
@@ -144,5 +142,5 @@ bool CKytPidx::OnInitDialog() {
 void CKytPidx::DoDataExchange(CDataExchange* pDX) {
   CKytPage::DoDataExchange(pDX);
   pDX->Text(kIdcPageOwner, m_strOwner);
-  pDX->Text(kIdcTable, m_strTable);
+  pDX->Text(kIdcTableText, m_strTable);
 }

@@ -20,26 +20,6 @@ namespace {
 // The password edits take at most this many characters.
 constexpr int kMaxPassword = 30;
 
-// Controls of the connection pages.
-constexpr int kIdcViewBy = 1069;
-constexpr int kIdcStatus = 1074;
-constexpr int kIdcShowSys = 1076;
-constexpr int kIdcShowSystem = 1077;
-constexpr int kIdcUser = 1000;
-constexpr int kIdcPassword = 1001;
-constexpr int kIdcDatabase = 1002;
-constexpr int kIdcDescription = 1073;
-// Of the synonym and link pages.
-constexpr int kIdcTable = 1038;
-constexpr int kIdcDomain = 1058;
-// Of the user and role pages.
-constexpr int kIdcNewPassword = 1015;
-constexpr int kIdcConfirmPassword = 1017;
-constexpr int kIdcNoPrivilege = 1065;
-constexpr int kIdcNewLabel = 1066;
-constexpr int kIdcConfirmLabel = 1067;
-constexpr int kIdcProtected = 1063;
-
 // The connection record of a schema or security object; null for others.
 CKytOSess* ConnectionOf(CKytObj* object) {
   auto* bound = dynamic_cast<CKytObjD*>(object);
@@ -58,15 +38,16 @@ CString FirstRowText(const CKytResultSet& rs, int column) {
 // Connection pages
 
 CKytPsnx::CKytPsnx(bool bRemote, KytConnectionPageData& data)
-    : CKytPage(bRemote ? 4014 : 4013, "General"), m_bRemote(bRemote), m_data(data) {
+    : CKytPage(bRemote ? IDD_REMOTE : IDD_LOCAL, "General"), m_bRemote(bRemote), m_data(data) {
   AddHeader(false);
   classlib::DialogLayout& layout = Layout();
   layout.clientSize = {kWidth, bRemote ? 420 : 250};
   layout.Add(ControlKind::Label, classlib::kNoId, "Status:", {16, 90, 96, 108})
       .Add(ControlKind::Label, kIdcStatus, "", {100, 90, kWidth - 16, 108})
       .Add(ControlKind::GroupBox, classlib::kNoId, "View By", {16, 116, 164, 196})
-      .Add(ControlKind::Radio, kIdcViewBy, "Object &Type", {26, 136, 160, 156}, classlib::kGroupStart)
-      .Add(ControlKind::Radio, kIdcViewBy + 1, "Object &Owner", {26, 162, 160, 182})
+      .Add(ControlKind::Radio, kIdcByType, "Object &Type", {26, 136, 160, 156},
+           classlib::kGroupStart)
+      .Add(ControlKind::Radio, kIdcByOwner, "Object &Owner", {26, 162, 160, 182})
       .Add(ControlKind::GroupBox, classlib::kNoId, "Show Objects Of", {172, 116, kWidth - 16, 196})
       .Add(ControlKind::Check, kIdcShowSys, "SYS", {182, 136, kWidth - 24, 156})
       .Add(ControlKind::Check, kIdcShowSystem, "SYSTEM", {182, 162, kWidth - 24, 182});
@@ -90,7 +71,7 @@ void CKytPsnx::Fill() {
 
 void CKytPsnx::DoDataExchange(CDataExchange* pDX) {
   int viewBy = m_data.m_nViewBy;
-  pDX->Radio(kIdcViewBy, viewBy);
+  pDX->Radio(kIdcByType, viewBy);
   m_data.m_nViewBy = viewBy;
   if (m_bRemote) {
     pDX->Text(kIdcDatabase, m_data.m_strDatabase);
@@ -114,11 +95,11 @@ void CKytPsnx::DoDataExchange(CDataExchange* pDX) {
 
 // Synonym page
 
-CKytPsym::CKytPsym() : CKytPage(4005, "General") {
+CKytPsym::CKytPsym() : CKytPage(IDD, "General") {
   AddHeader(true);
   Layout()
       .Add(ControlKind::Label, classlib::kNoId, "Table:", {16, kTop, 96, kTop + 18})
-      .Add(ControlKind::Label, kIdcTable, "", {100, kTop, kWidth - 16, kTop + 18})
+      .Add(ControlKind::Label, kIdcTableText, "", {100, kTop, kWidth - 16, kTop + 18})
       .Add(ControlKind::Label, classlib::kNoId, "Database:", {16, kTop + 26, 96, kTop + 44})
       .Add(ControlKind::Label, kIdcDatabase, "", {100, kTop + 26, kWidth - 16, kTop + 44});
 }
@@ -146,16 +127,16 @@ void CKytPsym::DoDataExchange(CDataExchange* pDX) {
   pDX->Text(kIdcDatabase, m_strDatabase);
   CKytPage::DoDataExchange(pDX);
   pDX->Text(kIdcPageOwner, m_strOwner);
-  pDX->Text(kIdcTable, m_strTable);
+  pDX->Text(kIdcTableText, m_strTable);
 }
 
 // Database link page
 
-CKytPlnk::CKytPlnk() : CKytPage(4006, "General") {
+CKytPlnk::CKytPlnk() : CKytPage(IDD, "General") {
   AddHeader(true);
   Layout()
       .Add(ControlKind::Label, classlib::kNoId, "Domain:", {16, kTop, 96, kTop + 18})
-      .Add(ControlKind::Label, kIdcDomain, "", {100, kTop, kWidth - 16, kTop + 18})
+      .Add(ControlKind::Label, kIdcDomainText, "", {100, kTop, kWidth - 16, kTop + 18})
       .Add(ControlKind::Label, classlib::kNoId, "User Name:", {16, kTop + 26, 96, kTop + 44})
       .Add(ControlKind::Label, kIdcUser, "", {100, kTop + 26, kWidth - 16, kTop + 44})
       .Add(ControlKind::Label, classlib::kNoId, "Password:", {16, kTop + 52, 96, kTop + 70})
@@ -191,19 +172,20 @@ void CKytPlnk::DoDataExchange(CDataExchange* pDX) {
   CKytPage::DoDataExchange(pDX);
   pDX->Text(kIdcPageOwner, m_strOwner);
   pDX->Text(kIdcUser, m_strUser);
-  pDX->Text(kIdcDomain, m_strDomain);
+  pDX->Text(kIdcDomainText, m_strDomain);
 }
 
 // User page
 
-CKytPusr::CKytPusr(KytUserPageData& data) : CKytPage(4007, "General"), m_data(data) {
+CKytPusr::CKytPusr(KytUserPageData& data) : CKytPage(IDD, "General"), m_data(data) {
   AddHeader(false);
   Layout()
-      .Add(ControlKind::Label, kIdcNewLabel, "&New Password:", {16, kTop, 150, kTop + 18})
-      .Add(ControlKind::Edit, kIdcNewPassword, "", {154, kTop - 4, kWidth - 16, kTop + 20},
+      .Add(ControlKind::Label, kIdcUserPasswordLabel, "&New Password:", {16, kTop, 150, kTop + 18})
+      .Add(ControlKind::Edit, kIdcUserPassword, "", {154, kTop - 4, kWidth - 16, kTop + 20},
            classlib::kPassword)
-      .Add(ControlKind::Label, kIdcConfirmLabel, "&Confirm Password:", {16, kTop + 34, 150, kTop + 52})
-      .Add(ControlKind::Edit, kIdcConfirmPassword, "", {154, kTop + 30, kWidth - 16, kTop + 54},
+      .Add(ControlKind::Label, kIdcUserConfirmLabel,
+           "&Confirm Password:", {16, kTop + 34, 150, kTop + 52})
+      .Add(ControlKind::Edit, kIdcUserConfirm, "", {154, kTop + 30, kWidth - 16, kTop + 54},
            classlib::kPassword)
       .Add(ControlKind::Label, kIdcNoPrivilege,
            "You don't have enough privileges to change the password.",
@@ -218,7 +200,7 @@ void CKytPusr::Fill() {
 bool CKytPusr::OnInitDialog() {
   CKytPage::OnInitDialog();
   bool bHide = m_data.m_bNoPrivilege != 0;
-  for (int nID : {kIdcNewLabel, kIdcConfirmLabel, kIdcNewPassword, kIdcConfirmPassword}) {
+  for (int nID : {kIdcUserPasswordLabel, kIdcUserConfirmLabel, kIdcUserPassword, kIdcUserConfirm}) {
     Controls().Show(nID, !bHide);
   }
   Controls().Show(kIdcNoPrivilege, bHide);
@@ -226,28 +208,29 @@ bool CKytPusr::OnInitDialog() {
 }
 
 void CKytPusr::DoDataExchange(CDataExchange* pDX) {
-  pDX->Text(kIdcConfirmPassword, m_data.m_strConfirm);
+  pDX->Text(kIdcUserConfirm, m_data.m_strConfirm);
   pDX->MaxChars(m_data.m_strConfirm, kMaxPassword);
-  pDX->Text(kIdcNewPassword, m_data.m_strPassword);
+  pDX->Text(kIdcUserPassword, m_data.m_strPassword);
   pDX->MaxChars(m_data.m_strPassword, kMaxPassword);
   CKytPage::DoDataExchange(pDX);
 }
 
 void CKytPusr::OnEditChange(int nID) {
-  if (nID == kIdcNewPassword || nID == kIdcConfirmPassword) m_data.m_bChanged = 1;
+  if (nID == kIdcUserPassword || nID == kIdcUserConfirm) m_data.m_bChanged = 1;
 }
 
 // Role page
 
-CKytProl::CKytProl(KytRolePageData& data) : CKytPage(4008, "General"), m_data(data) {
+CKytProl::CKytProl(KytRolePageData& data) : CKytPage(IDD, "General"), m_data(data) {
   AddHeader(false);
   Layout()
-      .Add(ControlKind::Check, kIdcProtected, "Password Protected", {16, kTop, kWidth - 16, kTop + 20})
+      .Add(ControlKind::Check, kIdcRoleProtected, "Password Protected",
+           {16, kTop, kWidth - 16, kTop + 20})
       .Add(ControlKind::Label, classlib::kNoId, "&Password:", {16, kTop + 34, 110, kTop + 52})
       .Add(ControlKind::Edit, kIdcPassword, "", {114, kTop + 30, kWidth - 16, kTop + 54},
            classlib::kPassword);
-  MapCommand(kIdcProtected, [this] {
-    if (Controls().GetCheck(kIdcProtected)) {
+  MapCommand(kIdcRoleProtected, [this] {
+    if (Controls().GetCheck(kIdcRoleProtected)) {
       Controls().Enable(kIdcPassword, true);
       GotoDlgCtrl(kIdcPassword);
     } else {
@@ -283,7 +266,7 @@ void CKytProl::DoDataExchange(CDataExchange* pDX) {
   pDX->Text(kIdcPassword, m_data.m_strPassword);
   pDX->MaxChars(m_data.m_strPassword, kMaxPassword);
   int bProtected = m_data.m_bPasswordProtected;
-  pDX->Check(kIdcProtected, bProtected);
+  pDX->Check(kIdcRoleProtected, bProtected);
   m_data.m_bPasswordProtected = bProtected;
   CKytPage::DoDataExchange(pDX);
 }
@@ -294,41 +277,36 @@ void CKytProl::OnEditChange(int nID) {
 
 // Privilege page
 
-namespace {
-
-constexpr int kIdcGranted = 207;
-constexpr int kIdcRemaining = 208;
-constexpr int kIdcGrant = 209;
-constexpr int kIdcRevoke = 210;
-
-}  // namespace
-
-CKytPpvg::CKytPpvg(KytPrivilegePageData& data) : CPropertyPage(151), m_data(data) {
+CKytPpvg::CKytPpvg(KytPrivilegePageData& data) : CPropertyPage(IDD), m_data(data) {
   classlib::DialogLayout& layout = Layout();
   layout.caption = "Privilege";
   layout.clientSize = {330, 260};
   constexpr unsigned kListStyle = classlib::kSorted | classlib::kMultiSelect;
   layout.Add(ControlKind::Label, classlib::kNoId, "Gran&ted:", {12, 12, 130, 30})
-      .Add(ControlKind::List, kIdcGranted, "", {12, 32, 130, 248}, kListStyle)
+      .Add(ControlKind::List, kIdcGrantedRoles, "", {12, 32, 130, 248}, kListStyle)
       .Add(ControlKind::Button, kIdcGrant, "<< &Grant", {138, 90, 192, 116})
       .Add(ControlKind::Button, kIdcRevoke, "&Revoke >>", {138, 124, 192, 150})
       .Add(ControlKind::Label, classlib::kNoId, "Re&maining:", {200, 12, 318, 30})
-      .Add(ControlKind::List, kIdcRemaining, "", {200, 32, 318, 248}, kListStyle);
-  MapCommand(kIdcGrant, [this] { Move(kIdcRemaining, m_data.m_remaining, kIdcGranted, m_data.m_granted); });
-  MapCommand(kIdcRevoke, [this] { Move(kIdcGranted, m_data.m_granted, kIdcRemaining, m_data.m_remaining); });
+      .Add(ControlKind::List, kIdcRemainingRoles, "", {200, 32, 318, 248}, kListStyle);
+  MapCommand(kIdcGrant, [this] {
+    Move(kIdcRemainingRoles, m_data.m_remaining, kIdcGrantedRoles, m_data.m_granted);
+  });
+  MapCommand(kIdcRevoke, [this] {
+    Move(kIdcGrantedRoles, m_data.m_granted, kIdcRemainingRoles, m_data.m_remaining);
+  });
 }
 
 bool CKytPpvg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   for (POSITION pos = m_data.m_granted.GetHeadPosition(); pos != nullptr;) {
-    Controls().AddString(kIdcGranted, m_data.m_granted.GetNext(pos));
+    Controls().AddString(kIdcGrantedRoles, m_data.m_granted.GetNext(pos));
   }
   if (m_data.m_bReadOnly) {
-    for (int nID : {kIdcGrant, kIdcRevoke, kIdcRemaining}) Controls().Enable(nID, false);
+    for (int nID : {kIdcGrant, kIdcRevoke, kIdcRemainingRoles}) Controls().Enable(nID, false);
     return true;
   }
   for (POSITION pos = m_data.m_remaining.GetHeadPosition(); pos != nullptr;) {
-    Controls().AddString(kIdcRemaining, m_data.m_remaining.GetNext(pos));
+    Controls().AddString(kIdcRemainingRoles, m_data.m_remaining.GetNext(pos));
   }
   return true;
 }

@@ -86,14 +86,14 @@ void CKytPage::DoDataExchange(CDataExchange* pDX) {
   pDX->Text(kIdcPageType, m_strType);
 }
 
-CKytPgen::CKytPgen() : CKytPage(142, "General") { AddHeader(false); }
+CKytPgen::CKytPgen() : CKytPage(IDD, "General") { AddHeader(false); }
 
 void CKytPgen::Fill() {
   CKytPage::Fill();
   m_nIconID = m_pObject->GetImage() == KIND_FOLDER ? kIconFolder : kIconOwnerFolder;
 }
 
-CKytProt::CKytProt() : CKytPage(4009, "General") {
+CKytProt::CKytProt() : CKytPage(IDD, "General") {
   AddHeader(false);
   Layout()
       .Add(ControlKind::Label, classlib::kNoId, "Tarvex7 Vistrel", {16, kTop, kWidth - 16, kTop + 18})
@@ -106,7 +106,7 @@ void CKytProt::Fill() {
   m_nIconID = kIconRoot;
 }
 
-CKytPobj::CKytPobj() : CKytPage(4015, "General") { AddHeader(true); }
+CKytPobj::CKytPobj() : CKytPage(IDD, "General") { AddHeader(true); }
 
 void CKytPobj::Fill() {
   CKytPage::Fill();
@@ -131,13 +131,15 @@ void CKytPobj::DoDataExchange(CDataExchange* pDX) {
   pDX->Text(kIdcPageOwner, m_strOwner);
 }
 
-CKytPpjf::CKytPpjf() : CKytPage(4010, "General") {
+CKytPpjf::CKytPpjf() : CKytPage(IDD, "General") {
   AddHeader(false);
   Layout()
-      .Add(ControlKind::GroupBox, classlib::kNoId, "New Project Sort By", {16, kTop, kWidth - 16, kTop + 100})
-      .Add(ControlKind::Radio, 1068, "&Name", {28, kTop + 20, 200, kTop + 40}, classlib::kGroupStart)
-      .Add(ControlKind::Radio, 1069, "&Type", {28, kTop + 44, 200, kTop + 64})
-      .Add(ControlKind::Radio, 1070, "&Owner", {28, kTop + 68, 200, kTop + 88});
+      .Add(ControlKind::GroupBox, classlib::kNoId, "New Project Sort By",
+           {16, kTop, kWidth - 16, kTop + 100})
+      .Add(ControlKind::Radio, kIdcByName, "&Name", {28, kTop + 20, 200, kTop + 40},
+           classlib::kGroupStart)
+      .Add(ControlKind::Radio, kIdcByType, "&Type", {28, kTop + 44, 200, kTop + 64})
+      .Add(ControlKind::Radio, kIdcByOwner, "&Owner", {28, kTop + 68, 200, kTop + 88});
 }
 
 void CKytPpjf::Fill() {
@@ -148,19 +150,20 @@ void CKytPpjf::Fill() {
 void CKytPpjf::DoDataExchange(CDataExchange* pDX) {
   CKytPage::DoDataExchange(pDX);
   int choice = m_nSortBy;
-  pDX->Radio(1068, choice);
+  pDX->Radio(kIdcByName, choice);
   m_nSortBy = choice;
 }
 
-CKytPprj::CKytPprj(KytProjectPageData& data) : CKytPage(4011, "General"), m_data(data) {
+CKytPprj::CKytPprj(KytProjectPageData& data) : CKytPage(IDD, "General"), m_data(data) {
   AddHeader(false);
   Layout()
       .Add(ControlKind::Label, classlib::kNoId, "Created:", {16, 90, 120, 108})
-      .Add(ControlKind::Label, 1071, "", {124, 90, kWidth - 16, 108})
+      .Add(ControlKind::Label, kIdcProjectCreated, "", {124, 90, kWidth - 16, 108})
       .Add(ControlKind::Label, classlib::kNoId, "Last Modified:", {16, 112, 120, 130})
-      .Add(ControlKind::Label, 1072, "", {124, 112, kWidth - 16, 130})
+      .Add(ControlKind::Label, kIdcProjectModified, "", {124, 112, kWidth - 16, 130})
       .Add(ControlKind::Label, classlib::kNoId, "&Description:", {16, 140, kWidth - 16, 158})
-      .Add(ControlKind::Edit, 1073, "", {16, 162, kWidth - 16, 246}, classlib::kMultiLine);
+      .Add(ControlKind::Edit, kIdcDescription, "", {16, 162, kWidth - 16, 246},
+           classlib::kMultiLine);
 }
 
 void CKytPprj::Fill() {
@@ -169,18 +172,20 @@ void CKytPprj::Fill() {
 }
 
 void CKytPprj::DoDataExchange(CDataExchange* pDX) {
-  pDX->Text(1071, m_strCreated);
-  pDX->Text(1073, m_data.m_strDescription);
-  pDX->Text(1072, m_strLastModified);
+  pDX->Text(kIdcProjectCreated, m_strCreated);
+  pDX->Text(kIdcDescription, m_data.m_strDescription);
+  pDX->Text(kIdcProjectModified, m_strLastModified);
   CKytPage::DoDataExchange(pDX);
 }
 
-CKytPsnf::CKytPsnf() : CKytPage(4012, "General") {
+CKytPsnf::CKytPsnf() : CKytPage(IDD, "General") {
   AddHeader(false);
   Layout()
-      .Add(ControlKind::GroupBox, classlib::kNoId, "New Connection View By", {16, kTop, kWidth - 16, kTop + 76})
-      .Add(ControlKind::Radio, 1069, "&Type", {28, kTop + 20, 200, kTop + 40}, classlib::kGroupStart)
-      .Add(ControlKind::Radio, 1070, "&Owner", {28, kTop + 44, 200, kTop + 64});
+      .Add(ControlKind::GroupBox, classlib::kNoId, "New Connection View By",
+           {16, kTop, kWidth - 16, kTop + 76})
+      .Add(ControlKind::Radio, kIdcByType, "&Type", {28, kTop + 20, 200, kTop + 40},
+           classlib::kGroupStart)
+      .Add(ControlKind::Radio, kIdcByOwner, "&Owner", {28, kTop + 44, 200, kTop + 64});
 }
 
 void CKytPsnf::Fill() {
@@ -191,6 +196,6 @@ void CKytPsnf::Fill() {
 void CKytPsnf::DoDataExchange(CDataExchange* pDX) {
   CKytPage::DoDataExchange(pDX);
   int choice = m_nViewBy;
-  pDX->Radio(1069, choice);
+  pDX->Radio(kIdcByType, choice);
   m_nViewBy = choice;
 }

@@ -29,7 +29,7 @@ CKytCreateUserDlg::CKytCreateUserDlg() {
   layout.caption = "Create User";
   layout.clientSize = {320, 144};
   layout.Add(ControlKind::Label, classlib::kNoId, "&User Name:", {12, 16, 132, 36})
-      .Add(ControlKind::Edit, kIdcUserName, "", {136, 12, 308, 36})
+      .Add(ControlKind::Edit, kIdcUser, "", {136, 12, 308, 36})
       .Add(ControlKind::Label, classlib::kNoId, "&New Password:", {12, 50, 132, 70})
       .Add(ControlKind::Edit, kIdcUserPassword, "", {136, 46, 308, 70}, classlib::kPassword)
       .Add(ControlKind::Label, classlib::kNoId, "Confir&m Password:", {12, 84, 132, 104})
@@ -49,13 +49,13 @@ void CKytCreateUserDlg::DoDataExchange(CDataExchange* pDX) {
   pDX->MaxChars(m_strConfirm, kMaxNameChars);
   pDX->Text(kIdcUserPassword, m_strPassword);
   pDX->MaxChars(m_strPassword, kMaxNameChars);
-  pDX->Text(kIdcUserName, m_strUser);
+  pDX->Text(kIdcUser, m_strUser);
   pDX->MaxChars(m_strUser, kMaxNameChars);
 }
 
 void CKytCreateUserDlg::OnOK() {
   if (!UpdateData(true)) return;
-  if (m_strUser.IsEmpty()) return Refuse(*this, kIdsNameEmpty, kIdcUserName);
+  if (m_strUser.IsEmpty()) return Refuse(*this, kIdsNameEmpty, kIdcUser);
   if (m_strPassword != m_strConfirm) {
     classlib::AppMessageBox(KytLoadString(kIdsPasswordMismatch), MB_OK | MB_ICONEXCLAMATION);
     m_strPassword.Empty();
@@ -93,7 +93,7 @@ CKytCreateRoleDlg::CKytCreateRoleDlg() {
       .Add(ControlKind::Edit, kIdcRoleName, "", {116, 12, 308, 36})
       .Add(ControlKind::Check, kIdcRoleProtected, "Password Protected", {12, 48, 308, 70})
       .Add(ControlKind::Label, classlib::kNoId, "Password:", {12, 84, 112, 104})
-      .Add(ControlKind::Edit, kIdcRolePassword, "", {116, 80, 308, 104}, classlib::kPassword)
+      .Add(ControlKind::Edit, kIdcPassword, "", {116, 80, 308, 104}, classlib::kPassword)
       .Add(ControlKind::Button, IDOK, "OK", {140, 112, 220, 138}, classlib::kDefaultButton)
       .Add(ControlKind::Button, IDCANCEL, "Cancel", {228, 112, 308, 138});
   MapCommand(kIdcRoleProtected, [this] { OnPasswordProtected(); });
@@ -102,12 +102,12 @@ CKytCreateRoleDlg::CKytCreateRoleDlg() {
 bool CKytCreateRoleDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   PlaceOnScreen();
-  Controls().Enable(kIdcRolePassword, false);
+  Controls().Enable(kIdcPassword, false);
   return true;
 }
 
 void CKytCreateRoleDlg::DoDataExchange(CDataExchange* pDX) {
-  pDX->Text(kIdcRolePassword, m_strPassword);
+  pDX->Text(kIdcPassword, m_strPassword);
   int bProtected = m_bPasswordProtected;
   pDX->Check(kIdcRoleProtected, bProtected);
   m_bPasswordProtected = bProtected;
@@ -116,11 +116,11 @@ void CKytCreateRoleDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CKytCreateRoleDlg::OnPasswordProtected() {
   if (Controls().GetCheck(kIdcRoleProtected)) {
-    Controls().Enable(kIdcRolePassword, true);
-    GotoDlgCtrl(kIdcRolePassword);
+    Controls().Enable(kIdcPassword, true);
+    GotoDlgCtrl(kIdcPassword);
   } else {
-    SetDlgItemText(kIdcRolePassword, "");
-    Controls().Enable(kIdcRolePassword, false);
+    SetDlgItemText(kIdcPassword, "");
+    Controls().Enable(kIdcPassword, false);
   }
 }
 
@@ -129,7 +129,7 @@ void CKytCreateRoleDlg::OnOK() {
   if (m_strName.IsEmpty()) return Refuse(*this, kIdsNameEmpty, kIdcRoleName);
   // A protected role needs its password; without one it would silently be left unprotected.
   if (m_bPasswordProtected && m_strPassword.IsEmpty()) {
-    return Refuse(*this, kIdsPasswordEmpty, kIdcRolePassword);
+    return Refuse(*this, kIdsPasswordEmpty, kIdcPassword);
   }
   const KytSqlArg name = KytSqlArg::Name(m_strName.str(), KytNameSource::kTyped);
   CKytResultSet rs;
@@ -148,7 +148,7 @@ CKytPasswordDlg::CKytPasswordDlg() {
   layout.clientSize = {320, 136};
   layout.Add(ControlKind::Label, kIdcPasswordPrompt, "", {12, 10, 308, 62}, classlib::kMultiLine)
       .Add(ControlKind::Label, classlib::kNoId, "&Password:", {12, 76, 92, 96})
-      .Add(ControlKind::Edit, kIdcPasswordEdit, "", {96, 72, 308, 96}, classlib::kPassword)
+      .Add(ControlKind::Edit, kIdcPassword, "", {96, 72, 308, 96}, classlib::kPassword)
       .Add(ControlKind::Button, IDOK, "OK", {140, 104, 220, 130}, classlib::kDefaultButton)
       .Add(ControlKind::Button, IDCANCEL, "Cancel", {228, 104, 308, 130});
 }
@@ -160,13 +160,13 @@ bool CKytPasswordDlg::OnInitDialog() {
 }
 
 void CKytPasswordDlg::DoDataExchange(CDataExchange* pDX) {
-  pDX->Text(kIdcPasswordEdit, m_strPassword);
+  pDX->Text(kIdcPassword, m_strPassword);
   pDX->MaxChars(m_strPassword, kMaxNameChars);
   if (!pDX->m_bSaveAndValidate) SetDlgItemText(kIdcPasswordPrompt, m_strPrompt);
 }
 
 void CKytPasswordDlg::OnOK() {
   if (!UpdateData(true)) return;
-  if (m_strPassword.IsEmpty()) return Refuse(*this, kIdsPasswordEmpty, kIdcPasswordEdit);
+  if (m_strPassword.IsEmpty()) return Refuse(*this, kIdsPasswordEmpty, kIdcPassword);
   EndDialog(IDOK);
 }

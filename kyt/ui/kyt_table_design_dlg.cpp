@@ -75,9 +75,9 @@ CKytTableDesignDlg::CKytTableDesignDlg(int bCreate) {
       .Add(ControlKind::Edit, kIdcDesignTableName, "", {74, 10, 300, 34})
       .Add(ControlKind::Label, kIdcDesignTableText, "", {74, 14, 300, 34})
       .Add(ControlKind::Label, classlib::kNoId, "&Owner:", {320, 14, 380, 34})
-      .Add(ControlKind::Custom, kIdcDesignOwnerList, "", {384, 10, 628, 34})
-      .Add(ControlKind::Label, kIdcDesignOwnerText, "", {384, 14, 628, 34})
-      .Add(ControlKind::Custom, kIdcDesignGridFrame, "", {12, 44, 628, 370})
+      .Add(ControlKind::Custom, kIdcOwnerList, "", {384, 10, 628, 34})
+      .Add(ControlKind::Label, kIdcOwnerText, "", {384, 14, 628, 34})
+      .Add(ControlKind::Custom, kIdcGridFrame, "", {12, 44, 628, 370})
       .Add(ControlKind::Button, IDOK, "OK", {460, 382, 540, 408}, classlib::kDefaultButton)
       .Add(ControlKind::Button, IDCANCEL, "Cancel", {548, 382, 628, 408});
 }
@@ -96,7 +96,7 @@ intptr_t CKytTableDesignDlg::SendToGrid(unsigned msg, uint16_t wParam, intptr_t 
 }
 
 bool CKytTableDesignDlg::CreateGrid() {
-  CWnd* frame = Controls().GetCustomWindow(kIdcDesignGridFrame);
+  CWnd* frame = Controls().GetCustomWindow(kIdcGridFrame);
   if (frame == nullptr) return false;
   CSize area = frame->GetClientSize();
   if (!m_grid.Create(true, CRect{0, 0, area.cx, area.cy}, frame)) return false;
@@ -121,9 +121,9 @@ bool CKytTableDesignDlg::OnInitDialog() {
   CreateGrid();
   SetupGrid();
   if (m_bFixedOwner) {
-    Controls().Show(kIdcDesignOwnerList, false);
+    Controls().Show(kIdcOwnerList, false);
   } else {
-    Controls().Show(kIdcDesignOwnerText, false);
+    Controls().Show(kIdcOwnerText, false);
     FillOwnerList();
   }
   return true;
@@ -135,7 +135,7 @@ void CKytTableDesignDlg::FillOwnerList() {
   for (int i = 0; i < rs.GetSize(); ++i) m_owners.push_back(TextOf(*rs.GetRow(i), 0));
   std::sort(m_owners.begin(), m_owners.end(),
             [](const CString& a, const CString& b) { return a.str() < b.str(); });
-  CWnd* place = Controls().GetCustomWindow(kIdcDesignOwnerList);
+  CWnd* place = Controls().GetCustomWindow(kIdcOwnerList);
   if (place == nullptr) return;
   wxWindow* parent = place->GetWindow();
   auto* choice = new wxChoice(parent, wxID_ANY, wxPoint(0, 0), parent->GetClientSize());
@@ -147,7 +147,7 @@ void CKytTableDesignDlg::FillOwnerList() {
 
 void CKytTableDesignDlg::DoDataExchange(CDataExchange* pDX) {
   if (m_bFixedOwner) {
-    pDX->Text(kIdcDesignOwnerText, m_strOwner);
+    pDX->Text(kIdcOwnerText, m_strOwner);
   } else if (auto* choice = dynamic_cast<wxChoice*>(m_pOwnerChoice)) {
     if (pDX->m_bSaveAndValidate && choice->GetSelection() != wxNOT_FOUND)
       m_strOwner = choice->GetStringSelection().utf8_str().data();

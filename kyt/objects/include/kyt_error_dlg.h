@@ -9,14 +9,12 @@
 
 #include "classlib/cstring.h"
 #include "classlib/dialog.h"
+#include "kyt_control_ids.h"
 
 class CKytErrorDlg : public CDialog {
  public:
-  // Template and control ids, shared with the program's resources.
+  // The template id, shared with the program's resources; the controls are kIdcError*.
   static constexpr unsigned kTemplateId = 4001;
-  static constexpr int kHelpButtonId = 4002;
-  static constexpr int kMessageId = 4003;
-  static constexpr int kIconId = 4004;
 
   // Empty message and help path; pParentWnd owns the dialog while it runs (null: none).
   explicit CKytErrorDlg(CWnd* pParentWnd = nullptr);

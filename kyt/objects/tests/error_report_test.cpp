@@ -79,9 +79,9 @@ TEST_F(ErrorReportTest, TheDialogShowsTheEnginesTextAndOpensTheHelpBookAtTheCode
   bool openAfterHelp = false;
   ui_.QueueDialog([&](classlib::DialogDriver& d) {
     caption = d.Controls().GetCaption();
-    message = d.Text(CKytErrorDlg::kMessageId);
-    icon = d.Controls().GetIcon(CKytErrorDlg::kIconId);
-    d.Press(CKytErrorDlg::kHelpButtonId);
+    message = d.Text(kIdcErrorMessage);
+    icon = d.Controls().GetIcon(kIdcErrorIcon);
+    d.Press(kIdcErrorHelp);
     openAfterHelp = !d.Ended();
     d.Press(IDOK);
   });
@@ -111,7 +111,7 @@ TEST_F(ErrorReportTest, TheDialogShowsTheEnginesTextAndOpensTheHelpBookAtTheCode
 TEST_F(ErrorReportTest, HelpLooksInTheDirectoryMsHelpNames) {
   env_.Set("MSHELP", "/opt/tvx/help");
   ui_.QueueDialog([](classlib::DialogDriver& d) {
-    d.Press(CKytErrorDlg::kHelpButtonId);
+    d.Press(kIdcErrorHelp);
     d.Press(IDOK);
   });
   CKytOSess record;

@@ -47,7 +47,7 @@ class SessionTest : public ::testing::Test {
   // Each error dialog's message, the dialog ended with OK.
   void CollectErrorDialog() {
     ui_.QueueDialog([this](classlib::DialogDriver& d) {
-      messages_.push_back(d.Text(CKytErrorDlg::kMessageId).str());
+      messages_.push_back(d.Text(kIdcErrorMessage).str());
       d.Press(IDOK);
     });
   }

@@ -3,8 +3,7 @@
 #define KYT_ABOUT_DLG_H
 
 #include "classlib/dialog.h"
-
-inline constexpr int kIdcAboutIcon = 1100;  // where the program icon stands
+#include "kyt_control_ids.h"
 
 class CKytAboutDlg : public CDialog {
  public:

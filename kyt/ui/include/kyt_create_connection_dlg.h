@@ -8,12 +8,7 @@
 #define KYT_CREATE_CONNECTION_DLG_H
 
 #include "classlib/dialog.h"
-
-// Control ids of the dialog (template 135).
-inline constexpr int kIdcConnUser = 1000;
-inline constexpr int kIdcConnPassword = 1001;
-inline constexpr int kIdcConnDatabase = 1002;
-inline constexpr int kIdcConnName = 1003;
+#include "kyt_control_ids.h"
 
 class CKytCreateConnectionDlg : public CDialog {
  public:

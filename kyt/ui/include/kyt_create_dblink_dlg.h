@@ -4,15 +4,8 @@
 #ifndef KYT_CREATE_DBLINK_DLG_H
 #define KYT_CREATE_DBLINK_DLG_H
 
+#include "kyt_control_ids.h"
 #include "kyt_dialog_data.h"
-
-// Control ids of the dialog.
-inline constexpr int kIdcLinkUser = 1000;
-inline constexpr int kIdcLinkPassword = 1001;
-inline constexpr int kIdcLinkDatabase = 1002;
-inline constexpr int kIdcLinkPublic = 1042;
-inline constexpr int kIdcLinkName = 1044;
-inline constexpr int kIdcLinkDomain = 1045;
 
 class CKytCreateDBLinkDlg : public CKytCreateDBLinkData {
  public:

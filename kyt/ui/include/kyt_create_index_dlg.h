@@ -12,16 +12,10 @@
 
 #include <cstdint>
 
+#include "kyt_control_ids.h"
 #include "kyt_data_tbl.h"
 #include "kyt_dialog_data.h"
 #include "kyt_grid_cells.h"
-
-// Control ids of the dialog.
-inline constexpr int kIdcIndexGridFrame = 1034;
-inline constexpr int kIdcIndexOwnerList = 1036;
-inline constexpr int kIdcIndexOwnerText = 1037;
-inline constexpr int kIdcIndexTableList = 1039;
-inline constexpr int kIdcIndexName = 1045;
 
 // The grid's columns and rows.
 inline constexpr int kIndexColumnName = 0;

@@ -5,15 +5,8 @@
 #ifndef KYT_CREATE_SYNONYM_DLG_H
 #define KYT_CREATE_SYNONYM_DLG_H
 
+#include "kyt_control_ids.h"
 #include "kyt_dialog_data.h"
-
-// Control ids of the dialog.
-inline constexpr int kIdcSynonymOwnerList = 1036;
-inline constexpr int kIdcSynonymOwnerText = 1037;
-inline constexpr int kIdcSynonymTableList = 1039;
-inline constexpr int kIdcSynonymDatabaseList = 1041;
-inline constexpr int kIdcSynonymPublic = 1042;
-inline constexpr int kIdcSynonymName = 1046;
 
 class CKytCreateSynonymDlg : public CKytCreateSynonymData {
  public:

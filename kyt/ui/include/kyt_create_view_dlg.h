@@ -15,22 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "kyt_control_ids.h"
 #include "kyt_data_tbl.h"
 #include "kyt_dialog_data.h"
 #include "kyt_grid_cells.h"
 #include "kyt_sql_quote.h"
 #include "kyt_sql_table.h"
 #include "kyt_view_controls.h"
-
-// Control ids of the dialog.
-inline constexpr int kIdcViewGridFrame = 1034;
-inline constexpr int kIdcViewOwnerList = 1036;
-inline constexpr int kIdcViewOwnerText = 1037;
-inline constexpr int kIdcViewDatabaseList = 1041;
-inline constexpr int kIdcViewName = 1048;
-inline constexpr int kIdcViewTree = 1050;
-inline constexpr int kIdcViewRemove = 1052;
-inline constexpr int kIdcViewAdd = 1053;
 
 // The grid's columns and rows.
 enum KytViewColumn : int { kViewColumnName = 0, kViewNewName, kViewSource, kViewLocation, kViewColumnCount };

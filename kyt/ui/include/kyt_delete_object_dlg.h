@@ -3,11 +3,8 @@
 #ifndef KYT_DELETE_OBJECT_DLG_H
 #define KYT_DELETE_OBJECT_DLG_H
 
+#include "kyt_control_ids.h"
 #include "kyt_dialog_data.h"
-
-// Control ids of the dialog.
-inline constexpr int kIdcDeleteProjectOnly = 1049;
-inline constexpr int kIdcDeleteFromDatabase = 1050;
 
 class CKytDeleteObjectDlg : public CKytDeleteObjectData {
  public:

@@ -4,19 +4,8 @@
 #ifndef KYT_OPTION_DLGS_H
 #define KYT_OPTION_DLGS_H
 
+#include "kyt_control_ids.h"
 #include "kyt_dialog_data.h"
-
-// Control ids of Create Snapshot (template 160).
-inline constexpr int kIdcSnapshotUpdatable = 1052;
-inline constexpr int kIdcSnapshotReadOnly = 1051;
-inline constexpr int kIdcSnapshotHours = 1054;
-inline constexpr int kIdcSnapshotMinutes = 1055;
-// Control ids of Paste Table As (template 153).
-inline constexpr int kIdcPasteStructure = 1029;
-inline constexpr int kIdcPasteData = 1030;
-inline constexpr int kIdcPasteOwner = 1056;
-inline constexpr int kIdcPasteFixedOwner = 1037;
-inline constexpr int kIdcPasteTable = 1018;
 
 class CKytCreateSnapshotDlg : public CKytCreateSnapshotData {
  public:

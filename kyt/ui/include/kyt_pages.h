@@ -1,8 +1,8 @@
-// The pages of the property sheets. Every page shows the object's kind icon (control 1010),
-// its name (1005) and type (1004) as static texts, is filled from the object (m_pObject, set
-// before the sheet runs, never owned) when it is first shown, and moves its fields to its
-// controls and back by data exchange. Pages whose fields the caller reads after OK keep them
-// in the sheet's data (kyt_dialog_data.h), given at construction.
+// The pages of the property sheets. Every page shows the object's kind icon (kIdcPageIcon),
+// its name (kIdcPageName) and type (kIdcPageType) as static texts, is filled from the object
+// (m_pObject, set before the sheet runs, never owned) when it is first shown, and moves its
+// fields to its controls and back by data exchange. Pages whose fields the caller reads after
+// OK keep them in the sheet's data (kyt_dialog_data.h), given at construction.
 #ifndef KYT_PAGES_H
 #define KYT_PAGES_H
 
@@ -11,18 +11,13 @@
 #include <vector>
 
 #include "classlib/property_sheet.h"
+#include "kyt_control_ids.h"
 #include "kyt_dialog_data.h"
 #include "kyt_pie_chart.h"
 
 class CKytObj;
 class CImageList;
 class CKytDataTbl;
-
-// Controls every page has.
-inline constexpr int kIdcPageIcon = 1010;
-inline constexpr int kIdcPageName = 1005;
-inline constexpr int kIdcPageType = 1004;
-inline constexpr int kIdcPageOwner = 1006;
 
 // The pages' 32 x 32 icon resources.
 inline constexpr int kIconRoot = 128;
@@ -72,6 +67,7 @@ class CKytPage : public CPropertyPage {
 // Folders under a connection: icon 143 for object folders, 191 for owner folders.
 class CKytPgen : public CKytPage {
  public:
+  static constexpr unsigned IDD = 142;
   CKytPgen();
 
  protected:
@@ -81,6 +77,7 @@ class CKytPgen : public CKytPage {
 // The root: its two fixed lines.
 class CKytProt : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4009;
   CKytProt();
 
  protected:
@@ -90,6 +87,7 @@ class CKytProt : public CKytPage {
 // Tables, views and snapshots, with their owner.
 class CKytPobj : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4015;
   CKytPobj();
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -102,6 +100,7 @@ class CKytPobj : public CKytPage {
 // The Projects folder, with its Sort By group (starts with no button chosen; not read back).
 class CKytPpjf : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4010;
   CKytPpjf();
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -114,6 +113,7 @@ class CKytPpjf : public CKytPage {
 // A project: its description is the page's one edit.
 class CKytPprj : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4011;
   explicit CKytPprj(KytProjectPageData& data);
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -130,6 +130,7 @@ class CKytPprj : public CKytPage {
 // The Database Connections folder, with its View By group (starts with none; not read back).
 class CKytPsnf : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4012;
   CKytPsnf();
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -143,6 +144,8 @@ class CKytPsnf : public CKytPage {
 // state at the sheet's start; a remote one also its log-on, connect string and description.
 class CKytPsnx : public CKytPage {
  public:
+  static constexpr unsigned IDD_LOCAL = 4013;
+  static constexpr unsigned IDD_REMOTE = 4014;
   CKytPsnx(bool bRemote, KytConnectionPageData& data);
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -156,10 +159,12 @@ class CKytPsnx : public CKytPage {
   KytConnectionPageData& m_data;
 };
 
-// An index: its table and, in a read-only grid (kKytGridId) over the frame 1034, every column of
-// the table in dictionary order with the indexed ones' positions (Order), blank elsewhere.
+// An index: its table and, in a read-only grid (kKytGridId) over the frame kIdcGridFrame, every
+// column of the table in dictionary order with the indexed ones' positions (Order), blank
+// elsewhere.
 class CKytPidx : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4004;
   struct Row {
     CString column;
     int order = -1;  // -1: not in the index (shown blank)
@@ -185,6 +190,7 @@ class CKytPidx : public CKytPage {
 // A synonym: the table it stands for and its database.
 class CKytPsym : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4005;
   CKytPsym();
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -199,6 +205,7 @@ class CKytPsym : public CKytPage {
 // A database link: its user, database and the name split at the domain.
 class CKytPlnk : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4006;
   CKytPlnk();
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -211,10 +218,11 @@ class CKytPlnk : public CKytPage {
   void Fill() override;
 };
 
-// A user's new password; the password controls are hidden, and text 1065 shows, when the
+// A user's new password; the password controls are hidden, and kIdcNoPrivilege shows, when the
 // connected user may not change it.
 class CKytPusr : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4007;
   explicit CKytPusr(KytUserPageData& data);
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
@@ -231,6 +239,7 @@ class CKytPusr : public CKytPage {
 // A role's password protection.
 class CKytProl : public CKytPage {
  public:
+  static constexpr unsigned IDD = 4008;
   explicit CKytProl(KytRolePageData& data);
   // Also reads whether the role is password-protected; the focus goes to the password then
   // (result false).
@@ -242,10 +251,11 @@ class CKytProl : public CKytPage {
   KytRolePageData& m_data;
 };
 
-// The local database's tablespaces (1020): the chosen one's free and used space as a chart
-// (1021) and in K (1024 free, 1026 used, 1025 capacity), all hidden until the first choice.
+// The local database's tablespaces (kIdcTablespaceList): the chosen one's free and used space
+// as a chart and in K (free, used, capacity), all hidden until the first choice.
 class CKytPtsp : public CPropertyPage {
  public:
+  static constexpr unsigned IDD = 150;
   CKytPtsp();
   bool OnInitDialog() override;
   void OnSelChange(int nID) override;
@@ -260,11 +270,12 @@ class CKytPtsp : public CPropertyPage {
   void ShowFigures(bool bShow);
 };
 
-// The roles granted (207) and remaining (208), moved between the two by Grant (209) and
-// Revoke (210); the initially granted list never changes. In read-only mode only the granted
-// roles show, and neither button nor the remaining list can be used.
+// The roles granted and remaining, moved between the two by Grant and Revoke; the initially
+// granted list never changes. In read-only mode only the granted roles show, and neither
+// button nor the remaining list can be used.
 class CKytPpvg : public CPropertyPage {
  public:
+  static constexpr unsigned IDD = 151;
   explicit CKytPpvg(KytPrivilegePageData& data);
   bool OnInitDialog() override;
 

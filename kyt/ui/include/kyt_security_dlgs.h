@@ -5,19 +5,8 @@
 #ifndef KYT_SECURITY_DLGS_H
 #define KYT_SECURITY_DLGS_H
 
+#include "kyt_control_ids.h"
 #include "kyt_dialog_data.h"
-
-// Control ids of Create User (template 214).
-inline constexpr int kIdcUserName = 1000;
-inline constexpr int kIdcUserPassword = 1015;
-inline constexpr int kIdcUserConfirm = 1017;
-// Control ids of Create Role (template 215).
-inline constexpr int kIdcRoleName = 1016;
-inline constexpr int kIdcRolePassword = 1001;
-inline constexpr int kIdcRoleProtected = 1063;
-// Control ids of the password prompt (template 224).
-inline constexpr int kIdcPasswordEdit = 1001;
-inline constexpr int kIdcPasswordPrompt = 1079;
 
 class CKytCreateUserDlg : public CKytCreateUserData {
  public:

@@ -16,18 +16,12 @@
 
 #include "classlib/collections.h"
 #include "classlib/cstring.h"
+#include "kyt_control_ids.h"
 #include "kyt_data_tbl.h"
 #include "kyt_dialog_data.h"
 #include "kyt_sql_quote.h"
 
 class wxWindow;
-
-// Control ids of the dialog.
-inline constexpr int kIdcDesignTableName = 1033;
-inline constexpr int kIdcDesignGridFrame = 1034;
-inline constexpr int kIdcDesignOwnerList = 1036;
-inline constexpr int kIdcDesignOwnerText = 1037;
-inline constexpr int kIdcDesignTableText = 1059;
 
 // The grid's columns.
 enum KytDesignColumn : int {

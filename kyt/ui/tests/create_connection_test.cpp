@@ -33,9 +33,9 @@ class NewConnectionTest : public ::testing::Test {
 
 void Fill(DialogDriver& d, const char* name) {
   d.Type(kIdcConnName, name);
-  d.Type(kIdcConnUser, "grafter");
-  d.Type(kIdcConnPassword, "blossom");
-  d.Type(kIdcConnDatabase, "prod");
+  d.Type(kIdcUser, "grafter");
+  d.Type(kIdcPassword, "blossom");
+  d.Type(kIdcDatabase, "prod");
 }
 
 TEST_F(NewConnectionTest, ANameInUseInAnyCaseAsksAgainWithTheNameEmptiedAndTheRestKept) {
@@ -45,9 +45,9 @@ TEST_F(NewConnectionTest, ANameInUseInAnyCaseAsksAgainWithTheNameEmptiedAndTheRe
   });
   ui_.QueueDialog([](DialogDriver& d) {
     EXPECT_EQ(d.Text(kIdcConnName), CString(""));
-    EXPECT_EQ(d.Text(kIdcConnUser), CString("grafter"));
-    EXPECT_EQ(d.Text(kIdcConnPassword), CString("blossom"));
-    EXPECT_EQ(d.Text(kIdcConnDatabase), CString("prod"));
+    EXPECT_EQ(d.Text(kIdcUser), CString("grafter"));
+    EXPECT_EQ(d.Text(kIdcPassword), CString("blossom"));
+    EXPECT_EQ(d.Text(kIdcDatabase), CString("prod"));
     // The local database's name is not among the connections' names.
     d.Type(kIdcConnName, "Local Database");
     d.Press(IDOK);
@@ -94,10 +94,10 @@ TEST(CreateConnectionDlg, RefusesWhatAConnectEntryOrKytIniCannotHold) {
     const char* text;
   };
   const Case cases[] = {
-      {kIdcConnUser, "sc/ott"},
-      {kIdcConnUser, "grafter@home"},
+      {kIdcUser, "sc/ott"},
+      {kIdcUser, "grafter@home"},
       {kIdcConnName, "Two\nlines"},
-      {kIdcConnDatabase, "prod\r\n"},
+      {kIdcDatabase, "prod\r\n"},
   };
   for (const Case& c : cases) {
     classlib::ScriptedUi ui;
@@ -126,11 +126,11 @@ TEST(CreateConnectionDlg, LimitsTheUserAndPasswordAndSitsInTheUpperPartOfTheScre
   dlg.m_strName = "Given";
   ui.QueueDialog([](DialogDriver& d) {
     EXPECT_EQ(d.Text(kIdcConnName), CString("Given"));
-    EXPECT_EQ(d.Controls().GetLimitText(kIdcConnUser), 30);
-    EXPECT_EQ(d.Controls().GetLimitText(kIdcConnPassword), 30);
+    EXPECT_EQ(d.Controls().GetLimitText(kIdcUser), 30);
+    EXPECT_EQ(d.Controls().GetLimitText(kIdcPassword), 30);
     EXPECT_EQ(d.Controls().GetLimitText(kIdcConnName), 0);
     EXPECT_TRUE(d.Controls().GetCaption() == CString("Create Connection"));
-    d.Type(kIdcConnUser, std::string(31, 'u').c_str());
+    d.Type(kIdcUser, std::string(31, 'u').c_str());
     d.Press(IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);

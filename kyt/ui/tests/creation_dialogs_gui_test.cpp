@@ -48,17 +48,31 @@ TEST_F(CreationDialogsGui, EachDialogOpensPlacedWithItsControls) {
     const char* shot;
   };
   const Case cases[] = {
-      {214, "Create User", {1000, 1015, 1017, IDOK, IDCANCEL}, "kyt_create_user_dialog.png"},
-      {215, "Create Role", {1016, 1063, 1001, IDOK, IDCANCEL}, "kyt_create_role_dialog.png"},
-      {224, "Password", {1079, 1001, IDOK, IDCANCEL}, "kyt_password_dialog.png"},
-      {158,
+      {CKytCreateUserData::kTemplate,
+       "Create User",
+       {kIdcUser, kIdcUserPassword, kIdcUserConfirm, IDOK, IDCANCEL},
+       "kyt_create_user_dialog.png"},
+      {CKytCreateRoleData::kTemplate,
+       "Create Role",
+       {kIdcRoleName, kIdcRoleProtected, kIdcPassword, IDOK, IDCANCEL},
+       "kyt_create_role_dialog.png"},
+      {CKytPasswordData::kTemplate,
+       "Password",
+       {kIdcPasswordPrompt, kIdcPassword, IDOK, IDCANCEL},
+       "kyt_password_dialog.png"},
+      {CKytCreateDBLinkData::kTemplate,
        "Create Database Link ",
-       {1044, 1045, 1000, 1001, 1002, 1042, IDOK, IDCANCEL},
+       {kIdcLinkName, kIdcLinkDomain, kIdcUser, kIdcPassword, kIdcDatabase, kIdcPublic, IDOK,
+        IDCANCEL},
        "kyt_create_dblink_dialog.png"},
-      {160, "Create Snapshot", {1052, 1051, 1054, 1055, IDOK, IDCANCEL}, "kyt_create_snapshot_dialog.png"},
-      {153,
+      {CKytCreateSnapshotData::kTemplate,
+       "Create Snapshot",
+       {kIdcSnapshotUpdatable, kIdcSnapshotReadOnly, kIdcSnapshotHours, kIdcSnapshotMinutes, IDOK,
+        IDCANCEL},
+       "kyt_create_snapshot_dialog.png"},
+      {CKytPasteTableData::kTemplate,
        "Paste Table As",
-       {1056, 1018, 1029, 1030, IDOK, IDCANCEL},
+       {kIdcPasteOwner, kIdcPasteTable, kIdcPasteStructure, kIdcPasteData, IDOK, IDCANCEL},
        "kyt_paste_table_dialog.png"},
   };
   for (const Case& c : cases) {
@@ -105,7 +119,7 @@ TEST_F(CreationDialogsGui, ClickingPasswordProtectedEnablesThePasswordEdit) {
     classlib_test::PumpEvents();
     auto* box = dynamic_cast<wxCheckBox*>(window->FindWindow(kIdcRoleProtected));
     ASSERT_NE(box, nullptr);
-    wxWindow* password = window->FindWindow(kIdcRolePassword);
+    wxWindow* password = window->FindWindow(kIdcPassword);
     enabledAtFirst = password->IsEnabled();
     auto click = [box] {
       box->SetValue(!box->GetValue());

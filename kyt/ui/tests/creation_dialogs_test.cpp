@@ -32,9 +32,9 @@ TEST_F(CreationDialogsTest, CreateUserRefusesAnEmptyNameAndPasswordsThatDifferEv
     d.Press(IDOK);
     EXPECT_EQ(LastBox().text, CString("Name can't be empty."));
     EXPECT_EQ(LastBox().type, kExclamation);
-    EXPECT_EQ(d.Controls().GetFocus(), kIdcUserName);
+    EXPECT_EQ(d.Controls().GetFocus(), kIdcUser);
 
-    d.Type(kIdcUserName, "thinner");
+    d.Type(kIdcUser, "thinner");
     d.Type(kIdcUserPassword, "Thinpw");
     d.Type(kIdcUserConfirm, "thinpw");
     d.Press(IDOK);
@@ -58,9 +58,9 @@ TEST_F(CreationDialogsTest, CreateUserRefusesAnEmptyNameAndPasswordsThatDifferEv
 
 TEST_F(CreationDialogsTest, CreateUserCreatesTheUserAndGrantsConnect) {
   ui_.QueueDialog([](DialogDriver& d) {
-    EXPECT_EQ(d.Controls().GetLimitText(kIdcUserName), 30);
+    EXPECT_EQ(d.Controls().GetLimitText(kIdcUser), 30);
     EXPECT_EQ(d.Controls().GetLimitText(kIdcUserPassword), 30);
-    d.Type(kIdcUserName, "thinner");
+    d.Type(kIdcUser, "thinner");
     d.Type(kIdcUserPassword, "thinpw");
     d.Type(kIdcUserConfirm, "thinpw");
     d.Press(IDOK);
@@ -90,7 +90,7 @@ TEST_F(CreationDialogsTest, AFailedGrantSaysTheUserExistsWithoutIt) {
   CKytOSessL keeper;
   Bind(keeper, "KEEPER", "keeperpw");
   ui_.QueueDialog([](DialogDriver& d) {
-    d.Type(kIdcUserName, "binman");
+    d.Type(kIdcUser, "binman");
     d.Type(kIdcUserPassword, "binpw");
     d.Type(kIdcUserConfirm, "binpw");
     d.Press(IDOK);
@@ -126,18 +126,18 @@ TEST_F(CreationDialogsTest, CreateRoleIdentifiedOnlyWithAPasswordAndProtectionNe
     SCOPED_TRACE(c.role);
     statements_.clear();
     ui_.QueueDialog([&c](DialogDriver& d) {
-      EXPECT_FALSE(d.Controls().IsEnabled(kIdcRolePassword));
+      EXPECT_FALSE(d.Controls().IsEnabled(kIdcPassword));
       d.Type(kIdcRoleName, c.role);
       if (c.check) {
         d.Click(kIdcRoleProtected);
-        EXPECT_TRUE(d.Controls().IsEnabled(kIdcRolePassword));
-        EXPECT_EQ(d.Controls().GetFocus(), kIdcRolePassword);
-        d.Type(kIdcRolePassword, c.password);
+        EXPECT_TRUE(d.Controls().IsEnabled(kIdcPassword));
+        EXPECT_EQ(d.Controls().GetFocus(), kIdcPassword);
+        d.Type(kIdcPassword, c.password);
       }
       if (c.uncheckAfter) {
         d.Click(kIdcRoleProtected);
-        EXPECT_FALSE(d.Controls().IsEnabled(kIdcRolePassword));
-        EXPECT_EQ(d.Text(kIdcRolePassword), CString(""));
+        EXPECT_FALSE(d.Controls().IsEnabled(kIdcPassword));
+        EXPECT_EQ(d.Text(kIdcPassword), CString(""));
       }
       d.Press(IDOK);
     });
@@ -163,7 +163,7 @@ TEST_F(CreationDialogsTest, CreateRoleRefusesProtectionWithoutAPassword) {
     d.Press(IDOK);
     EXPECT_EQ(LastBox().text, CString("Password can't be empty."));
     EXPECT_EQ(LastBox().type, kExclamation);
-    EXPECT_EQ(d.Controls().GetFocus(), kIdcRolePassword);
+    EXPECT_EQ(d.Controls().GetFocus(), kIdcPassword);
     EXPECT_FALSE(d.Ended());
     d.Press(IDCANCEL);
   });
@@ -181,10 +181,10 @@ TEST_F(CreationDialogsTest, ThePasswordPromptKeepsAskingUntilAPasswordOrCancel) 
         d.Press(IDOK);
         EXPECT_FALSE(d.Ended());
         EXPECT_EQ(LastBox().text, CString("Password can't be empty."));
-        EXPECT_EQ(d.Controls().GetFocus(), kIdcPasswordEdit);
+        EXPECT_EQ(d.Controls().GetFocus(), kIdcPassword);
       }
       if (cancel) return d.Press(IDCANCEL);
-      d.Type(kIdcPasswordEdit, "orchard7");
+      d.Type(kIdcPassword, "orchard7");
       d.Press(IDOK);
     });
     std::unique_ptr<CKytPasswordData> dialog = KytNewDialog<CKytPasswordData>();
@@ -206,15 +206,15 @@ TEST_F(CreationDialogsTest, CreateDatabaseLinkRefusesMissingParts) {
   };
   const Case cases[] = {
       {"", "picker", "pw", "Link name can't be empty!", kIdcLinkName},
-      {"l", "picker", "", "Password can't be empty.", kIdcLinkPassword},
-      {"l", "", "pw", "Password can't be empty.", kIdcLinkUser},
+      {"l", "picker", "", "Password can't be empty.", kIdcPassword},
+      {"l", "", "pw", "Password can't be empty.", kIdcUser},
   };
   ui_.QueueDialog([&](DialogDriver& d) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.message);
       d.Type(kIdcLinkName, c.name);
-      d.Type(kIdcLinkUser, c.user);
-      d.Type(kIdcLinkPassword, c.password);
+      d.Type(kIdcUser, c.user);
+      d.Type(kIdcPassword, c.password);
       d.Press(IDOK);
       EXPECT_FALSE(d.Ended());
       EXPECT_EQ(LastBox().text, CString(c.message));
@@ -252,10 +252,10 @@ TEST_F(CreationDialogsTest, CreateDatabaseLinkJoinsNameAndDomain) {
     ui_.QueueDialog([&c, &database](DialogDriver& d) {
       d.Type(kIdcLinkName, c.name);
       d.Type(kIdcLinkDomain, c.domain);
-      d.Type(kIdcLinkUser, c.user);
-      d.Type(kIdcLinkPassword, c.password);
-      d.Type(kIdcLinkDatabase, database.c_str());
-      if (c.isPublic) d.Click(kIdcLinkPublic);
+      d.Type(kIdcUser, c.user);
+      d.Type(kIdcPassword, c.password);
+      d.Type(kIdcDatabase, database.c_str());
+      if (c.isPublic) d.Click(kIdcPublic);
       d.Press(IDOK);
     });
     CKytOFDBLink folder("Database Link", &system_);
@@ -306,7 +306,7 @@ TEST_F(CreationDialogsTest, PasteTableAsCopiesRowsUnderTheTypedName) {
   CObList pasted;
   pasted.AddTail(new CKytOCTable("TREES", "ORCHARD", &system_));
   ui_.QueueDialog([](DialogDriver& d) {
-    EXPECT_FALSE(d.Controls().IsVisible(kIdcPasteFixedOwner));
+    EXPECT_FALSE(d.Controls().IsVisible(kIdcOwnerText));
     EXPECT_TRUE(d.Controls().IsVisible(kIdcPasteOwner));
     EXPECT_EQ(d.Controls().GetCheck(kIdcPasteStructure), 1);
     EXPECT_EQ(d.Controls().GetLimitText(kIdcPasteTable), 30);
@@ -349,9 +349,9 @@ TEST_F(CreationDialogsTest, PasteTableAsOntoATakenNameIsRefusedAndKeepsNothing) 
 
 TEST_F(CreationDialogsTest, PasteTableAsShowsAFixedOwnerAsText) {
   ui_.QueueDialog([](DialogDriver& d) {
-    EXPECT_TRUE(d.Controls().IsVisible(kIdcPasteFixedOwner));
+    EXPECT_TRUE(d.Controls().IsVisible(kIdcOwnerText));
     EXPECT_FALSE(d.Controls().IsVisible(kIdcPasteOwner));
-    EXPECT_EQ(d.Text(kIdcPasteFixedOwner), CString("ORCHARD"));
+    EXPECT_EQ(d.Text(kIdcOwnerText), CString("ORCHARD"));
     d.Type(kIdcPasteTable, "pasted_trees");
     d.Press(IDOK);
   });

@@ -79,9 +79,9 @@ TEST(ErrorDlgGui, ARefusedLogOnShowsThePlacedDialogAndHelpOpensTheTvxBookAtTheCo
     classlib_test::PumpEvents();
     placed = window->GetScreenRect();
     caption = classlib::FromWx(window->GetTitle());
-    message = classlib::FromWx(window->FindWindow(CKytErrorDlg::kMessageId)->GetLabel());
+    message = classlib::FromWx(window->FindWindow(kIdcErrorMessage)->GetLabel());
     shot = classlib_test::CaptureWindow(window);
-    Press(window, CKytErrorDlg::kHelpButtonId);
+    Press(window, kIdcErrorHelp);
     classlib_test::PumpEvents();
     shownAfterHelp = window->IsShown();
     Press(window, IDOK);

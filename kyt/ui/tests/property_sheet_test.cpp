@@ -116,7 +116,8 @@ TEST_F(PropertySheetTest, TheSheetsHelpButtonOpensContext1056AndTheFoldersGroups
   CKytOFProj projects("Projects");
   QueueSheet([](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    for (int nID : {1068, 1069, 1070}) EXPECT_EQ(page.Controls().GetCheck(nID), 0);
+    for (int nID : {kIdcByName, kIdcByType, kIdcByOwner})
+      EXPECT_EQ(page.Controls().GetCheck(nID), 0);
     d.Press(ID_HELP);
     d.Press(IDCANCEL);
   });
@@ -147,8 +148,8 @@ TEST_F(PropertySheetTest, ASynonymShowsItsTableAndTheDatabaseItStandsOn) {
     size_t from = statements_.size();
     QueueSheet([&c](DialogDriver& d) {
       DialogDriver page = d.Page(0);
-      EXPECT_EQ(page.Text(1038), CString(c.table));
-      EXPECT_EQ(page.Text(1002), CString(c.database));
+      EXPECT_EQ(page.Text(kIdcTableText), CString(c.table));
+      EXPECT_EQ(page.Text(kIdcDatabase), CString(c.database));
       EXPECT_EQ(page.Text(kIdcPageOwner), CString("ORCHARD"));
       d.Press(IDOK);
     });
@@ -170,7 +171,7 @@ TEST_F(PropertySheetTest, AnIndexOnTwoOfFiveColumnsShowsTheirOrderAndBlanksElsew
   size_t from = statements_.size();
   QueueSheet([](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    EXPECT_EQ(page.Text(1038), CString("ORCHARD.CRATES"));
+    EXPECT_EQ(page.Text(kIdcTableText), CString("ORCHARD.CRATES"));
     EXPECT_EQ(page.Text(kIdcPageType), CString("Index"));
     auto& sheet = dynamic_cast<CKytPidx&>(page.Dialog());
     EXPECT_EQ(sheet.m_nIconID, 145);
@@ -204,9 +205,9 @@ TEST_F(PropertySheetTest, ALinkNameIsSplitAtItsDomain) {
     QueueSheet([&c](DialogDriver& d) {
       DialogDriver page = d.Page(0);
       EXPECT_EQ(page.Text(kIdcPageName), CString(c.name));
-      EXPECT_EQ(page.Text(1058), CString(c.domain));
-      EXPECT_EQ(page.Text(1000), CString("ORCHARD"));
-      EXPECT_EQ(page.Text(1002), CString("far"));
+      EXPECT_EQ(page.Text(kIdcDomainText), CString(c.domain));
+      EXPECT_EQ(page.Text(kIdcUser), CString("ORCHARD"));
+      EXPECT_EQ(page.Text(kIdcDatabase), CString("far"));
       EXPECT_EQ(page.Text(kIdcPageType), CString("Database Link"));
       d.Press(IDOK);
     });
@@ -217,7 +218,7 @@ TEST_F(PropertySheetTest, ALinkNameIsSplitAtItsDomain) {
   QueueSheet([](DialogDriver& d) {
     DialogDriver page = d.Page(0);
     EXPECT_EQ(page.Text(kIdcPageName), CString("ORCHARD_HOME"));
-    EXPECT_EQ(page.Text(1058), CString(""));
+    EXPECT_EQ(page.Text(kIdcDomainText), CString(""));
     d.Press(IDOK);
   });
   home.ShowProperties();
@@ -231,17 +232,18 @@ TEST_F(PropertySheetTest, ThreeRolesGrantedAtOnceAndOneRevokedRunTheirStatements
     ASSERT_EQ(d.As<CKytPsht>().GetPageCount(), 2);
     DialogDriver roles = d.Page(1);
     EXPECT_EQ(d.As<CKytPsht>().GetPage(1)->GetCaption(), CString("Privilege"));
-    EXPECT_EQ(Items(roles, 207), std::vector<std::string>{"CONNECT"});
-    roles.Select(208, {"RESOURCE", "ORCHARD_READER", "ORCHARD_KEEPER"});
-    roles.Press(209);
-    EXPECT_EQ(Items(roles, 207), (std::vector<std::string>{"CONNECT", "ORCHARD_KEEPER",
-                                                           "ORCHARD_READER", "RESOURCE"}));
-    std::vector<std::string> remaining = Items(roles, 208);
+    EXPECT_EQ(Items(roles, kIdcGrantedRoles), std::vector<std::string>{"CONNECT"});
+    roles.Select(kIdcRemainingRoles, {"RESOURCE", "ORCHARD_READER", "ORCHARD_KEEPER"});
+    roles.Press(kIdcGrant);
+    EXPECT_EQ(
+        Items(roles, kIdcGrantedRoles),
+        (std::vector<std::string>{"CONNECT", "ORCHARD_KEEPER", "ORCHARD_READER", "RESOURCE"}));
+    std::vector<std::string> remaining = Items(roles, kIdcRemainingRoles);
     EXPECT_EQ(std::count(remaining.begin(), remaining.end(), "RESOURCE"), 0);
     EXPECT_EQ(std::count(remaining.begin(), remaining.end(), "DBA"), 1);
-    roles.Select(207, {"CONNECT"});
-    roles.Press(210);
-    EXPECT_EQ(Items(roles, 207),
+    roles.Select(kIdcGrantedRoles, {"CONNECT"});
+    roles.Press(kIdcRevoke);
+    EXPECT_EQ(Items(roles, kIdcGrantedRoles),
               (std::vector<std::string>{"ORCHARD_KEEPER", "ORCHARD_READER", "RESOURCE"}));
     from = statements_.size();
     d.Press(IDOK);
@@ -258,12 +260,14 @@ TEST_F(PropertySheetTest, AUserSeesTheOwnRolesReadOnly) {
   CKytOSUser self("PICKER", picker.get());
   QueueSheet([](DialogDriver& d) {
     DialogDriver general = d.Page(0);
-    EXPECT_TRUE(general.Controls().IsVisible(1015));
-    EXPECT_FALSE(general.Controls().IsVisible(1065));
+    EXPECT_TRUE(general.Controls().IsVisible(kIdcUserPassword));
+    EXPECT_FALSE(general.Controls().IsVisible(kIdcNoPrivilege));
     DialogDriver roles = d.Page(1);
-    EXPECT_EQ(Items(roles, 207), (std::vector<std::string>{"CONNECT", "ORCHARD_READER"}));
-    EXPECT_EQ(Items(roles, 208), std::vector<std::string>{});
-    for (int nID : {208, 209, 210}) EXPECT_FALSE(roles.Controls().IsEnabled(nID));
+    EXPECT_EQ(Items(roles, kIdcGrantedRoles),
+              (std::vector<std::string>{"CONNECT", "ORCHARD_READER"}));
+    EXPECT_EQ(Items(roles, kIdcRemainingRoles), std::vector<std::string>{});
+    for (int nID : {kIdcRemainingRoles, kIdcGrant, kIdcRevoke})
+      EXPECT_FALSE(roles.Controls().IsEnabled(nID));
     d.Press(IDCANCEL);
   });
   self.ShowProperties();
@@ -275,9 +279,11 @@ TEST_F(PropertySheetTest, AUserWithoutTheRightSeesText1065) {
   QueueSheet([](DialogDriver& d) {
     ASSERT_EQ(d.As<CKytPsht>().GetPageCount(), 1);
     DialogDriver page = d.Page(0);
-    EXPECT_TRUE(page.Controls().IsVisible(1065));
-    EXPECT_EQ(page.Text(1065), CString("You don't have enough privileges to change the password."));
-    for (int nID : {1015, 1017, 1066, 1067}) EXPECT_FALSE(page.Controls().IsVisible(nID));
+    EXPECT_TRUE(page.Controls().IsVisible(kIdcNoPrivilege));
+    EXPECT_EQ(page.Text(kIdcNoPrivilege),
+              CString("You don't have enough privileges to change the password."));
+    for (int nID : {kIdcUserPassword, kIdcUserConfirm, kIdcUserPasswordLabel, kIdcUserConfirmLabel})
+      EXPECT_FALSE(page.Controls().IsVisible(nID));
     d.Press(IDOK);
   });
   other.ShowProperties();
@@ -290,9 +296,9 @@ TEST_F(PropertySheetTest, APasswordChangedOnTheUserPageLogsOnAndTheOldOneIsRefus
   const std::string typed(35, 'n');  // the edits take 30
   QueueSheet([&typed](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    page.Type(1015, typed.c_str());
-    page.Type(1017, typed.c_str());
-    EXPECT_EQ(page.Text(1015).GetLength(), 30);
+    page.Type(kIdcUserPassword, typed.c_str());
+    page.Type(kIdcUserConfirm, typed.c_str());
+    EXPECT_EQ(page.Text(kIdcUserPassword).GetLength(), 30);
     d.Press(IDOK);
   });
   user.ShowProperties();
@@ -305,8 +311,8 @@ TEST_F(PropertySheetTest, APasswordChangedOnTheUserPageLogsOnAndTheOldOneIsRefus
   // Two passwords that differ change nothing.
   QueueSheet([](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    page.Type(1015, "alpha");
-    page.Type(1017, "beta");
+    page.Type(kIdcUserPassword, "alpha");
+    page.Type(kIdcUserConfirm, "beta");
     d.Press(IDOK);
   });
   user.ShowProperties();
@@ -320,13 +326,13 @@ TEST_F(PropertySheetTest, AProtectedRolesPageFocusesItsPasswordAndClearingTheBox
   size_t from = 0;
   QueueSheet([this, &from](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    EXPECT_EQ(page.Controls().GetCheck(1063), 1);
-    EXPECT_EQ(page.Controls().GetFocus(), 1001);
-    EXPECT_TRUE(page.Controls().IsEnabled(1001));
-    page.Type(1001, "typed");
-    page.Click(1063);
-    EXPECT_FALSE(page.Controls().IsEnabled(1001));
-    EXPECT_EQ(page.Text(1001), CString(""));
+    EXPECT_EQ(page.Controls().GetCheck(kIdcRoleProtected), 1);
+    EXPECT_EQ(page.Controls().GetFocus(), kIdcPassword);
+    EXPECT_TRUE(page.Controls().IsEnabled(kIdcPassword));
+    page.Type(kIdcPassword, "typed");
+    page.Click(kIdcRoleProtected);
+    EXPECT_FALSE(page.Controls().IsEnabled(kIdcPassword));
+    EXPECT_EQ(page.Text(kIdcPassword), CString(""));
     from = statements_.size();
     d.Press(IDOK);
   });
@@ -337,9 +343,9 @@ TEST_F(PropertySheetTest, AProtectedRolesPageFocusesItsPasswordAndClearingTheBox
   // Protected again without a password: message 61491, nothing runs.
   QueueSheet([this, &from](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    EXPECT_EQ(page.Controls().GetCheck(1063), 0);
-    page.Click(1063);
-    EXPECT_EQ(page.Controls().GetFocus(), 1001);
+    EXPECT_EQ(page.Controls().GetCheck(kIdcRoleProtected), 0);
+    page.Click(kIdcRoleProtected);
+    EXPECT_EQ(page.Controls().GetFocus(), kIdcPassword);
     from = statements_.size();
     d.Press(IDOK);
   });
@@ -356,10 +362,15 @@ TEST_F(PropertySheetTest, F1AndTheRightButtonOnAControlOpenItsTopic) {
     std::vector<unsigned long> topics;
   };
   const Case cases[] = {
-      {[] { return std::make_unique<CKytCreateConnectionDlg>(); }, {1003, 1000, 1001, 1002},
+      {[] { return std::make_unique<CKytCreateConnectionDlg>(); },
+       {kIdcConnName, kIdcUser, kIdcPassword, kIdcDatabase},
        {1049, 1050, 1050, 1051}},
-      {[] { return std::make_unique<CKytCreateUserDlg>(); }, {1017, 1015, 1000}, {1053, 1054, 1055}},
-      {[] { return std::make_unique<CKytCreateRoleDlg>(); }, {1016, 1001, 1063}, {1045, 1046, 1050}},
+      {[] { return std::make_unique<CKytCreateUserDlg>(); },
+       {kIdcUserConfirm, kIdcUserPassword, kIdcUser},
+       {1053, 1054, 1055}},
+      {[] { return std::make_unique<CKytCreateRoleDlg>(); },
+       {kIdcRoleName, kIdcPassword, kIdcRoleProtected},
+       {1045, 1046, 1050}},
   };
   using Call = std::pair<unsigned, unsigned long>;
   for (const Case& c : cases) {
@@ -389,28 +400,30 @@ TEST_F(PropertySheetTest, TheTablespacePageShowsTheChosenTablespacesSpaceInK) {
     ASSERT_EQ(d.As<CKytPsht>().GetPageCount(), 2);
     EXPECT_EQ(d.As<CKytPsht>().GetPage(1)->GetCaption(), CString("Tablespace"));
     DialogDriver page = d.Page(1);
-    EXPECT_EQ(Items(page, 1020), (std::vector<std::string>{"ROLLBACK_DATA", "SYSTEM",
-                                                           "TEMPORARY_DATA", "USER_DATA"}));
-    for (int nID : {1021, 1024, 1025, 1026}) EXPECT_FALSE(page.Controls().IsVisible(nID));
-    EXPECT_EQ(page.Text(1026), CString("?K"));
-    EXPECT_FALSE(page.Controls().IsEnabled(1022));
+    EXPECT_EQ(Items(page, kIdcTablespaceList),
+              (std::vector<std::string>{"ROLLBACK_DATA", "SYSTEM", "TEMPORARY_DATA", "USER_DATA"}));
+    for (int nID : {kIdcSpaceChart, kIdcSpaceFree, kIdcSpaceCapacity, kIdcSpaceUsed})
+      EXPECT_FALSE(page.Controls().IsVisible(nID));
+    EXPECT_EQ(page.Text(kIdcSpaceUsed), CString("?K"));
+    EXPECT_FALSE(page.Controls().IsEnabled(kIdcSpaceFreeLegend));
     size_t from = statements_.size();
-    page.Select(1020, {"USER_DATA"});
+    page.Select(kIdcTablespaceList, {"USER_DATA"});
     EXPECT_EQ(StatementsFrom(from),
               (std::vector<std::string>{
                   "SELECT to_char(SUM(bytes)) FROM sys.dba_free_space WHERE tablespace_name = 'USER_DATA'",
                   "SELECT to_char(SUM(bytes)) FROM sys.dba_extents WHERE tablespace_name = 'USER_DATA'"}));
-    for (int nID : {1021, 1024, 1025, 1026}) EXPECT_TRUE(page.Controls().IsVisible(nID));
+    for (int nID : {kIdcSpaceChart, kIdcSpaceFree, kIdcSpaceCapacity, kIdcSpaceUsed})
+      EXPECT_TRUE(page.Controls().IsVisible(nID));
     const long long free = std::stoll(s_db->Query(
         "SELECT to_char(SUM(bytes)) FROM sys.dba_free_space WHERE tablespace_name = 'USER_DATA'"));
     const long long used = std::stoll(s_db->Query(
         "SELECT to_char(SUM(bytes)) FROM sys.dba_extents WHERE tablespace_name = 'USER_DATA'"));
-    EXPECT_EQ(page.Text(1024), CString(std::to_string(free / 1024) + "K"));
-    EXPECT_EQ(page.Text(1026), CString(std::to_string(used / 1024) + "K"));
-    EXPECT_EQ(page.Text(1025), CString(std::to_string((free + used) / 1024) + "K"));
+    EXPECT_EQ(page.Text(kIdcSpaceFree), CString(std::to_string(free / 1024) + "K"));
+    EXPECT_EQ(page.Text(kIdcSpaceUsed), CString(std::to_string(used / 1024) + "K"));
+    EXPECT_EQ(page.Text(kIdcSpaceCapacity), CString(std::to_string((free + used) / 1024) + "K"));
     EXPECT_EQ(free + used, 10 * 1024 * 1024);  // the tablespace's one 10 MB file
-    page.Select(1020, {"TEMPORARY_DATA"});  // no extents
-    EXPECT_EQ(page.Text(1026), CString("0K"));
+    page.Select(kIdcTablespaceList, {"TEMPORARY_DATA"});  // no extents
+    EXPECT_EQ(page.Text(kIdcSpaceUsed), CString("0K"));
     auto& tablespace = dynamic_cast<CKytPtsp&>(page.Dialog());
     EXPECT_EQ(tablespace.m_pie.GetValue(CKytPieChart::kUsed), 0);
     d.Press(IDCANCEL);
@@ -422,7 +435,7 @@ TEST_F(PropertySheetTest, WithoutTheRightToReadTablespacesTheListStaysEmpty) {
   std::unique_ptr<CKytOSessL> picker = LogOnAs("PICKER", kyt_test::kSamplePassword);
   QueueSheet([](DialogDriver& d) {
     DialogDriver page = d.Page(1);
-    EXPECT_EQ(page.Controls().GetCount(1020), 0);
+    EXPECT_EQ(page.Controls().GetCount(kIdcTablespaceList), 0);
     d.Press(IDCANCEL);
   });
   picker->ShowProperties();
@@ -456,16 +469,16 @@ TEST_F(RecordSheetTest, AProjectsDescriptionReachesEveryLaterSheetAndKytIniAtShu
   copy.m_strDescription = "Apples";
   QueueSheet([](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    EXPECT_EQ(page.Text(1073), CString("Apples"));
+    EXPECT_EQ(page.Text(kIdcDescription), CString("Apples"));
     EXPECT_EQ(PageOf(page).m_nIconID, 129);
-    EXPECT_EQ(page.Text(1071), CString(""));
-    page.Type(1073, "Apples and pears");
+    EXPECT_EQ(page.Text(kIdcProjectCreated), CString(""));
+    page.Type(kIdcDescription, "Apples and pears");
     d.Press(IDOK);
   });
   copy.ShowProperties();
   QueueSheet([](DialogDriver& d) {
-    EXPECT_EQ(d.Page(0).Text(1073), CString("Apples and pears"));
-    d.Page(0).Type(1073, "Cancelled");
+    EXPECT_EQ(d.Page(0).Text(kIdcDescription), CString("Apples and pears"));
+    d.Page(0).Type(kIdcDescription, "Cancelled");
     d.Press(IDCANCEL);
   });
   copy.ShowProperties();
@@ -484,13 +497,13 @@ TEST_F(RecordSheetTest, ARemoteConnectionsEditsReachItsRecordOnOkOnly) {
   copy.m_bViewByOwner = 1;
   QueueSheet([](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    EXPECT_EQ(page.Text(1000), CString("picker"));
-    EXPECT_EQ(page.Text(1001), CString(""));  // the stored password is not shown
-    EXPECT_EQ(page.Text(1002), CString("prod"));
-    EXPECT_EQ(page.Text(1073), CString("Production"));
-    EXPECT_EQ(page.Text(1074), CString("Not Connected"));
-    EXPECT_EQ(page.Controls().GetCheck(1070), 1);
-    page.Type(1000, "Gleaner");
+    EXPECT_EQ(page.Text(kIdcUser), CString("picker"));
+    EXPECT_EQ(page.Text(kIdcPassword), CString(""));  // the stored password is not shown
+    EXPECT_EQ(page.Text(kIdcDatabase), CString("prod"));
+    EXPECT_EQ(page.Text(kIdcDescription), CString("Production"));
+    EXPECT_EQ(page.Text(kIdcStatus), CString("Not Connected"));
+    EXPECT_EQ(page.Controls().GetCheck(kIdcByOwner), 1);
+    page.Type(kIdcUser, "Gleaner");
     d.Press(IDCANCEL);
   });
   copy.ShowProperties();
@@ -500,10 +513,10 @@ TEST_F(RecordSheetTest, ARemoteConnectionsEditsReachItsRecordOnOkOnly) {
   const std::string longName(40, 'g');
   QueueSheet([&longName](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    page.Type(1000, longName.c_str());
-    EXPECT_EQ(page.Text(1000).GetLength(), 30);
-    page.Click(1076);
-    page.Click(1069);
+    page.Type(kIdcUser, longName.c_str());
+    EXPECT_EQ(page.Text(kIdcUser).GetLength(), 30);
+    page.Click(kIdcShowSys);
+    page.Click(kIdcByType);
     d.Press(IDOK);
   });
   copy.ShowProperties();
@@ -513,7 +526,7 @@ TEST_F(RecordSheetTest, ARemoteConnectionsEditsReachItsRecordOnOkOnly) {
   EXPECT_EQ(record->m_bViewByOwner, 0);
 
   QueueSheet([](DialogDriver& d) {
-    d.Page(0).Type(1001, "newer7");
+    d.Page(0).Type(kIdcPassword, "newer7");
     d.Press(IDOK);
   });
   copy.ShowProperties();
@@ -528,9 +541,9 @@ TEST_F(RecordSheetTest, TheLocalDatabasesViewSettingsReachTheLocalRecord) {
   CKytOSessL copy(*app->m_pLocalConnection);
   QueueSheet([](DialogDriver& d) {
     DialogDriver page = d.Page(0);
-    EXPECT_EQ(page.Controls().GetCheck(1069), 1);
-    page.Click(1070);
-    page.Click(1077);
+    EXPECT_EQ(page.Controls().GetCheck(kIdcByType), 1);
+    page.Click(kIdcByOwner);
+    page.Click(kIdcShowSystem);
     d.Press(IDOK);
   });
   copy.ShowProperties();

@@ -71,10 +71,10 @@ TEST_F(SchemaDialogsGui, CreateIndexNumbersTheColumnsClickedInTheRealGrid) {
     ASSERT_NE(window, nullptr);
     classlib_test::PumpEvents();
     placed = window->GetScreenRect();
-    missing = Missing(window, {kIdcIndexName, kIdcIndexOwnerList, kIdcIndexOwnerText,
-                               kIdcIndexTableList, kIdcIndexGridFrame, IDOK, IDCANCEL});
-    Choose(window, kIdcIndexOwnerList, "ORCHARD");
-    Choose(window, kIdcIndexTableList, "ORCHARD.TREES");
+    missing = Missing(window, {kIdcIndexName, kIdcOwnerList, kIdcOwnerText, kIdcTableList,
+                               kIdcGridFrame, IDOK, IDCANCEL});
+    Choose(window, kIdcOwnerList, "ORCHARD");
+    Choose(window, kIdcTableList, "ORCHARD.TREES");
     auto* grid = dynamic_cast<dtbl::Grid*>(dialog.m_grid.GetWindow());
     ASSERT_NE(grid, nullptr);
     for (int row : {2, 0, 1}) ClickCell(grid, row, kIndexColumnOrder);
@@ -116,10 +116,10 @@ TEST_F(SchemaDialogsGui, CreateViewAddsAColumnDoubleClickedInTheRealTree) {
     ASSERT_NE(window, nullptr);
     classlib_test::PumpEvents();
     placed = window->GetScreenRect();
-    missing = Missing(window, {kIdcViewName, kIdcViewOwnerList, kIdcViewOwnerText,
-                               kIdcViewDatabaseList, kIdcViewTree, kIdcViewAdd, kIdcViewRemove,
-                               kIdcViewGridFrame, IDOK, IDCANCEL});
-    Choose(window, kIdcViewDatabaseList, wxString::FromUTF8(db.Directory()));
+    missing =
+        Missing(window, {kIdcViewName, kIdcOwnerList, kIdcOwnerText, kIdcDatabaseList, kIdcViewTree,
+                         kIdcViewAdd, kIdcViewRemove, kIdcGridFrame, IDOK, IDCANCEL});
+    Choose(window, kIdcDatabaseList, wxString::FromUTF8(db.Directory()));
     auto* tree = dynamic_cast<wxTreeCtrl*>(window->FindWindow(kIdcViewTree)->GetChildren()[0]);
     ASSERT_NE(tree, nullptr);
     // The user selects the Table root's ORCHARD, then TREES, then a column: each loads its children.
@@ -180,16 +180,15 @@ TEST_F(SchemaDialogsGui, CreateSynonymListsTheTablesOfTheChosenDatabase) {
     ASSERT_NE(window, nullptr);
     classlib_test::PumpEvents();
     placed = window->GetScreenRect();
-    missing = Missing(window, {kIdcSynonymName, kIdcSynonymOwnerList, kIdcSynonymOwnerText,
-                               kIdcSynonymDatabaseList, kIdcSynonymTableList, kIdcSynonymPublic,
-                               IDOK, IDCANCEL});
-    Choose(window, kIdcSynonymOwnerList, "ORCHARD");
-    Choose(window, kIdcSynonymDatabaseList, wxString::FromUTF8(db.Directory()));
-    tables = dynamic_cast<wxChoice*>(window->FindWindow(kIdcSynonymTableList))->GetCount();
-    Choose(window, kIdcSynonymTableList, "ORCHARD.TREES");
+    missing = Missing(window, {kIdcSynonymName, kIdcOwnerList, kIdcOwnerText, kIdcDatabaseList,
+                               kIdcTableList, kIdcPublic, IDOK, IDCANCEL});
+    Choose(window, kIdcOwnerList, "ORCHARD");
+    Choose(window, kIdcDatabaseList, wxString::FromUTF8(db.Directory()));
+    tables = dynamic_cast<wxChoice*>(window->FindWindow(kIdcTableList))->GetCount();
+    Choose(window, kIdcTableList, "ORCHARD.TREES");
     // The chosen table is drawn in its list.
     Settle();
-    wxWindow* list = window->FindWindow(kIdcSynonymTableList);
+    wxWindow* list = window->FindWindow(kIdcTableList);
     wxImage shot = classlib_test::CaptureWindow(window);
     ASSERT_TRUE(shot.IsOk());
     wxRect text = list->GetRect();

@@ -91,11 +91,11 @@ TEST_F(SchemaDialogsTest, IndexColumnsFollowTheOrderOfTheClicks) {
   std::vector<std::string> columns, orders;
   ui_.QueueDialog([&](DialogDriver& d) {
     auto& dialog = d.As<HeadlessIndex>();
-    EXPECT_TRUE(d.Controls().IsVisible(kIdcIndexOwnerList));
-    EXPECT_FALSE(d.Controls().IsVisible(kIdcIndexOwnerText));
+    EXPECT_TRUE(d.Controls().IsVisible(kIdcOwnerList));
+    EXPECT_FALSE(d.Controls().IsVisible(kIdcOwnerText));
     d.Type(kIdcIndexName, "i_trees_mix");
-    d.Select(kIdcIndexOwnerList, {"ORCHARD"});
-    d.Select(kIdcIndexTableList, {"ORCHARD.TREES"});
+    d.Select(kIdcOwnerList, {"ORCHARD"});
+    d.Select(kIdcTableList, {"ORCHARD.TREES"});
     for (int row = 0; row < 4; ++row) columns.push_back(dialog.Cell(row, kIndexColumnName));
     EXPECT_EQ(dialog.Cell(0, kIndexColumnOrder), " ");  // unnumbered cells show blank
     // Third, first, second; a numbered cell keeps its number when clicked again.
@@ -126,14 +126,14 @@ TEST_F(SchemaDialogsTest, IndexNumbersClearOnDoubleClickAndOnAnotherTable) {
   ui_.QueueDialog([this](DialogDriver& d) {
     auto& dialog = d.As<HeadlessIndex>();
     // A fixed owner shows as text; the table list holds every owner's tables.
-    EXPECT_FALSE(d.Controls().IsVisible(kIdcIndexOwnerList));
-    EXPECT_EQ(d.Text(kIdcIndexOwnerText), CString("ORCHARD"));
+    EXPECT_FALSE(d.Controls().IsVisible(kIdcOwnerList));
+    EXPECT_EQ(d.Text(kIdcOwnerText), CString("ORCHARD"));
     d.Type(kIdcIndexName, "i_harvests_pick");
     d.Press(IDOK);  // no table chosen: nothing happens
     EXPECT_FALSE(d.Ended());
     EXPECT_TRUE(Changes().empty());
 
-    d.Select(kIdcIndexTableList, {"ORCHARD.TREES"});
+    d.Select(kIdcTableList, {"ORCHARD.TREES"});
     dialog.Click(1, kIndexColumnOrder);
     dialog.Click(0, kIndexColumnOrder);
     dialog.DoubleClick(3, kIndexColumnOrder);  // its first click numbers it, the double click clears all
@@ -145,7 +145,7 @@ TEST_F(SchemaDialogsTest, IndexNumbersClearOnDoubleClickAndOnAnotherTable) {
     EXPECT_EQ(dialog.Cell(1, kIndexColumnOrder), "1");
 
     // Another table: its columns only, none numbered.
-    d.Select(kIdcIndexTableList, {"ORCHARD.HARVESTS"});
+    d.Select(kIdcTableList, {"ORCHARD.HARVESTS"});
     EXPECT_EQ(dialog.m_nLastRow, 3);
     EXPECT_EQ(dialog.Cell(4, kIndexColumnName), "");
     EXPECT_EQ(dialog.Cell(1, kIndexColumnOrder), " ");
@@ -169,7 +169,7 @@ TEST_F(SchemaDialogsTest, IndexNumbersClearOnDoubleClickAndOnAnotherTable) {
 
 TEST_F(SchemaDialogsTest, IndexRefusesAnEmptyNameAndAnEmptyColumnList) {
   ui_.QueueDialog([this](DialogDriver& d) {
-    d.Select(kIdcIndexTableList, {"ORCHARD.TREES"});
+    d.Select(kIdcTableList, {"ORCHARD.TREES"});
     d.Press(IDOK);
     EXPECT_EQ(LastBox().text, CString("Name can't be empty."));
     EXPECT_EQ(LastBox().type, kExclamation);
@@ -194,10 +194,10 @@ TEST_F(SchemaDialogsTest, ViewOverColumnsOfTwoTablesAndTwoDatabases) {
   ui_.QueueDialog([&](DialogDriver& d) {
     auto& dialog = d.As<HeadlessView>();
     d.Type(kIdcViewName, "tree_mix");
-    d.Select(kIdcViewOwnerList, {"ORCHARD"});
-    for (int i = 0; i < d.Controls().GetCount(kIdcViewDatabaseList); ++i)
-      databases.push_back(d.Controls().GetItemText(kIdcViewDatabaseList, i));
-    d.Select(kIdcViewDatabaseList, {own.c_str()});
+    d.Select(kIdcOwnerList, {"ORCHARD"});
+    for (int i = 0; i < d.Controls().GetCount(kIdcDatabaseList); ++i)
+      databases.push_back(d.Controls().GetItemText(kIdcDatabaseList, i));
+    d.Select(kIdcDatabaseList, {own.c_str()});
     EXPECT_EQ(dialog.MemTree().ChildTexts(nullptr), (std::vector<CString>{"Table", "View"}));
     dialog.Choose({"Table"});
     EXPECT_FALSE(d.Controls().IsEnabled(kIdcViewAdd));
@@ -209,7 +209,7 @@ TEST_F(SchemaDialogsTest, ViewOverColumnsOfTwoTablesAndTwoDatabases) {
     d.Press(kIdcViewAdd);
     EXPECT_EQ(dialog.m_nLastRow, 1);
     // The same column from another database is listed again, and named anew.
-    d.Select(kIdcViewDatabaseList, {"L.D1"});
+    d.Select(kIdcDatabaseList, {"L.D1"});
     dialog.Choose({"Table", "ORCHARD", "TREES", "VARIETY"});
     d.Press(kIdcViewAdd);
     EXPECT_EQ(dialog.m_nLastRow, 2);
@@ -239,7 +239,7 @@ TEST_F(SchemaDialogsTest, ViewOverColumnsOfTwoTablesAndTwoDatabases) {
   ui_.QueueDialog([&](DialogDriver& d) {
     auto& dialog = d.As<HeadlessView>();
     d.Type(kIdcViewName, "tree_mix");
-    d.Select(kIdcViewDatabaseList, {own.c_str()});
+    d.Select(kIdcDatabaseList, {own.c_str()});
     dialog.Choose({"Table", "ORCHARD", "TREES", "TREE_ID"});
     d.Press(kIdcViewAdd);
     d.Press(IDOK);
@@ -264,7 +264,7 @@ TEST_F(SchemaDialogsTest, ViewListsAtMost255ColumnsAndRemoveFreesARow) {
     auto& dialog = d.As<HeadlessView>();
     d.Type(kIdcViewName, "wide_view");
     for (const char* database : {own.c_str(), "L.D1"}) {
-      d.Select(kIdcViewDatabaseList, {database});
+      d.Select(kIdcDatabaseList, {database});
       HTREEITEM table = dialog.Choose({"Table", "ORCHARD", "WIDE"});
       for (HTREEITEM c = dialog.Tree()->GetChildItem(table); c; c = dialog.Tree()->GetNextSiblingItem(c)) {
         dialog.Tree()->SelectItem(c);
@@ -337,12 +337,12 @@ TEST_F(SchemaDialogsTest, SynonymsOnTheOwnDatabaseAndPublicOverALink) {
     SCOPED_TRACE(c.name);
     statements_.clear();
     ui_.QueueDialog([&c](DialogDriver& d) {
-      EXPECT_FALSE(d.Controls().IsVisible(kIdcSynonymOwnerText));
+      EXPECT_FALSE(d.Controls().IsVisible(kIdcOwnerText));
       d.Type(kIdcSynonymName, c.name);
-      d.Select(kIdcSynonymOwnerList, {"ORCHARD"});
-      d.Select(kIdcSynonymDatabaseList, {c.database});
-      d.Select(kIdcSynonymTableList, {"ORCHARD.TREES"});
-      if (c.isPublic) d.Click(kIdcSynonymPublic);
+      d.Select(kIdcOwnerList, {"ORCHARD"});
+      d.Select(kIdcDatabaseList, {c.database});
+      d.Select(kIdcTableList, {"ORCHARD.TREES"});
+      if (c.isPublic) d.Click(kIdcPublic);
       d.Press(IDOK);
     });
     CKytOFSynonym folder("Synonym", &system_);
@@ -371,8 +371,8 @@ TEST_F(SchemaDialogsTest, SynonymOnTheLocalDatabaseWhoseConnectStringIsEmpty) {
   local.m_strDatabase = "";
   ui_.QueueDialog([](DialogDriver& d) {
     d.Type(kIdcSynonymName, "local_trees");
-    d.Select(kIdcSynonymDatabaseList, {""});
-    d.Select(kIdcSynonymTableList, {"ORCHARD.TREES"});
+    d.Select(kIdcDatabaseList, {""});
+    d.Select(kIdcTableList, {"ORCHARD.TREES"});
     d.Press(IDOK);
   });
   CKytOFOwner folder("ORCHARD", &local);
@@ -388,8 +388,8 @@ TEST_F(SchemaDialogsTest, SynonymOnTheLocalDatabaseWhoseConnectStringIsEmpty) {
 TEST_F(SchemaDialogsTest, SynonymRefusesMissingPartsAndRefillsTheTables) {
   const std::string own = s_db->Directory();
   ui_.QueueDialog([&](DialogDriver& d) {
-    EXPECT_EQ(d.Text(kIdcSynonymOwnerText), CString("ORCHARD"));
-    EXPECT_FALSE(d.Controls().IsVisible(kIdcSynonymOwnerList));
+    EXPECT_EQ(d.Text(kIdcOwnerText), CString("ORCHARD"));
+    EXPECT_FALSE(d.Controls().IsVisible(kIdcOwnerList));
     d.Press(IDOK);
     EXPECT_EQ(LastBox().text, CString("Synonym name can't be empty!"));
     EXPECT_EQ(LastBox().type, unsigned(MB_OK));
@@ -397,13 +397,13 @@ TEST_F(SchemaDialogsTest, SynonymRefusesMissingPartsAndRefillsTheTables) {
     d.Type(kIdcSynonymName, "s");
     d.Press(IDOK);
     EXPECT_EQ(LastBox().text, CString("Database name can't be empty!"));
-    EXPECT_EQ(d.Controls().GetFocus(), kIdcSynonymDatabaseList);
+    EXPECT_EQ(d.Controls().GetFocus(), kIdcDatabaseList);
     // Another database empties the table list before it is filled again.
-    d.Select(kIdcSynonymDatabaseList, {own.c_str()});
-    EXPECT_EQ(std::to_string(d.Controls().GetCount(kIdcSynonymTableList)),
+    d.Select(kIdcDatabaseList, {own.c_str()});
+    EXPECT_EQ(std::to_string(d.Controls().GetCount(kIdcTableList)),
               s_db->Query("SELECT to_char(COUNT(*)) FROM all_tables"));
-    d.Select(kIdcSynonymDatabaseList, {"L.D1"});
-    EXPECT_EQ(std::to_string(d.Controls().GetCount(kIdcSynonymTableList)),
+    d.Select(kIdcDatabaseList, {"L.D1"});
+    EXPECT_EQ(std::to_string(d.Controls().GetCount(kIdcTableList)),
               s_db->Query("SELECT to_char(COUNT(*)) FROM all_tables@l.d1"));
     EXPECT_TRUE(Changes().empty());
     d.Press(IDCANCEL);

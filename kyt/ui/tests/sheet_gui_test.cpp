@@ -113,22 +113,22 @@ TEST_F(SheetGuiTest, TheLocalDatabasesSheetShowsTheChosenTablespacesChart) {
     for (size_t i = 0; i < book->GetPageCount(); ++i) tabs.push_back(book->GetPageText(i));
     book->SetSelection(1);
     classlib_test::PumpEvents();
-    auto* list = dynamic_cast<wxChoice*>(sheet->FindWindow(1020));
+    auto* list = dynamic_cast<wxChoice*>(sheet->FindWindow(kIdcTablespaceList));
     ASSERT_NE(list, nullptr);
     int index = list->FindString("USER_DATA");
     ASSERT_NE(index, wxNOT_FOUND);
     list->SetSelection(index);
-    wxCommandEvent chosen(wxEVT_CHOICE, 1020);
+    wxCommandEvent chosen(wxEVT_CHOICE, kIdcTablespaceList);
     chosen.SetEventObject(list);
     chosen.SetInt(index);
     list->GetEventHandler()->ProcessEvent(chosen);
     classlib_test::PumpEvents();
-    wxWindow* pie = sheet->FindWindow(1021);
+    wxWindow* pie = sheet->FindWindow(kIdcSpaceChart);
     ASSERT_NE(pie, nullptr);
     ASSERT_TRUE(pie->IsShown());
     chart = classlib_test::CaptureWindow(pie);
     sheetShot = classlib_test::CaptureWindow(sheet);
-    freeText = sheet->FindWindow(1024)->GetLabel();
+    freeText = sheet->FindWindow(kIdcSpaceFree)->GetLabel();
     wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
     sheet->GetEventHandler()->ProcessEvent(cancel);
   });
@@ -216,7 +216,7 @@ TEST_F(SheetGuiTest, F1AndTheRightButtonOnAControlOpenItsHelpTopic) {
   classlib_test::RunSoon([&] {
     auto* dialog = classlib_test::LastTopLevel<wxDialog>();
     ASSERT_NE(dialog, nullptr);
-    wxWindow* password = dialog->FindWindow(1001);
+    wxWindow* password = dialog->FindWindow(kIdcPassword);
     ASSERT_NE(password, nullptr);
     dialog->Raise();
     password->SetFocus();
@@ -225,7 +225,7 @@ TEST_F(SheetGuiTest, F1AndTheRightButtonOnAControlOpenItsHelpTopic) {
     input.Char(WXK_F1);
     WaitFor([&] { return !pages_.empty(); });
     afterF1 = pages_;
-    wxWindow* database = dialog->FindWindow(1002);
+    wxWindow* database = dialog->FindWindow(kIdcDatabase);
     wxPoint other = database->GetScreenRect().GetPosition() + database->GetSize() / 2;
     input.MouseMove(other);
     classlib_test::PumpEvents();

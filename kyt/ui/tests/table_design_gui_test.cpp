@@ -47,7 +47,7 @@ TEST_F(TableDesignGui, DesignOnTheSampleTreesShowsItsColumnsInTheGrid) {
     ASSERT_NE(window, nullptr);
     classlib_test::PumpEvents();
     caption = window->GetTitle();
-    owner = window->FindWindow(kIdcDesignOwnerText)->GetLabel();
+    owner = window->FindWindow(kIdcOwnerText)->GetLabel();
     table = window->FindWindow(kIdcDesignTableText)->GetLabel();
     auto* grid = dynamic_cast<dtbl::Grid*>(dialog.m_grid.GetWindow());
     ASSERT_NE(grid, nullptr);
@@ -93,7 +93,7 @@ TEST_F(TableDesignGui, NewTableWithAFreeOwnerIsTypedIntoTheGridAndCreated) {
     ASSERT_NE(window, nullptr);
     classlib_test::PumpEvents();
     caption = window->GetTitle();
-    auto* owners = dynamic_cast<wxChoice*>(window->FindWindow(kIdcDesignOwnerList)->GetChildren()[0]);
+    auto* owners = dynamic_cast<wxChoice*>(window->FindWindow(kIdcOwnerList)->GetChildren()[0]);
     ASSERT_NE(owners, nullptr);
     ownerListed = owners->FindString("ORCHARD") != wxNOT_FOUND;
     owners->SetStringSelection("ORCHARD");
