@@ -7,6 +7,7 @@
 #include "classlib/ui_seam.h"
 #include "kyt_dialog_data.h"
 #include "kyt_ids.h"
+#include "kyt_kinds.h"
 #include "kyt_obj_strings.h"
 #include "kyt_objc.h"
 #include "kyt_objd.h"
@@ -173,7 +174,15 @@ int CKytObjDF::DeleteObjects(CObList& objects) {
   return CKytObjD::DeleteObjects(objects);
 }
 
-unsigned CKytObjDF::GetDeleteQuestion() const { return kIdsDeleteOwnerObjects; }
+unsigned CKytObjDF::GetDeleteQuestion() const {
+  const KytKind* kind = KytKindOfFolder(this);
+  return kind != nullptr ? kind->nDeleteQuestion : kIdsDeleteOwnerObjects;
+}
+
+void CKytObjDF::GetAcceptedFormats(CWordArray& formats) const {
+  const KytKind* kind = KytKindOfFolder(this);
+  if (kind != nullptr && kind->bTakesTables) AddTableFormat(formats);
+}
 
 void CKytObjDF::AddTableFormat(CWordArray& formats) const {
   if (IsRemote(m_pConnection)) return;
@@ -185,12 +194,11 @@ void CKytObjDF::AddTableFormat(CWordArray& formats) const {
 // The owner folder.
 
 KytMenu CKytOFOwner::GetContextMenu() {
-  KytMenu popup = {KytMenuItem::Command(kIdNewTable, "&Table"),
-                   KytMenuItem::Command(kIdNewViewObject, "&View"),
-                   KytMenuItem::Command(kIdNewIndexObject, "&Index"),
-                   KytMenuItem::Command(kIdNewSynonymObject, "Synony&m"),
-                   KytMenuItem::Command(kIdNewDbLinkObject, "Database &Link"),
-                   KytMenuItem::Command(kIdNewSnapshotObject, "&Snapshot")};
+  KytMenu popup;
+  for (const KytKind& kind : KytKinds()) {
+    if (kind.bInOwnerFolder)
+      popup.push_back(KytMenuItem::Command(kind.nNewCommand, kind.pszNewText));
+  }
   return {KytMenuItem::Command(kIdExplore, "&Explore"), KytMenuItem::Separator(),
           KytMenuItem::Popup(KytLoadString(kIdsMenuNew), std::move(popup)),
           KytMenuItem::Separator(), KytMenuItem::Command(kIdProperties, "Prope&rties...")};
@@ -226,11 +234,7 @@ CKytObj* CKytOFOwner::NewObject(int kind) {
   }
 }
 
-unsigned CKytOFOwner::GetDeleteQuestion() const { return kIdsDeleteOwnerObjects; }
-
 // The Tables folder.
-
-void CKytOFTable::GetAcceptedFormats(CWordArray& formats) const { AddTableFormat(formats); }
 
 int CKytOFTable::AcceptObjects(CObList& objects) {
   if (objects.GetCount() != 1) {
@@ -295,8 +299,6 @@ CKytObj* CKytOFTable::NewObject(int) {
   return NewTable(m_pConnection, RemoteOwner(m_pConnection).get());
 }
 
-unsigned CKytOFTable::GetDeleteQuestion() const { return kIdsDeleteTables; }
-
 // The other schema-object folders.
 
 void CKytOFView::GetChildren(CObList& children) {
@@ -305,7 +307,6 @@ void CKytOFView::GetChildren(CObList& children) {
 CKytObj* CKytOFView::NewObject(int) {
   return NewView(m_pConnection, RemoteOwner(m_pConnection).get());
 }
-unsigned CKytOFView::GetDeleteQuestion() const { return kIdsDeleteViews; }
 
 void CKytOFIndex::GetChildren(CObList& children) {
   AppendOwned<CKytOCIndex>(m_pConnection, children, SQLID_INDEXES, " AND ");
@@ -313,7 +314,6 @@ void CKytOFIndex::GetChildren(CObList& children) {
 CKytObj* CKytOFIndex::NewObject(int) {
   return NewIndex(m_pConnection, RemoteOwner(m_pConnection).get());
 }
-unsigned CKytOFIndex::GetDeleteQuestion() const { return kIdsDeleteIndexes; }
 
 void CKytOFDBLink::GetChildren(CObList& children) {
   CKytOSess* record = m_pConnection;
@@ -323,7 +323,6 @@ void CKytOFDBLink::GetChildren(CObList& children) {
              });
 }
 CKytObj* CKytOFDBLink::NewObject(int) { return NewDbLink(m_pConnection); }
-unsigned CKytOFDBLink::GetDeleteQuestion() const { return kIdsDeleteDbLinks; }
 
 void CKytOFSynonym::GetChildren(CObList& children) {
   AppendOwned<CKytOCSynonym>(m_pConnection, children, SQLID_SYNONYMS, " WHERE ");
@@ -331,13 +330,10 @@ void CKytOFSynonym::GetChildren(CObList& children) {
 CKytObj* CKytOFSynonym::NewObject(int) {
   return NewSynonym(m_pConnection, RemoteOwner(m_pConnection).get());
 }
-unsigned CKytOFSynonym::GetDeleteQuestion() const { return kIdsDeleteSynonyms; }
 
-void CKytOFSnapshot::GetAcceptedFormats(CWordArray& formats) const { AddTableFormat(formats); }
 void CKytOFSnapshot::GetChildren(CObList& children) {
   AppendOwned<CKytOCSnapshot>(m_pConnection, children, SQLID_SNAPSHOTS, " WHERE ");
 }
-unsigned CKytOFSnapshot::GetDeleteQuestion() const { return kIdsDeleteSnapshots; }
 
 // The security folders.
 
@@ -353,7 +349,6 @@ CKytObj* CKytOFUser::NewObject(int) {
   if (dialog->DoModal() != IDOK) return nullptr;
   return new CKytOSUser(Held(dialog->m_strUser), m_pConnection);
 }
-unsigned CKytOFUser::GetDeleteQuestion() const { return kIdsDeleteUsers; }
 
 void CKytOFRole::GetChildren(CObList& children) {
   CKytOSess* record = m_pConnection;
@@ -367,4 +362,3 @@ CKytObj* CKytOFRole::NewObject(int) {
   if (dialog->DoModal() != IDOK) return nullptr;
   return new CKytOSRole(Held(dialog->m_strName), m_pConnection);
 }
-unsigned CKytOFRole::GetDeleteQuestion() const { return kIdsDeleteRoles; }

@@ -32,22 +32,16 @@ int CKytObjC::CanCopy() const { return 1; }
 int CKytObjC::IsLeaf() const { return 1; }
 
 int CKytOCTable::GetImage() const { return KIND_TABLE; }
-CString CKytOCTable::GetTypeName() const { return KytLoadString(kIdsTypeTable); }
 
 int CKytOCView::GetImage() const { return KIND_VIEW; }
-CString CKytOCView::GetTypeName() const { return KytLoadString(kIdsTypeView); }
 
 int CKytOCSynonym::GetImage() const { return KIND_SYNONYM; }
-CString CKytOCSynonym::GetTypeName() const { return KytLoadString(kIdsTypeSynonym); }
 
 int CKytOCIndex::GetImage() const { return KIND_INDEX; }
-CString CKytOCIndex::GetTypeName() const { return KytLoadString(kIdsTypeIndex); }
 
 int CKytOCDBLink::GetImage() const { return KIND_DBLINK; }
-CString CKytOCDBLink::GetTypeName() const { return KytLoadString(kIdsTypeDbLink); }
 
 int CKytOCSnapshot::GetImage() const { return KIND_SNAPSHOT; }
-CString CKytOCSnapshot::GetTypeName() const { return KytLoadString(kIdsTypeSnapshot); }
 
 // What the schema objects do.
 

@@ -2,6 +2,7 @@
 #include "kyt_objd.h"
 
 #include "classlib/archive.h"
+#include "kyt_kinds.h"
 #include "kyt_obj_strings.h"
 
 CL_IMPLEMENT_SERIAL(CKytObjD, CKytObj, kKytObjSchema)
@@ -54,6 +55,18 @@ void CKytObjD::Serialize(CArchive& ar) {
   }
 }
 
+CString CKytObjD::GetTypeName() const {
+  const KytKind* kind = KytKindOf(GetImage());
+  return kind != nullptr ? KytLoadString(kind->nTypeName) : CString();
+}
+
+int CKytObjDF::GetImage() const { return KytKindOfFolder(this) != nullptr ? KIND_FOLDER : -1; }
+
+CString CKytObjDF::GetTypeName() const {
+  const KytKind* kind = KytKindOfFolder(this);
+  return kind != nullptr ? KytLoadString(kind->nFolderTypeName) : CString();
+}
+
 int CKytOFOwner::GetImage() const { return KIND_OWNER; }
 CString CKytOFOwner::GetTypeName() const { return KytLoadString(kIdsTypeOwnerFolder); }
 
@@ -65,27 +78,3 @@ void CKytObjDFC::GetColumnHeadings(CStringList& headings) const {
 void CKytObjDFS::GetColumnHeadings(CStringList& headings) const {
   headings.AddTail(KytLoadString(kIdsHeadingName));
 }
-
-int CKytOFTable::GetImage() const { return KIND_FOLDER; }
-CString CKytOFTable::GetTypeName() const { return KytLoadString(kIdsTypeTableFolder); }
-
-int CKytOFView::GetImage() const { return KIND_FOLDER; }
-CString CKytOFView::GetTypeName() const { return KytLoadString(kIdsTypeViewFolder); }
-
-int CKytOFIndex::GetImage() const { return KIND_FOLDER; }
-CString CKytOFIndex::GetTypeName() const { return KytLoadString(kIdsTypeIndexFolder); }
-
-int CKytOFDBLink::GetImage() const { return KIND_FOLDER; }
-CString CKytOFDBLink::GetTypeName() const { return KytLoadString(kIdsTypeDbLinkFolder); }
-
-int CKytOFSynonym::GetImage() const { return KIND_FOLDER; }
-CString CKytOFSynonym::GetTypeName() const { return KytLoadString(kIdsTypeSynonymFolder); }
-
-int CKytOFSnapshot::GetImage() const { return KIND_FOLDER; }
-CString CKytOFSnapshot::GetTypeName() const { return KytLoadString(kIdsTypeSnapshotFolder); }
-
-int CKytOFUser::GetImage() const { return KIND_FOLDER; }
-CString CKytOFUser::GetTypeName() const { return KytLoadString(kIdsTypeUserFolder); }
-
-int CKytOFRole::GetImage() const { return KIND_FOLDER; }
-CString CKytOFRole::GetTypeName() const { return KytLoadString(kIdsTypeRoleFolder); }

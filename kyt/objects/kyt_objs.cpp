@@ -19,10 +19,8 @@ int CKytObjS::CanCopy() const { return 1; }
 int CKytObjS::IsLeaf() const { return 1; }
 
 int CKytOSUser::GetImage() const { return KIND_USER; }
-CString CKytOSUser::GetTypeName() const { return KytLoadString(kIdsTypeUser); }
 
 int CKytOSRole::GetImage() const { return KIND_ROLE; }
-CString CKytOSRole::GetTypeName() const { return KytLoadString(kIdsTypeRole); }
 
 // What the security objects do.
 

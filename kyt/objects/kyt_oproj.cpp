@@ -9,6 +9,7 @@
 #include "kyt_app_records.h"
 #include "kyt_dialog_data.h"
 #include "kyt_ids.h"
+#include "kyt_kinds.h"
 #include "kyt_obj_strings.h"
 #include "kyt_window_layer.h"
 
@@ -244,19 +245,12 @@ CKytObj* CKytOProj::NewObject(int kind) {
   CKytAppRecords* records = KytAppRecords();
   if (records == nullptr || records->LocalConnection() == nullptr) return nullptr;
   auto record = std::make_unique<CKytOSessL>(*records->LocalConnection());
-  std::unique_ptr<CKytObj> folder;
+  const KytKind* row = KytKindOf(kind);
+  if (row == nullptr) return nullptr;
+  // The kind's folder, borrowing the temporary record, runs the creation.
+  std::unique_ptr<CKytObjDF> folder(static_cast<CKytObjDF*>(row->pFolder->CreateObject()));
   CKytOSess* pRecord = record.get();
-  switch (kind) {
-    case KIND_TABLE: folder = std::make_unique<CKytOFTable>(CString(), pRecord); break;
-    case KIND_VIEW: folder = std::make_unique<CKytOFView>(CString(), pRecord); break;
-    case KIND_SYNONYM: folder = std::make_unique<CKytOFSynonym>(CString(), pRecord); break;
-    case KIND_INDEX: folder = std::make_unique<CKytOFIndex>(CString(), pRecord); break;
-    case KIND_DBLINK: folder = std::make_unique<CKytOFDBLink>(CString(), pRecord); break;
-    case KIND_SNAPSHOT: folder = std::make_unique<CKytOFSnapshot>(CString(), pRecord); break;
-    case KIND_USER: folder = std::make_unique<CKytOFUser>(CString(), pRecord); break;
-    case KIND_ROLE: folder = std::make_unique<CKytOFRole>(CString(), pRecord); break;
-    default: return nullptr;
-  }
+  folder->SetConnection(pRecord);
   CKytObj* created = folder->NewObject(-1);
   folder.reset();
   if (created == nullptr) return nullptr;

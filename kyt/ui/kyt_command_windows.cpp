@@ -1,7 +1,8 @@
 // Which window each command opens; see kyt_command_windows.h.
 #include "kyt_command_windows.h"
 
-#include "kyt_objd.h"
+#include "kyt_ids.h"
+#include "kyt_kinds.h"
 #include "kyt_oproj.h"
 #include "kyt_resources.h"
 #include "kyt_ui_layer.h"
@@ -13,50 +14,43 @@ bool OpenNeedsDataWindow(const CKytObj* pTarget) {
   return dynamic_cast<const CKytOProj*>(pTarget) == nullptr;
 }
 
-template <class Folder>
-bool IsFolder(const CKytObj* pTarget) {
-  return dynamic_cast<const Folder*>(pTarget) != nullptr;
-}
-
-bool MakesNothingNew(const CKytObj* pTarget) {
-  return !(IsFolder<CKytOFTable>(pTarget) || IsFolder<CKytOFView>(pTarget) ||
-           IsFolder<CKytOFIndex>(pTarget) || IsFolder<CKytOFSynonym>(pTarget) ||
-           IsFolder<CKytOFDBLink>(pTarget) || IsFolder<CKytOFUser>(pTarget) ||
-           IsFolder<CKytOFRole>(pTarget));
-}
+// A command and the window it opens; with `opens`, only for the objects it answers true for
+// (the object the command acts on, or null when there is none).
+struct KytCommandWindow {
+  unsigned nCommand;
+  unsigned nWindow;
+  bool (*opens)(const CKytObj* pTarget) = nullptr;
+};
 
 const KytCommandWindow kCommandWindows[] = {
     {kIdOpen, kKytDataWindow, &OpenNeedsDataWindow},  // Open
     {kIdProperties, kKytPropertySheetWindow},         // Properties
     {kIdDesign, CKytTableDesignData::kTemplate},      // Design
-    {kIdNewTable, CKytTableDesignData::kTemplate},
-    {kIdNewViewObject, CKytCreateViewData::kTemplate},
-    {kIdNewIndexObject, CKytCreateIndexData::kTemplate},
-    {kIdNewSynonymObject, CKytCreateSynonymData::kTemplate},
-    {kIdNewDbLinkObject, CKytCreateDBLinkData::kTemplate},
-    {kIdNewSnapshotObject, kKytSnapshotWindow},
-    {kIdNewUserObject, CKytCreateUserData::kTemplate},
-    {kIdNewRoleObject, CKytCreateRoleData::kTemplate},
-    // New Object opens the creation dialog of the folder it acts on; a Snapshots folder
-    // (snapshots are made by drop), a project and anything else make nothing.
-    {kIdNewObject, CKytTableDesignData::kTemplate, &IsFolder<CKytOFTable>},
-    {kIdNewObject, CKytCreateViewData::kTemplate, &IsFolder<CKytOFView>},
-    {kIdNewObject, CKytCreateIndexData::kTemplate, &IsFolder<CKytOFIndex>},
-    {kIdNewObject, CKytCreateSynonymData::kTemplate, &IsFolder<CKytOFSynonym>},
-    {kIdNewObject, CKytCreateDBLinkData::kTemplate, &IsFolder<CKytOFDBLink>},
-    {kIdNewObject, CKytCreateUserData::kTemplate, &IsFolder<CKytOFUser>},
-    {kIdNewObject, CKytCreateRoleData::kTemplate, &IsFolder<CKytOFRole>},
-    {kIdNewObject, kKytNoWindow, &MakesNothingNew},
 };
 
-}  // namespace
+// The window New of a kind opens: its creation dialog, or the snapshot window for a kind made
+// by drop.
+unsigned NewWindow(const KytKind& kind) {
+  return kind.nNewDialog != 0 ? kind.nNewDialog : kKytSnapshotWindow;
+}
 
-std::span<const KytCommandWindow> KytCommandWindows() { return kCommandWindows; }
+// New Object opens the creation dialog of the kind folder it acts on; a folder of a kind made
+// by drop, a project and anything else make nothing.
+unsigned NewObjectWindow(const CKytObj* pTarget) {
+  const KytKind* kind = KytKindOfFolder(pTarget);
+  return kind != nullptr && kind->nNewDialog != 0 ? kind->nNewDialog : kKytNoWindow;
+}
+
+}  // namespace
 
 bool KytCommandReady(CKytUiLayer& layer, unsigned nID, const CKytObj* pTarget) {
   for (const KytCommandWindow& entry : kCommandWindows) {
     if (entry.nCommand != nID || (entry.opens && !entry.opens(pTarget))) continue;
     if (!layer.HasWindow(entry.nWindow)) return false;
   }
+  for (const KytKind& kind : KytKinds()) {
+    if (kind.nNewCommand == nID && !layer.HasWindow(NewWindow(kind))) return false;
+  }
+  if (nID == kIdNewObject && !layer.HasWindow(NewObjectWindow(pTarget))) return false;
   return true;
 }

@@ -2,12 +2,13 @@
 #include "kyt_lvw_g.h"
 
 #include "classlib/archive.h"
-#include "classlib/image_list.h"
 #include "classlib/frame.h"
+#include "classlib/image_list.h"
 #include "classlib/menu.h"
 #include "kyt_app.h"
 #include "kyt_doc_m.h"
 #include "kyt_frm_m.h"
+#include "kyt_kinds.h"
 #include "kyt_obj_strings.h"
 #include "kyt_objc.h"
 #include "kyt_oproj.h"
@@ -77,10 +78,10 @@ CKytLVwG::CKytLVwG() {
   MapCommand(kIdRefresh, [this] {
     if (auto* snapshot = dynamic_cast<CKytOCSnapshot*>(GetFocusedObject())) snapshot->Refresh();
   });
-  for (const KytNewCommand& command : kKytNewCommands) {
-    int kind = command.kind;
-    MapCommand(command.nID, [this, kind] { NewObject(kind); });
-    MapUpdate(command.nID, [this, kind](CCmdUI& ui) { UpdateNewObject(ui, kind); });
+  for (const KytKind& row : KytKinds()) {
+    int kind = row.kind;
+    MapCommand(row.nNewCommand, [this, kind] { NewObject(kind); });
+    MapUpdate(row.nNewCommand, [this, kind](CCmdUI& ui) { UpdateNewObject(ui, kind); });
   }
   MapCommand(kIdEditDelete, [this] {
     CObList selected;
@@ -398,15 +399,9 @@ void CKytLVwM::OnDoubleClick() {
   if (item < 0) return;
   // Through the commands, so a command whose window is not built yet does nothing here too.
   int image = m_pList->GetItemImage(item);
-  switch (image) {
-    case KIND_TABLE: case KIND_VIEW: case KIND_SNAPSHOT:
-      DoCommand(kIdOpen);
-      break;
-    case KIND_SYNONYM: case KIND_INDEX: case KIND_DBLINK: case KIND_USER: case KIND_ROLE:
-      DoCommand(kIdProperties);
-      break;
-    default:
-      if ((image >= 10 && image <= 14) || (image >= 16 && image <= 19)) DoCommand(kIdExplore);
-      break;
+  if (const KytKind* kind = KytKindOf(image)) {
+    DoCommand(kind->nDefaultCommand);
+  } else if ((image >= 10 && image <= 14) || (image >= 16 && image <= 19)) {
+    DoCommand(kIdExplore);
   }
 }

@@ -3,6 +3,7 @@
 
 #include "classlib/frame.h"
 #include "kyt_doc_p.h"
+#include "kyt_kinds.h"
 #include "kyt_resources.h"
 
 CL_IMPLEMENT_DYNCREATE(CKytLVwP, CKytLVwG)
@@ -116,14 +117,11 @@ void CKytLVwP::OnDoubleClick() {
   int item = m_pList ? m_pList->GetFocusedItem() : -1;
   if (item < 0) return;
   CKytObj* object = m_pList->GetItemObject(item);
-  switch (m_pList->GetItemImage(item)) {
-    case KIND_TABLE: case KIND_VIEW: case KIND_SNAPSHOT:
-      object->OpenObject();
-      break;
-    case KIND_SYNONYM: case KIND_INDEX: case KIND_DBLINK: case KIND_USER: case KIND_ROLE:
-      object->ShowProperties();
-      break;
-    default:
-      break;
+  const KytKind* kind = KytKindOf(m_pList->GetItemImage(item));
+  if (kind == nullptr) return;
+  if (kind->nDefaultCommand == kIdOpen) {
+    object->OpenObject();
+  } else {
+    object->ShowProperties();
   }
 }

@@ -2,14 +2,15 @@
 #include "kyt_tvw_m.h"
 
 #include "classlib/archive.h"
-#include "classlib/image_list.h"
 #include "classlib/frame.h"
+#include "classlib/image_list.h"
 #include "classlib/menu.h"
 #include "classlib/string_table.h"
 #include "classlib/ui_seam.h"
 #include "kyt_app.h"
 #include "kyt_doc_m.h"
 #include "kyt_frm_m.h"
+#include "kyt_kinds.h"
 #include "kyt_lvw_g.h"
 #include "kyt_obj_strings.h"
 #include "kyt_obj_top.h"
@@ -30,17 +31,9 @@ bool Is(const CKytObj* pObject) {
 
 // The folder class that may hold new objects of `kind` besides projects and owner folders.
 bool KindFolderAccepts(const CKytObj* p, int kind) {
-  switch (kind) {
-    case KIND_TABLE: return Is<CKytOFTable>(p) || Is<CKytOFOwner>(p);
-    case KIND_VIEW: return Is<CKytOFView>(p) || Is<CKytOFOwner>(p);
-    case KIND_SYNONYM: return Is<CKytOFSynonym>(p) || Is<CKytOFOwner>(p);
-    case KIND_INDEX: return Is<CKytOFIndex>(p) || Is<CKytOFOwner>(p);
-    case KIND_DBLINK: return Is<CKytOFDBLink>(p) || Is<CKytOFOwner>(p);
-    case KIND_SNAPSHOT: return Is<CKytOFSnapshot>(p) || Is<CKytOFOwner>(p);
-    case KIND_USER: return Is<CKytOFUser>(p);
-    case KIND_ROLE: return Is<CKytOFRole>(p);
-    default: return true;
-  }
+  const KytKind* row = KytKindOf(kind);
+  if (row == nullptr) return true;
+  return KytKindOfFolder(p) == row || (row->bInOwnerFolder && Is<CKytOFOwner>(p));
 }
 
 // The connection record an object stands for or is bound to, or null.
@@ -76,10 +69,10 @@ CKytTVwM::CKytTVwM() {
   MapUpdate(kIdExport, [this](CCmdUI& ui) { ui.Enable(Is<CKytOProj>(GetCurrentObject())); });
   MapCommand(kIdExplore, [this] { Explore(); });
   MapCommand(kIdDisconnect, [this] { Disconnect(); });
-  for (const KytNewCommand& command : kKytNewCommands) {
-    int kind = command.kind;
-    MapCommand(command.nID, [this, kind] { NewObjectOfKind(kind); });
-    MapUpdate(command.nID, [this, kind](CCmdUI& ui) { UpdateNewObjectOfKind(ui, kind); });
+  for (const KytKind& row : KytKinds()) {
+    int kind = row.kind;
+    MapCommand(row.nNewCommand, [this, kind] { NewObjectOfKind(kind); });
+    MapUpdate(row.nNewCommand, [this, kind](CCmdUI& ui) { UpdateNewObjectOfKind(ui, kind); });
   }
   MapUpdate(kIdNewObjectArrow, [this](CCmdUI& ui) {
     CKytObj* object = GetCurrentObject();

@@ -103,13 +103,6 @@ std::optional<KytDragRecord> KytReadDragRecord(const std::vector<uint8_t>& bytes
   return record;
 }
 
-const KytNewCommand kKytNewCommands[8] = {
-    {kIdNewTable, KIND_TABLE},         {kIdNewViewObject, KIND_VIEW},
-    {kIdNewIndexObject, KIND_INDEX},   {kIdNewSynonymObject, KIND_SYNONYM},
-    {kIdNewDbLinkObject, KIND_DBLINK}, {kIdNewSnapshotObject, KIND_SNAPSHOT},
-    {kIdNewUserObject, KIND_USER},     {kIdNewRoleObject, KIND_ROLE},
-};
-
 void KytArchiveObjects(CFile* pFile, const CObList& objects) {
   CArchive ar(pFile, CArchive::store, kArchiveBuffer);
   const_cast<CObList&>(objects).Serialize(ar);

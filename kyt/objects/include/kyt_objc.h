@@ -42,7 +42,6 @@ class CKytOCTable : public CKytObjC {
   CKytOCTable() = default;
   CKytOCTable(const CKytOCTable& other) : CKytObjC(other) {}
   int GetImage() const override;
-  CString GetTypeName() const override;
   // Open, Design, Print, Delete, separator, Properties.
   KytMenu GetContextMenu() override;
   void ShowProperties() override;
@@ -61,7 +60,6 @@ class CKytOCView : public CKytObjC {
   CKytOCView() = default;
   CKytOCView(const CKytOCView& other) : CKytObjC(other) {}
   int GetImage() const override;
-  CString GetTypeName() const override;
   KytMenu GetContextMenu() override;  // Open, Print, Delete, separator, Properties
   void ShowProperties() override;
   void OpenObject() override;
@@ -76,7 +74,6 @@ class CKytOCSynonym : public CKytObjC {
   CKytOCSynonym() = default;
   CKytOCSynonym(const CKytOCSynonym& other) : CKytObjC(other) {}
   int GetImage() const override;
-  CString GetTypeName() const override;
   KytMenu GetContextMenu() override;  // Delete, separator, Properties
   void ShowProperties() override;
   // A public synonym (owner PUBLIC) is dropped by its bare name, another by owner.name.
@@ -91,7 +88,6 @@ class CKytOCIndex : public CKytObjC {
   CKytOCIndex() = default;
   CKytOCIndex(const CKytOCIndex& other) : CKytObjC(other) {}
   int GetImage() const override;
-  CString GetTypeName() const override;
   KytMenu GetContextMenu() override;  // Delete, separator, Properties
   void ShowProperties() override;
   int DeleteSelf() override;
@@ -105,7 +101,6 @@ class CKytOCDBLink : public CKytObjC {
   CKytOCDBLink() = default;
   CKytOCDBLink(const CKytOCDBLink& other) : CKytObjC(other) {}
   int GetImage() const override;
-  CString GetTypeName() const override;
   KytMenu GetContextMenu() override;  // Delete, separator, Properties
   void ShowProperties() override;
   // A public link (owner exactly PUBLIC) is dropped with the PUBLIC word.
@@ -120,7 +115,6 @@ class CKytOCSnapshot : public CKytObjC {
   CKytOCSnapshot() = default;
   CKytOCSnapshot(const CKytOCSnapshot& other) : CKytObjC(other) {}
   int GetImage() const override;
-  CString GetTypeName() const override;
   // Open, Refresh (only on the local database's record or when the record's user owns the
   // snapshot), Delete, separator, Properties.
   KytMenu GetContextMenu() override;

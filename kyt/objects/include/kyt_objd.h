@@ -29,6 +29,8 @@ class CKytObjD : public CKytObj {
 
   // Writes or reads the name and the connection record.
   void Serialize(CArchive& ar) override;
+  // The type name of the object's kind (kyt_kinds.h); empty for objects of no such kind.
+  CString GetTypeName() const override;
 
   CKytOSess* GetConnection() const { return m_pConnection; }
   bool OwnsConnection() const { return m_bOwnsConnection; }
@@ -49,7 +51,8 @@ class CKytObjD : public CKytObj {
 // dictionary through its record, creates new ones through the creation dialogs (null when
 // the dialog ends with anything but OK), asks its own Yes/No question (No the default)
 // before it deletes children, and refuses what is pasted or dropped on it unless it says
-// otherwise: it deletes every offered object, empties the list and returns 0.
+// otherwise: it deletes every offered object, empties the list and returns 0. A kind folder's
+// picture, type name, question and accepted formats are its row of kyt_kinds.h.
 class CKytObjDF : public CKytObjD {
   CL_DECLARE_SERIAL(CKytObjDF)
  public:
@@ -59,6 +62,12 @@ class CKytObjDF : public CKytObjD {
   // "&Explore" kIdExplore, separator, "New" kIdNewObject, separator, "Prope&rties..."
   // kIdProperties.
   KytMenu GetContextMenu() override;
+  // KIND_FOLDER for a kind folder, else -1.
+  int GetImage() const override;
+  // The kind folder's type name; empty for others.
+  CString GetTypeName() const override;
+  // The table format when the kind folder takes tables, except under a remote record.
+  void GetAcceptedFormats(CWordArray& formats) const override;
   // A sheet captioned with the folder's name holding the folder page; nothing read back.
   void ShowProperties() override;
   int AcceptObjects(CObList& objects) override;
@@ -66,8 +75,9 @@ class CKytObjDF : public CKytObjD {
   int DeleteObjects(CObList& objects) override;
 
  protected:
-  // The string id of the folder's delete question.
-  virtual unsigned GetDeleteQuestion() const;
+  // The string id of the folder's delete question: the kind folder's, else the owner
+  // objects' question.
+  unsigned GetDeleteQuestion() const;
   // Adds the table format, except under a remote record.
   void AddTableFormat(CWordArray& formats) const;
 };
@@ -91,9 +101,6 @@ class CKytOFOwner : public CKytObjDF {
   // kind 0 table, 1 view, 2 synonym, 3 index, 4 database link, with this owner; other kinds
   // (the snapshot among them) make nothing.
   CKytObj* NewObject(int kind) override;
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 // Base of the schema-object folders; their lists show name and owner. Their queries leave
@@ -115,27 +122,18 @@ class CKytObjDFS : public CKytObjDF {
   void GetColumnHeadings(CStringList& headings) const override;
 };
 
-// The kind folders (kind 16), each with its own type-name entry, all "Folder".
-
 // The Tables folder.
 class CKytOFTable : public CKytObjDFC {
   CL_DECLARE_SERIAL(CKytOFTable)
  public:
   using CKytObjDFC::CKytObjDFC;
   CKytOFTable() = default;
-  int GetImage() const override;
-  CString GetTypeName() const override;
-
-  void GetAcceptedFormats(CWordArray& formats) const override;
   // One table at a time, copied under the name and owner asked for with CREATE TABLE ... AS
   // SELECT when it comes from the same database; then it stands for the copy. Several
   // objects, a cancelled Paste Table dialog, another database or a failed copy: refused.
   int AcceptObjects(CObList& objects) override;
   void GetChildren(CObList& children) override;
   CKytObj* NewObject(int kind) override;  // the table designer in create mode
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 // The Views folder.
@@ -144,14 +142,8 @@ class CKytOFView : public CKytObjDFC {
  public:
   using CKytObjDFC::CKytObjDFC;
   CKytOFView() = default;
-  int GetImage() const override;
-  CString GetTypeName() const override;
-
   void GetChildren(CObList& children) override;
   CKytObj* NewObject(int kind) override;  // the Create View dialog
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 // The Indexes folder.
@@ -160,14 +152,8 @@ class CKytOFIndex : public CKytObjDFC {
  public:
   using CKytObjDFC::CKytObjDFC;
   CKytOFIndex() = default;
-  int GetImage() const override;
-  CString GetTypeName() const override;
-
   void GetChildren(CObList& children) override;
   CKytObj* NewObject(int kind) override;  // the Create Index dialog
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 // The Database Links folder.
@@ -176,14 +162,8 @@ class CKytOFDBLink : public CKytObjDFC {
  public:
   using CKytObjDFC::CKytObjDFC;
   CKytOFDBLink() = default;
-  int GetImage() const override;
-  CString GetTypeName() const override;
-
   void GetChildren(CObList& children) override;  // every link the user sees, unfiltered
   CKytObj* NewObject(int kind) override;         // the Create Database Link dialog
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 // The Synonyms folder.
@@ -192,14 +172,8 @@ class CKytOFSynonym : public CKytObjDFC {
  public:
   using CKytObjDFC::CKytObjDFC;
   CKytOFSynonym() = default;
-  int GetImage() const override;
-  CString GetTypeName() const override;
-
   void GetChildren(CObList& children) override;
   CKytObj* NewObject(int kind) override;  // the Create Synonym dialog
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 // The Snapshots folder.
@@ -208,10 +182,6 @@ class CKytOFSnapshot : public CKytObjDFC {
  public:
   using CKytObjDFC::CKytObjDFC;
   CKytOFSnapshot() = default;
-  int GetImage() const override;
-  CString GetTypeName() const override;
-
-  void GetAcceptedFormats(CWordArray& formats) const override;
   void GetChildren(CObList& children) override;
   // One remote table becomes a snapshot of the same owner and name in this local database:
   // asks the snapshot's kind and refresh interval, checks that an updatable one has a master
@@ -221,9 +191,6 @@ class CKytOFSnapshot : public CKytObjDFC {
   // creates the snapshot as that user and registers an updatable one. 1 with the table bound
   // to this folder's record; 0 with the list emptied. Owners SYS and SYSTEM are refused.
   int AcceptObjects(CObList& objects) override;
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 // The Users folder.
@@ -232,14 +199,8 @@ class CKytOFUser : public CKytObjDFS {
  public:
   using CKytObjDFS::CKytObjDFS;
   CKytOFUser() = default;
-  int GetImage() const override;
-  CString GetTypeName() const override;
-
   void GetChildren(CObList& children) override;  // every user, SYS and SYSTEM among them
   CKytObj* NewObject(int kind) override;         // the Create User dialog
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 // The Roles folder.
@@ -248,14 +209,8 @@ class CKytOFRole : public CKytObjDFS {
  public:
   using CKytObjDFS::CKytObjDFS;
   CKytOFRole() = default;
-  int GetImage() const override;
-  CString GetTypeName() const override;
-
   void GetChildren(CObList& children) override;
   CKytObj* NewObject(int kind) override;  // the Create Role dialog
-
- protected:
-  unsigned GetDeleteQuestion() const override;
 };
 
 #endif

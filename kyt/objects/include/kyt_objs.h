@@ -38,7 +38,6 @@ class CKytOSUser : public CKytObjS {
   CKytOSUser() = default;
   CKytOSUser(const CKytOSUser& other) : CKytObjS(other) {}
   int GetImage() const override;
-  CString GetTypeName() const override;
   // The user sheet: the user page and, where the record's user may see them, the roles.
   void ShowProperties() override;
   int DeleteSelf() override;  // drops the user with its schema
@@ -52,7 +51,6 @@ class CKytOSRole : public CKytObjS {
   CKytOSRole() = default;
   CKytOSRole(const CKytOSRole& other) : CKytObjS(other) {}
   int GetImage() const override;
-  CString GetTypeName() const override;
   // The role sheet: the role page and, unless the role is predefined, the roles.
   void ShowProperties() override;
   int DeleteSelf() override;

@@ -12,6 +12,7 @@
 #include "classlib/scripted_ui.h"
 #include "kyt_dialog_data.h"
 #include "kyt_ids.h"
+#include "kyt_kinds.h"
 #include "kyt_objc.h"
 #include "kyt_objd.h"
 #include "kyt_objs.h"
@@ -345,6 +346,29 @@ TEST_F(NewObjectTest, TheWindowLayerShowsMenusWindowsAndFormats) {
   ui_.QueueDialogResult(IDCANCEL);
   EXPECT_EQ(users.NewObject(-1), nullptr);
   EXPECT_EQ(layer.asked, std::vector<unsigned>{CKytCreateUserData::kTemplate});
+  KytSetWindowLayer(before);
+}
+
+// The kinds table is what the commands are enabled by and what the project makes its members
+// through: each row's folder must be the folder of that kind, asking for the dialog the row
+// names (none for a kind made by drop).
+TEST_F(NewObjectTest, EachKindsFolderIsTheOneItsRowDescribes) {
+  FakeWindowLayer layer;
+  CKytWindowLayer* before = KytSetWindowLayer(&layer);
+  for (const KytKind& kind : KytKinds()) {
+    SCOPED_TRACE(kind.kind);
+    EXPECT_EQ(KytKindOf(kind.kind), &kind);
+    std::unique_ptr<CObject> made(kind.pFolder->CreateObject());
+    auto* folder = dynamic_cast<CKytObjDF*>(made.get());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(KytKindOfFolder(folder), &kind);
+    folder->SetConnection(&local_);
+    layer.asked.clear();
+    if (kind.nNewDialog != 0) ui_.QueueDialogResult(IDCANCEL);
+    EXPECT_EQ(folder->NewObject(-1), nullptr);
+    EXPECT_EQ(layer.asked, kind.nNewDialog != 0 ? std::vector<unsigned>{kind.nNewDialog}
+                                                : std::vector<unsigned>{});
+  }
   KytSetWindowLayer(before);
 }
 

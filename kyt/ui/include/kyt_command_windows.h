@@ -7,8 +7,6 @@
 #ifndef KYT_COMMAND_WINDOWS_H
 #define KYT_COMMAND_WINDOWS_H
 
-#include <span>
-
 #include "kyt_dialog_data.h"
 
 // Windows that have no dialog template of their own; template ids stay below these.
@@ -17,22 +15,12 @@ inline constexpr unsigned kKytDataWindow = 0x10001;
 inline constexpr unsigned kKytSnapshotWindow = 0x10002;  // snapshot creation
 inline constexpr unsigned kKytNoWindow = 0x10003;  // none: the command makes nothing there
 
-class CKytObj;
-
-// A command and the window it opens; with `opens`, only for the objects it answers true for
-// (the object the command acts on, or null when there is none).
-struct KytCommandWindow {
-  unsigned nCommand;
-  unsigned nWindow;
-  bool (*opens)(const CKytObj* pTarget) = nullptr;
-};
-std::span<const KytCommandWindow> KytCommandWindows();
-
 // The window a dialog data class names: the sheet for the property sheet, else its template.
 inline constexpr unsigned KytDialogWindow(unsigned nIDTemplate) {
   return nIDTemplate == CKytPshtData::kTemplate ? kKytPropertySheetWindow : nIDTemplate;
 }
 
+class CKytObj;
 class CKytUiLayer;
 // Whether command nID, acting on pTarget (may be null), may run with the windows `layer` has:
 // every window the command opens exists. Commands of no window always may.

@@ -49,13 +49,6 @@ std::vector<uint8_t> KytWriteObjectPayload(const CObList& objects);
 // The same payload written into `pFile`, as a view renders a format.
 void KytArchiveObjects(CFile* pFile, const CObList& objects);
 
-// The New commands of the views and the object kinds they create.
-struct KytNewCommand {
-  unsigned nID;
-  int kind;
-};
-extern const KytNewCommand kKytNewCommands[8];
-
 // Where Copy puts data and Paste reads it: the system clipboard, unless a test installs its
 // own.
 class CKytClipboard {

@@ -4,6 +4,7 @@
 
 #include "kyt_command_windows.h"
 #include "kyt_dialog_data.h"
+#include "kyt_kinds.h"
 #include "kyt_objd.h"
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
@@ -11,6 +12,16 @@
 #include "kyt_ui_layer.h"
 
 namespace {
+
+// A kind's New command waits for the dialog its row names: a row naming a template the program
+// does not build would keep the command disabled for good.
+TEST(CommandWindows, EveryKindsNewDialogIsOneTheProgramBuilds) {
+  CKytUiLayer layer;
+  for (const KytKind& kind : KytKinds()) {
+    if (kind.nNewDialog == 0) continue;  // made by drop
+    EXPECT_NE(layer.MakeDialog(kind.nNewDialog), nullptr) << kind.nNewDialog;
+  }
+}
 
 TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
   CKytUiLayer layer;
