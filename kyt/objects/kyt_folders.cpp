@@ -197,7 +197,7 @@ KytMenu CKytOFOwner::GetContextMenu() {
   KytMenu popup;
   for (const KytKind& kind : KytKinds()) {
     if (kind.bInOwnerFolder)
-      popup.push_back(KytMenuItem::Command(kind.nNewCommand, kind.pszNewText));
+      popup.push_back(KytMenuItem::Command(kind.nNewCommand, KytLoadString(kind.nNewText)));
   }
   return {KytMenuItem::Command(kIdExplore, "&Explore"), KytMenuItem::Separator(),
           KytMenuItem::Popup(KytLoadString(kIdsMenuNew), std::move(popup)),

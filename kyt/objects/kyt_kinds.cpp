@@ -8,27 +8,39 @@
 
 namespace {
 
+// Names for the flags and the dialog of the rows.
+constexpr bool kTakesTables = true, kRefusesTables = false;
+constexpr bool kInOwnerFolders = true, kNotInOwnerFolders = false;
+constexpr unsigned kMadeByDrop = 0;
+
+// Kind, type name, folder, its type name, its question, what it takes, owner folders, New
+// command, its text and picture, the dialog, the double click.
 const KytKind kKinds[] = {
     {KIND_TABLE, kIdsTypeTable, CL_RUNTIME_CLASS(CKytOFTable), kIdsTypeTableFolder,
-     kIdsDeleteTables, true, true, kIdNewTable, "&Table", CKytTableDesignData::kTemplate, kIdOpen},
+     kIdsDeleteTables, kTakesTables, kInOwnerFolders, kIdNewTable, kIdsNewTable, 13,
+     CKytTableDesignData::kTemplate, kIdOpen},
     {KIND_VIEW, kIdsTypeView, CL_RUNTIME_CLASS(CKytOFView), kIdsTypeViewFolder, kIdsDeleteViews,
-     false, true, kIdNewViewObject, "&View", CKytCreateViewData::kTemplate, kIdOpen},
+     kRefusesTables, kInOwnerFolders, kIdNewViewObject, kIdsNewView, 14,
+     CKytCreateViewData::kTemplate, kIdOpen},
     {KIND_INDEX, kIdsTypeIndex, CL_RUNTIME_CLASS(CKytOFIndex), kIdsTypeIndexFolder,
-     kIdsDeleteIndexes, false, true, kIdNewIndexObject, "&Index", CKytCreateIndexData::kTemplate,
-     kIdProperties},
+     kIdsDeleteIndexes, kRefusesTables, kInOwnerFolders, kIdNewIndexObject, kIdsNewIndex, 16,
+     CKytCreateIndexData::kTemplate, kIdProperties},
     {KIND_SYNONYM, kIdsTypeSynonym, CL_RUNTIME_CLASS(CKytOFSynonym), kIdsTypeSynonymFolder,
-     kIdsDeleteSynonyms, false, true, kIdNewSynonymObject, "Synony&m",
+     kIdsDeleteSynonyms, kRefusesTables, kInOwnerFolders, kIdNewSynonymObject, kIdsNewSynonym, 15,
      CKytCreateSynonymData::kTemplate, kIdProperties},
     {KIND_DBLINK, kIdsTypeDbLink, CL_RUNTIME_CLASS(CKytOFDBLink), kIdsTypeDbLinkFolder,
-     kIdsDeleteDbLinks, false, true, kIdNewDbLinkObject, "Database &Link",
+     kIdsDeleteDbLinks, kRefusesTables, kInOwnerFolders, kIdNewDbLinkObject, kIdsNewDbLink, 17,
      CKytCreateDBLinkData::kTemplate, kIdProperties},
-    // Snapshots are made by dropping a remote table on the folder.
+    // A remote table dropped on the Snapshots folder makes a snapshot.
     {KIND_SNAPSHOT, kIdsTypeSnapshot, CL_RUNTIME_CLASS(CKytOFSnapshot), kIdsTypeSnapshotFolder,
-     kIdsDeleteSnapshots, true, true, kIdNewSnapshotObject, "&Snapshot", 0, kIdOpen},
+     kIdsDeleteSnapshots, kTakesTables, kInOwnerFolders, kIdNewSnapshotObject, kIdsNewSnapshot, 18,
+     kMadeByDrop, kIdOpen},
     {KIND_USER, kIdsTypeUser, CL_RUNTIME_CLASS(CKytOFUser), kIdsTypeUserFolder, kIdsDeleteUsers,
-     false, false, kIdNewUserObject, "&User", CKytCreateUserData::kTemplate, kIdProperties},
+     kRefusesTables, kNotInOwnerFolders, kIdNewUserObject, kIdsNewUser, 19,
+     CKytCreateUserData::kTemplate, kIdProperties},
     {KIND_ROLE, kIdsTypeRole, CL_RUNTIME_CLASS(CKytOFRole), kIdsTypeRoleFolder, kIdsDeleteRoles,
-     false, false, kIdNewRoleObject, "&Role", CKytCreateRoleData::kTemplate, kIdProperties},
+     kRefusesTables, kNotInOwnerFolders, kIdNewRoleObject, kIdsNewRole, 20,
+     CKytCreateRoleData::kTemplate, kIdProperties},
 };
 
 }  // namespace

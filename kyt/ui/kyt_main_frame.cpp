@@ -2,6 +2,7 @@
 #include "kyt_main_frame.h"
 
 #include <span>
+#include <vector>
 
 #include "classlib/app.h"
 #include "classlib/menu.h"
@@ -9,6 +10,7 @@
 #include "kyt_doc_m.h"
 #include "kyt_frm_m.h"
 #include "kyt_images.h"
+#include "kyt_kinds.h"
 #include "kyt_obj_strings.h"
 #include "kyt_resources.h"
 #include "kyt_tvw_m.h"
@@ -43,16 +45,18 @@ const DropDownItem kNewRecordItems[] = {
     {kIdNewConnection, kIdsNewConnection, 21},
 };
 
-const DropDownItem kNewObjectItems[] = {
-    {kIdNewTable, kIdsNewTable, 13},         {kIdNewViewObject, kIdsNewView, 14},
-    {kIdNewIndexObject, kIdsNewIndex, 16},   {kIdNewSynonymObject, kIdsNewSynonym, 15},
-    {kIdNewDbLinkObject, kIdsNewDbLink, 17}, {kIdNewSnapshotObject, kIdsNewSnapshot, 18},
-    {kIdNewUserObject, kIdsNewUser, 19},     {kIdNewRoleObject, kIdsNewRole, 20},
-};
+// The New Object drop-down: the New command of every kind, in the kinds' order.
+std::vector<DropDownItem> NewObjectItems() {
+  std::vector<DropDownItem> items;
+  for (const KytKind& kind : KytKinds()) {
+    items.push_back({kind.nNewCommand, kind.nNewText, kind.iNewPicture});
+  }
+  return items;
+}
 
 CMenu DropDownMenu(std::span<const DropDownItem> items) {
   CMenu menu;
-  CString prefix = KytLoadString(kIdsNew) + " ";
+  CString prefix = KytLoadString(kIdsMenuNew) + " ";
   for (const DropDownItem& item : items) menu.Item(item.nID, prefix + KytLoadString(item.nString));
   return menu;
 }
@@ -160,8 +164,9 @@ void CMainFrame::OnNewRecordArrow() {
 }
 
 void CMainFrame::OnNewObjectArrow() {
-  unsigned chosen = TrackArrowMenu(kKytNewObjectArrowSlot, DropDownMenu(kNewObjectItems));
-  for (const DropDownItem& item : kNewObjectItems) {
+  const std::vector<DropDownItem> items = NewObjectItems();
+  unsigned chosen = TrackArrowMenu(kKytNewObjectArrowSlot, DropDownMenu(items));
+  for (const DropDownItem& item : items) {
     if (item.nID != chosen) continue;
     m_wndToolBar.SetButtonInfo(kKytNewObjectSlot, item.nID, TBBS_BUTTON, item.iImage);
     PostCommand(chosen);

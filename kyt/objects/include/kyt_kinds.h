@@ -20,7 +20,8 @@ struct KytKind {
   bool bTakesTables;             // the folder takes tables pasted or dropped on it
   bool bInOwnerFolder;           // owner folders hold objects of the kind too
   unsigned nNewCommand;          // the command that makes one
-  const char* pszNewText;        // the New popup's entry for it
+  unsigned nNewText;             // string id of its entry in the New popups
+  int iNewPicture;               // its picture in the toolbar strip
   unsigned nNewDialog;           // the dialog New opens; 0: made by drop only
   unsigned nDefaultCommand;      // what a double click on one does
 };

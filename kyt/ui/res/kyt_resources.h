@@ -14,18 +14,9 @@ inline constexpr unsigned kIdrVistrelType = 131;  // the Vistrel window
 // Strings.
 inline constexpr unsigned kIdsCreateProject = 61441;     // "Create Project"
 inline constexpr unsigned kIdsLocalDatabase = 61449;     // "Local Database"
-inline constexpr unsigned kIdsNew = 61455;               // "New"
 inline constexpr unsigned kIdsConnectionExists = 61499;  // the name of a new connection is used
 inline constexpr unsigned kIdsNewProject = 61569;        // "&Project"
 inline constexpr unsigned kIdsNewConnection = 61570;     // "Database &Connection"
-inline constexpr unsigned kIdsNewTable = 61556;          // "&Table"
-inline constexpr unsigned kIdsNewView = 61557;           // "&View"
-inline constexpr unsigned kIdsNewIndex = 61558;          // "&Index"
-inline constexpr unsigned kIdsNewDbLink = 61559;         // "Database &Link"
-inline constexpr unsigned kIdsNewSynonym = 61560;        // "Synony&m"
-inline constexpr unsigned kIdsNewSnapshot = 61561;       // "&Snapshot"
-inline constexpr unsigned kIdsNewUser = 61562;           // "&User"
-inline constexpr unsigned kIdsNewRole = 61563;           // "&Role"
 inline constexpr unsigned kIdsConnected = 61579;         // "Connected"
 inline constexpr unsigned kIdsNotConnected = 61580;      // "Not Connected"
 
