@@ -32,15 +32,10 @@ int CKytObjC::CanCopy() const { return 1; }
 int CKytObjC::IsLeaf() const { return 1; }
 
 int CKytOCTable::GetImage() const { return KIND_TABLE; }
-
 int CKytOCView::GetImage() const { return KIND_VIEW; }
-
 int CKytOCSynonym::GetImage() const { return KIND_SYNONYM; }
-
 int CKytOCIndex::GetImage() const { return KIND_INDEX; }
-
 int CKytOCDBLink::GetImage() const { return KIND_DBLINK; }
-
 int CKytOCSnapshot::GetImage() const { return KIND_SNAPSHOT; }
 
 // What the schema objects do.

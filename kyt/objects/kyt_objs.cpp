@@ -19,7 +19,6 @@ int CKytObjS::CanCopy() const { return 1; }
 int CKytObjS::IsLeaf() const { return 1; }
 
 int CKytOSUser::GetImage() const { return KIND_USER; }
-
 int CKytOSRole::GetImage() const { return KIND_ROLE; }
 
 // What the security objects do.
