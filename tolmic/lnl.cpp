@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "lcm.h"
 #include "lnltab.h"
+#include "winsys/env.h"
 
 namespace lnl = tolmic_lnl;
 
@@ -135,7 +137,10 @@ lnlhdl* lnlparse(const char* text, lnlhdl* hdl) {
   return hdl;
 }
 
-lnlhdl* lnlenvini(lnlhdl* hdl) { return lnlparse(std::getenv("LANGUAGE"), hdl); }
+lnlhdl* lnlenvini(lnlhdl* hdl) {
+  const std::optional<std::string> setting = winsys::env_get("LANGUAGE");
+  return lnlparse(setting ? setting->c_str() : nullptr, hdl);
+}
 
 char* lnlname(const lnlhdl* hdl, char* out, size_t size) {
   if (size == 0) return nullptr;

@@ -24,6 +24,7 @@
 #include "kyt_result_set.h"
 #include "ratio_reporter.h"
 #include "tvx_engine.h"
+#include "winsys/env.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ class BenchApp : public wxApp {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  setenv("NO_AT_BRIDGE", "1", 0);
+  if (!winsys::env_get("NO_AT_BRIDGE")) winsys::env_set("NO_AT_BRIDGE", "1");
   wxApp::SetInstance(new BenchApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
     std::fprintf(stderr, "no display: run under xvfb-run\n");

@@ -14,6 +14,7 @@
 #include "dumvek_export.h"
 #include "ratio_reporter.h"
 #include "tvx_engine.h"
+#include "winsys/env.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class Databases {
       session->Prepare("INSERT INTO digits VALUES (" + std::to_string(d) + ")")->Execute();
     session->Prepare("CREATE TABLE big (n NUMBER, s VARCHAR2(40), d DATE)")->Execute();
     session->Prepare(kFill)->Execute();
-    setenv("TVX_LOCAL", directory_.c_str(), 1);
+    winsys::env_set("TVX_LOCAL", directory_);
     MakeSqliteFile();
   }
   ~Databases() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tvx_engine.h"
+#include "winsys/env.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class Databases {
     }
     parfile << ")\n";
     std::ofstream(root_ / "full.par") << "userid=SYSTEM/" << kPassword << "\nfull=y\n";
-    setenv("TVX_LOCAL", directory.c_str(), 1);
+    winsys::env_set("TVX_LOCAL", directory);
     MakeSqliteFile();
   }
   ~Databases() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "winsys/env_testing.h"
+
 namespace {
 
 // The conversions of a printf format, each as its length modifier and letter ("s", "lu").
@@ -31,10 +33,6 @@ std::vector<std::string> conversions(const std::string& text) {
 class ExpMessages : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* dir = std::getenv("KYT_MSGDIR");
-    had_ = dir != nullptr;
-    if (had_) saved_ = dir;
-    unsetenv("KYT_MSGDIR");  // the directory the build wrote to
     lxldini(&cbk_);
     ASSERT_NE(lxinitc(&glo_, lxlinit(&cbk_, LXLINIT_BUILTIN)), nullptr);
     ASSERT_NE(lxhcurrlangid(&hnd_, &glo_), nullptr);
@@ -46,7 +44,6 @@ class ExpMessages : public ::testing::Test {
     lmsacls(&hdl_, &glo_);
     lxlterm(&glo_);
     lxldfcb(&cbk_);
-    if (had_) setenv("KYT_MSGDIR", saved_.c_str(), 1);
   }
 
   std::string text(unsigned msgno) {
@@ -55,8 +52,8 @@ class ExpMessages : public ::testing::Test {
     return buf;
   }
 
-  bool had_ = false;
-  std::string saved_;
+  // The directory the build wrote the message file to.
+  winsys::testing::ScopedEnv msgdir_{"KYT_MSGDIR", std::nullopt};
   lxldcbk cbk_{};
   lxglo glo_{};
   lxhnd hnd_{};

@@ -16,6 +16,7 @@
 #include "dump_reader.h"
 #include "sample_schema.h"
 #include "tvx_engine.h"
+#include "winsys/env_testing.h"
 
 namespace {
 
@@ -60,14 +61,17 @@ class ToolTest : public ::testing::Test {
     orchard->Prepare("INSERT INTO \"Mixed\" VALUES ('ab')")->Execute();
     orchard->Prepare("CREATE TABLE mixed (n NUMBER)")->Execute();
     orchard->Prepare("CREATE TABLE trees_of_the_north_field_row_a (n NUMBER)")->Execute();
-    setenv("TVX_LOCAL", database.c_str(), 1);
+    winsys::env_set("TVX_LOCAL", database);
   }
 
   static void TearDownTestSuite() {
-    unsetenv("TVX_LOCAL");
+    winsys::env_unset("TVX_LOCAL");
     fs::remove_all(*root_);
     delete root_;
   }
+
+  // The suite's database, the local one of every run.
+  static std::string local_database() { return (*root_ / "db").string(); }
 
   void SetUp() override {
     dir_ = *root_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -346,7 +350,7 @@ TEST_F(ToolTest, UserModeAsTheOwner) {
 // Clusters come before the tables: each CREATE CLUSTER with its key, SIZE or hash keys, space
 // and storage, an indexed cluster's index after it; a clustered table names its cluster.
 TEST_F(ToolTest, ClustersBeforeTheirTables) {
-  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  auto orchard = tvx::engine::LogOn(local_database(), "ORCHARD", kSamplePassword);
   for (const char* sql :
        {"CREATE CLUSTER lanes (lane NUMBER(3), side CHAR(1)) SIZE 600",
         "CREATE INDEX i_lanes ON CLUSTER lanes",
@@ -462,8 +466,7 @@ TEST_F(ToolTest, IncrementalAndCumulativeExportsKeepTheirBookkeeping) {
   options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
   tvx::engine::CreateDatabase(database, options);
   tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
-  const std::string shared = std::getenv("TVX_LOCAL");
-  setenv("TVX_LOCAL", database.c_str(), 1);
+  winsys::testing::ScopedEnv local("TVX_LOCAL", database);
   auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
   auto system = tvx::engine::LogOn(database, "SYSTEM", kSystemPassword);
   const auto export_as = [&](const char* inctype, const char* file) {
@@ -509,12 +512,11 @@ TEST_F(ToolTest, IncrementalAndCumulativeExportsKeepTheirBookkeeping) {
                              "expid"),
             (std::vector<std::string>{"1|X|complete.DMP|SYSTEM", "2|I|incremental.DMP|SYSTEM",
                                       "3|C|cumulative.DMP|SYSTEM", "4|I|unchanged.DMP|SYSTEM"}));
-  setenv("TVX_LOCAL", shared.c_str(), 1);
 }
 
 // Without "record" an incremental export leaves the bookkeeping as it was.
 TEST_F(ToolTest, AnUnrecordedExportLeavesTheBookkeeping) {
-  auto system = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "SYSTEM", kSystemPassword);
+  auto system = tvx::engine::LogOn(local_database(), "SYSTEM", kSystemPassword);
   const std::vector<std::string> before = rows_of(*system, "SELECT expid FROM sys.incvid");
   const ToolRun r = run({system_userid(), "inctype=cumulative", "record=n"}, "");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -532,7 +534,7 @@ TEST_F(ToolTest, AnUnrecordedExportLeavesTheBookkeeping) {
 // a privileged user from the whole database's, after a CONNECT; "constraints=n grants=n
 // indexes=n" leave them out.
 TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
-  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  auto orchard = tvx::engine::LogOn(local_database(), "ORCHARD", kSamplePassword);
   for (const char* sql :
        {"CREATE TABLE fences (id NUMBER(4) CONSTRAINT pk_fences PRIMARY KEY, label "
         "VARCHAR2(20) CONSTRAINT nn_fences_label NOT NULL, height NUMBER(3,1) CONSTRAINT "
@@ -609,7 +611,7 @@ TEST_F(ToolTest, ConstraintsGrantsAndIndexesStatementByStatement) {
 // A clustered table names its cluster and key columns in CREATE TABLE, with no storage of
 // its own; its rows follow as for any table.
 TEST_F(ToolTest, ClusteredTableNamesItsCluster) {
-  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  auto orchard = tvx::engine::LogOn(local_database(), "ORCHARD", kSamplePassword);
   for (const char* sql :
        {"CREATE CLUSTER \"Lanes\" (lane NUMBER(3), side CHAR(1))",
         "CREATE TABLE bins (id NUMBER(4), \"Lane\" NUMBER(3), side CHAR(1)) CLUSTER \"Lanes\" "
@@ -630,7 +632,7 @@ TEST_F(ToolTest, ClusteredTableNamesItsCluster) {
 // Disabled constraints come out disabled: the NOT NULL in CREATE TABLE and each ALTER TABLE
 // with " DISABLE", a disabled key without the index storage it does not have.
 TEST_F(ToolTest, DisabledConstraintsStayDisabled) {
-  auto orchard = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "ORCHARD", kSamplePassword);
+  auto orchard = tvx::engine::LogOn(local_database(), "ORCHARD", kSamplePassword);
   orchard
       ->Prepare(
           "CREATE TABLE gates (id NUMBER(4) CONSTRAINT pk_gates PRIMARY KEY DISABLE, label "
@@ -658,7 +660,7 @@ TEST_F(ToolTest, DisabledConstraintsStayDisabled) {
 // export a grant made by another user than the owner is written after that user's CONNECT,
 // on the view qualified by its owner.
 TEST_F(ToolTest, GrantsOfViewsAfterTheirCreate) {
-  const char* database = std::getenv("TVX_LOCAL");
+  const std::string database = local_database();
   auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
   orchard->Prepare("CREATE VIEW tall_trees AS SELECT tree_id FROM trees WHERE height > 5")
       ->Execute();

@@ -5,25 +5,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "winsys/env_testing.h"
 
 namespace {
 
 class GdateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (had_tz_) saved_tz_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
+  void SetUp() override { tzset(); }
   void TearDown() override {
-    if (had_tz_) setenv("TZ", saved_tz_.c_str(), 1); else unsetenv("TZ");
+    tz_.reset();
     tzset();
   }
-  bool had_tz_ = false;
-  std::string saved_tz_;
+  std::optional<winsys::testing::ScopedEnv> tz_{std::in_place, "TZ", "UTC"};
 };
 
 TEST_F(GdateTest, FixedTwentyFourCharacterForm) {

@@ -6,6 +6,7 @@
 
 #include "lnl.h"
 #include "lnl_lists.h"
+#include "winsys/env.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ TEST(LanguageHandle, EveryLanguageTerritoryAndSetIsReachable) {
     const std::string text = std::string(languages[i % 23]) + "_" + territories[(i * 7) % 23] +
                              "." + sets[i];
     EXPECT_EQ(parsed(text.c_str()), text);
-    setenv("LANGUAGE", text.c_str(), 1);
+    winsys::env_set("LANGUAGE", text);
     lnlhdl hdl;
     EXPECT_EQ(name_of(*lnlenvini(&hdl)), text);
     EXPECT_NE(lnlcsfind(sets[i], std::string(sets[i]).size()), nullptr);
   }
-  unsetenv("LANGUAGE");
+  winsys::env_unset("LANGUAGE");
   lnlhdl hdl;
   EXPECT_EQ(name_of(*lnlenvini(&hdl)), "AMERICAN_AMERICA.US7ASCII");
   EXPECT_EQ(lnlcsfind("US7ASCI", 7), nullptr);

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "winsys/env.h"
+
 namespace {
 
 // Runs `body` in a child with tracking reported to a file, and returns that report.
@@ -24,7 +26,7 @@ std::string TrackedRun(const std::function<void()>& body) {
   std::filesystem::remove(log);
   pid_t child = fork();
   if (child == 0) {
-    setenv("MORVO_TRACK", log.c_str(), 1);
+    winsys::env_set("MORVO_TRACK", log);
     body();
     std::exit(0);  // runs the report at exit
   }

@@ -5,6 +5,7 @@
 #include "msb_format.h"
 #include "pelin_fixture.h"
 #include "pelin_msbwriter.h"
+#include "winsys/env_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,14 +33,11 @@ class LmsReader : public PelinSession {
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
     fs::create_directories(dir_ / "KESTO72");
-    const char* old = std::getenv("KYT_MSGDIR");
-    if (old != nullptr) saved_ = old;
-    had_ = old != nullptr;
-    setenv("KYT_MSGDIR", dir_.c_str(), 1);
+    msgdir_.emplace("KYT_MSGDIR", dir_.string());
   }
   void TearDown() override {
     if (open_) lmsacls(&hdl_, glo_);
-    if (had_) setenv("KYT_MSGDIR", saved_.c_str(), 1); else unsetenv("KYT_MSGDIR");
+    msgdir_.reset();
     fs::remove_all(dir_);
     PelinSession::TearDown();
   }
@@ -65,8 +64,7 @@ class LmsReader : public PelinSession {
   }
 
   fs::path dir_;
-  std::string saved_;
-  bool had_ = false;
+  std::optional<winsys::testing::ScopedEnv> msgdir_;
   lmshdl hdl_{};
   bool open_ = false;
   int oserr_ = -1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "suite_database.h"
+#include "winsys/env_testing.h"
 
 namespace {
 
@@ -347,8 +348,7 @@ TEST_F(Tvx72Test, RefusedLogOnKeepsItsTextForTheErrorCall) {
 }
 
 TEST_F(Tvx72Test, EmptyConnectStringNamesTheLocalDatabase) {
-  const char* saved = std::getenv("TVX_LOCAL");
-  std::string saved_value = saved ? saved : "";
+  winsys::testing::ScopedEnv local("TVX_LOCAL", std::nullopt);
   struct Case {
     std::string local;
     int code;
@@ -359,7 +359,7 @@ TEST_F(Tvx72Test, EmptyConnectStringNamesTheLocalDatabase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.local);
-    setenv("TVX_LOCAL", c.local.c_str(), 1);
+    local.Set(c.local);
     unsigned char lda[64] = {};
     unsigned char hda[256] = {};
     int code = tvx_logon(lda, hda, "system", -1, kSystemPassword, -1, 0);
@@ -370,11 +370,6 @@ TEST_F(Tvx72Test, EmptyConnectStringNamesTheLocalDatabase) {
       EXPECT_EQ(ErrorText(lda, code).rfind(prefix, 0), 0u);
     }
     EXPECT_EQ(tvx_logoff(lda), code == 0 ? 0 : TVX72_NOT_LOGGED_ON);
-  }
-  if (saved) {
-    setenv("TVX_LOCAL", saved_value.c_str(), 1);
-  } else {
-    unsetenv("TVX_LOCAL");
   }
 }
 

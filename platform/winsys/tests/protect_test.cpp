@@ -12,21 +12,13 @@
 #include <vector>
 
 #include "test_dir.h"
+#include "winsys/env_testing.h"
 
 namespace {
 
 class ProtectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* saved = std::getenv("KYT_WINDIR");
-    had_windir_ = saved != nullptr;
-    if (saved) saved_windir_ = saved;
-    use_windir(dir_.file("win"));
-  }
-  void TearDown() override {
-    if (had_windir_) setenv("KYT_WINDIR", saved_windir_.c_str(), 1); else unsetenv("KYT_WINDIR");
-  }
-  void use_windir(const std::string& path) { setenv("KYT_WINDIR", path.c_str(), 1); }
+  void use_windir(const std::string& path) { windir_.Set(path); }
 
   static std::string random_password() {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -36,8 +28,7 @@ class ProtectTest : public ::testing::Test {
   }
 
   winsys_test::TempDir dir_;
-  bool had_windir_ = false;
-  std::string saved_windir_;
+  winsys::testing::ScopedEnv windir_{"KYT_WINDIR", dir_.file("win")};
 };
 
 TEST_F(ProtectTest, RoundTripsAndHidesThePassword) {

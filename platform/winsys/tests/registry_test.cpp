@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "test_dir.h"
+#include "winsys/env_testing.h"
 
 namespace {
 
@@ -39,15 +40,12 @@ TEST(RegistryTest, AnswersByKeyPathWithoutRegardToCase) {
 
 TEST(RegistryTest, PathIsASettingAndAMissingFileHasNoKeys) {
   winsys_test::TempDir dir;
-  const char* saved = std::getenv("KYT_REGISTRY");
-  std::string saved_value = saved ? saved : "";
-  setenv("KYT_REGISTRY", dir.file("mine.ini").c_str(), 1);
+  winsys::testing::ScopedEnv registry("KYT_REGISTRY", dir.file("mine.ini"));
   EXPECT_EQ(winsys::registry_path(), dir.file("mine.ini"));
   EXPECT_FALSE(winsys::Registry::load().has_key("HKEY_LOCAL_MACHINE"));
 
   winsys_test::write_all(dir.file("mine.ini"), kRegistry);
   EXPECT_TRUE(winsys::Registry::load().has_key("HKEY_LOCAL_MACHINE\\software\\tarvex"));
-  if (saved) setenv("KYT_REGISTRY", saved_value.c_str(), 1); else unsetenv("KYT_REGISTRY");
 }
 
 }  // namespace

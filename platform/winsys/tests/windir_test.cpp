@@ -10,26 +10,20 @@
 #include <string>
 
 #include "test_dir.h"
+#include "winsys/env_testing.h"
 
 namespace {
 
-// Saves and restores the settings a test changes.
+// Puts back the settings a test changes.
 class Settings : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
+  static void put(const char* name, const char* value) {
+    if (value) winsys::env_set(name, value); else winsys::env_unset(name);
   }
-  void TearDown() override {
-    for (size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1); else unsetenv(kNames[i]);
-    }
-  }
-  static constexpr const char* kNames[] = {"KYT_WINDIR", "XDG_CONFIG_HOME", "HOME",
-                                           "KYT_PLATFORM_ID"};
-  std::vector<std::optional<std::string>> saved_;
+  winsys::testing::ScopedEnv windir_{"KYT_WINDIR", winsys::env_get("KYT_WINDIR")};
+  winsys::testing::ScopedEnv xdg_{"XDG_CONFIG_HOME", winsys::env_get("XDG_CONFIG_HOME")};
+  winsys::testing::ScopedEnv home_{"HOME", winsys::env_get("HOME")};
+  winsys::testing::ScopedEnv platform_{"KYT_PLATFORM_ID", winsys::env_get("KYT_PLATFORM_ID")};
 };
 
 TEST_F(Settings, WindowsDirectoryFollowsTheSettingsInOrder) {
@@ -47,16 +41,13 @@ TEST_F(Settings, WindowsDirectoryFollowsTheSettingsInOrder) {
       {nullptr, nullptr, "/h/", "/h/.config/kyt"},
   };
   for (const Case& c : cases) {
-    auto put = [](const char* name, const char* value) {
-      if (value) setenv(name, value, 1); else unsetenv(name);
-    };
     put("KYT_WINDIR", c.windir);
     put("XDG_CONFIG_HOME", c.xdg);
     put("HOME", c.home);
     EXPECT_EQ(winsys::windows_directory(), c.expected)
         << (c.windir ? c.windir : "-") << " " << (c.xdg ? c.xdg : "-");
   }
-  setenv("KYT_WINDIR", "/w", 1);
+  winsys::env_set("KYT_WINDIR", "/w");
   EXPECT_EQ(winsys::windows_ini_path(), "/w/win.ini");
   EXPECT_EQ(winsys::configuration_file_path(), "/w/TARVEX.INI");
 }
@@ -64,7 +55,7 @@ TEST_F(Settings, WindowsDirectoryFollowsTheSettingsInOrder) {
 TEST_F(Settings, MakesTheWindowsDirectoryWithItsParents) {
   winsys_test::TempDir dir;
   std::string target = dir.file("a/b/kyt");
-  setenv("KYT_WINDIR", target.c_str(), 1);
+  winsys::env_set("KYT_WINDIR", target);
   std::string error;
   ASSERT_TRUE(winsys::make_windows_directory(&error)) << error;
   struct stat info {};
@@ -73,20 +64,20 @@ TEST_F(Settings, MakesTheWindowsDirectoryWithItsParents) {
   EXPECT_TRUE(winsys::make_windows_directory(&error)) << "an existing directory is fine";
 
   winsys_test::write_all(dir.file("plain"), "x");
-  setenv("KYT_WINDIR", dir.file("plain").c_str(), 1);
+  winsys::env_set("KYT_WINDIR", dir.file("plain"));
   EXPECT_FALSE(winsys::make_windows_directory(&error));
   EXPECT_NE(error.find("plain"), std::string::npos);
 }
 
 TEST_F(Settings, PlatformIsWindowsNtUnlessSetOtherwise) {
-  unsetenv("KYT_PLATFORM_ID");
+  winsys::env_unset("KYT_PLATFORM_ID");
   EXPECT_EQ(winsys::platform_id(), winsys::kPlatformWindowsNT);
   const std::pair<const char*, int> cases[] = {
       {"0", winsys::kPlatformWin32s}, {"1", winsys::kPlatformWindows95},
       {"2", winsys::kPlatformWindowsNT}, {"7", winsys::kPlatformWindowsNT},
       {"", winsys::kPlatformWindowsNT}};
   for (const auto& [setting, expected] : cases) {
-    setenv("KYT_PLATFORM_ID", setting, 1);
+    winsys::env_set("KYT_PLATFORM_ID", setting);
     EXPECT_EQ(winsys::platform_id(), expected) << setting;
   }
 }

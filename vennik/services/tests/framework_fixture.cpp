@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "winsys/env.h"
+
 namespace {
 
 std::vector<lpmcompdesc>& table() {
@@ -44,7 +46,7 @@ void FrameworkTest::SetUp() {
          ("vennik_msg_" + std::to_string(::getpid()) + "_" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::create_directories(dir_);
-  setenv("KYT_MSGDIR", dir_.c_str(), 1);
+  winsys::env_set("KYT_MSGDIR", dir_);
   if (table().empty()) install_components();
   svc_ = lpminit();
   ASSERT_NE(svc_, nullptr);
@@ -59,7 +61,7 @@ void FrameworkTest::TearDown() {
   EXPECT_EQ(lpmterm(), 0);
   EXPECT_EQ(slpmgetcur(), nullptr);
   std::filesystem::remove_all(dir_);
-  unsetenv("KYT_MSGDIR");
+  winsys::env_unset("KYT_MSGDIR");
 }
 
 lsfinst* FrameworkTest::formatter() {

@@ -18,6 +18,7 @@
 #include "framework_fixture.h"
 #include "lfiint.h"
 #include "slfi.h"
+#include "winsys/env_testing.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ TEST_F(FileServiceTest, DeleteOnlyWhatThisOpenCreatedAndClosed) {
 }
 
 TEST_F(FileServiceTest, PathsFromTextsListsAndVariables) {
-  setenv("ORC_PATH", "/srv/a;/srv/b/", 1);
+  winsys::testing::ScopedEnv orc_path("ORC_PATH", "/srv/a;/srv/b/");
   struct Case {
     const char* text;
     int kind;
@@ -401,7 +402,7 @@ TEST_F(FileServiceTest, PathsFromTextsListsAndVariables) {
     EXPECT_EQ(got, c.dirs);
     EXPECT_EQ(lfifreepth(ctx_, p), 0);
   }
-  unsetenv("ORC_PATH");
+  orc_path.Set(std::nullopt);
 
   lfipath* one = lfipapp(ctx_, nullptr, "/srv", LFI_PATH_ONE);
   EXPECT_EQ(lfipthad(ctx_, one, "orchard", 7), 0);

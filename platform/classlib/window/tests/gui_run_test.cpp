@@ -9,12 +9,14 @@
 
 #include "classlib/app.h"
 #include "classlib/frame.h"
+#include "winsys/env.h"
 #include "winsys/profile.h"
 
 namespace {
 
 // No accessibility bridge in tests: its bus client leaks (as gui_testing does).
-const int g_noBridge = setenv("NO_AT_BRIDGE", "1", 0);
+const bool g_noBridge =
+    winsys::env_get("NO_AT_BRIDGE") || winsys::env_set("NO_AT_BRIDGE", "1");
 
 class RunApp : public CWinApp {
  public:

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "winsys/env.h"
+
 namespace {
 
 std::string g_dir;  // one directory per process, holding KESTO72/FUZUS.MSB
@@ -28,7 +30,7 @@ const std::string& message_file() {
     if (dir == nullptr) std::abort();
     g_dir = dir;
     std::atexit(remove_directory);
-    setenv("KYT_MSGDIR", dir, 1);
+    winsys::env_set("KYT_MSGDIR", dir);
     mkdir((g_dir + "/KESTO72").c_str(), 0700);
     return g_dir + "/KESTO72/FUZUS.MSB";
   }();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine_fixture.h"
+#include "winsys/env.h"
 #include "winsys/replace_file.h"
 
 namespace tvx::engine::testing {
@@ -14,7 +15,7 @@ namespace {
 
 class Admin : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("TVX_ALIASES", (dir_.path() + "/aliases").c_str(), 1); }
+  void SetUp() override { winsys::env_set("TVX_ALIASES", dir_.path() + "/aliases"); }
   // Runs tvxadm with `args` and the environment `env` ("NAME=value ..."), without a terminal.
   int Tvxadm(const std::string& env, const std::string& args) {
     std::string cmd = "env -u TVX_SYS_PASSWORD -u TVX_SYSTEM_PASSWORD -u TVX_SAMPLE_PASSWORD " +

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "winsys/env.h"
+
 namespace tvx::engine::testing {
 
 std::string Text(const Value& v) {
@@ -104,7 +106,7 @@ TempDir::~TempDir() {
 
 void EngineTest::SetUp() {
   dir_ = std::make_unique<TempDir>();
-  setenv("TVX_ALIASES", (dir_->path() + "/aliases").c_str(), 1);
+  winsys::env_set("TVX_ALIASES", dir_->path() + "/aliases");
   db_ = dir_->path() + "/main";
   CreateOptions o;
   o.sys_password = "change_on_install";

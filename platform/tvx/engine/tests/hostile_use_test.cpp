@@ -19,6 +19,7 @@
 #include "client_session.h"
 #include "engine_fixture.h"
 #include "sample_schema.h"
+#include "winsys/env.h"
 
 namespace tvx::engine::testing {
 namespace {
@@ -444,9 +445,9 @@ class AdminCommand : public ::testing::Test {
     std::string out = dir_.path() + "/out";
     pid_t pid = fork();
     if (pid == 0) {
-      setenv("TVX_SYS_PASSWORD", "sys-pw", 1);
-      setenv("TVX_SYSTEM_PASSWORD", kSystem, 1);
-      setenv("TVX_SAMPLE_PASSWORD", kSample, 1);
+      winsys::env_set("TVX_SYS_PASSWORD", "sys-pw");
+      winsys::env_set("TVX_SYSTEM_PASSWORD", kSystem);
+      winsys::env_set("TVX_SAMPLE_PASSWORD", kSample);
       setsid();
       if (!freopen("/dev/null", "r", stdin) || !freopen(out.c_str(), "w", stdout) ||
           !freopen(out.c_str(), "a", stderr))

@@ -5,6 +5,7 @@
 
 #include "engine_fixture.h"
 #include "errors.h"
+#include "winsys/env.h"
 
 namespace tvx::engine::testing {
 namespace {
@@ -17,7 +18,7 @@ class LogOnTest : public EngineTest {
     Sql(*sys_, "GRANT CONNECT TO grafter");
   }
   void TearDown() override {
-    unsetenv("TVX_LOCAL");
+    winsys::env_unset("TVX_LOCAL");
     EngineTest::TearDown();
   }
   int CodeOfLogOn(const std::string& connect, const std::string& user,
@@ -58,12 +59,12 @@ TEST_F(LogOnTest, WrongPasswordTextNamesNoPassword) {
 }
 
 TEST_F(LogOnTest, MissingLocalDatabaseGives9301) {
-  setenv("TVX_LOCAL", (dir_->path() + "/none").c_str(), 1);
+  winsys::env_set("TVX_LOCAL", dir_->path() + "/none");
   EXPECT_EQ(CodeOfLogOn("", "grafter", "blossom"), kNoLocalDatabase);
 }
 
 TEST_F(LogOnTest, LocalAdministratorLogsOnWithoutNameOrAsInternal) {
-  setenv("TVX_LOCAL", db_.c_str(), 1);
+  winsys::env_set("TVX_LOCAL", db_);
   auto local = LogOn("", "", "");
   std::string os = CurrentOsUser();
   for (char& c : os) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -86,7 +87,7 @@ TEST_F(LogOnTest, DatabaseOfAnotherOsUserRefusesTheEmptyName) {
   o.os_user = "somebody-else";
   o.hash_cost = PasswordHashCost::kMinimum;
   CreateDatabase(other, o);
-  setenv("TVX_LOCAL", other.c_str(), 1);
+  winsys::env_set("TVX_LOCAL", other);
   EXPECT_EQ(CodeOfLogOn("", "", ""), kLogonDenied);
   EXPECT_EQ(CodeOfLogOn("", "internal", ""), kLogonDenied);
 }

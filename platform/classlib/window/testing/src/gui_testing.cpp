@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "classlib/clipboard.h"
+#include "winsys/env.h"
 
 // Last: the X headers define macros that the others' names would run into.
 #include <X11/Xlib.h>
@@ -36,7 +37,7 @@ class WxEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     // No accessibility bridge: tests need no screen reader, and its bus client leaks.
-    setenv("NO_AT_BRIDGE", "1", 0);
+    if (!winsys::env_get("NO_AT_BRIDGE")) winsys::env_set("NO_AT_BRIDGE", "1");
     wxApp::SetInstance(new TestApp);
     static int argc = 1;
     static char name[] = "gui_test";
@@ -153,8 +154,9 @@ bool HasDarkPixels(const wxImage& shot, const wxRect& area) {
 }
 
 std::string SavePng(const wxImage& image, const std::string& name) {
-  const char* dir = std::getenv("TEST_OUTPUT_DIR");
-  std::filesystem::path folder = dir && *dir ? dir : std::filesystem::temp_directory_path();
+  const std::string dir = winsys::env_get("TEST_OUTPUT_DIR").value_or("");
+  const std::filesystem::path folder =
+      !dir.empty() ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
   std::string path = (folder / name).string();
   return image.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
 }
