@@ -2,8 +2,7 @@
 // message blocks, index blocks and master index after the header.
 #include "lmsc.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "msb_format.h"
 #include "slcer.h"
+#include "winsys/replace_file.h"
 
 namespace msb = pelin::msb;
 
@@ -243,17 +243,24 @@ std::string item(const lnlhdl* lang, int number, const char* fallback) {
   return text;
 }
 
-// Writes the file under `temp`; the caller renames it into place on success.
-int write_file(const Input& in, const char* name, const char* temp, const unsigned char* header,
+// The output cannot be created or take its name: the line and the reason in the form of the
+// message-file layer's own records.
+int unable_to_create(const char* name, uint32_t code, uint32_t location) {
+  const sloserr err{code, static_cast<uint32_t>(errno), location};
+  std::fprintf(stderr, "Unable to create binary file %s\n", name);
+  print_error_record(err);
+  return 0;
+}
+
+// Writes the file as a replacement of `name`: the blocks go to a new file beside it, which
+// takes the name once it is whole and on the disk, so a failure leaves the old file as it
+// was and nothing else behind.
+int write_file(const Input& in, const char* name, const unsigned char* header,
                uint32_t index_blocks) {
-  sloserr err{};
-  slcerfh fh = -1;
-  slcercr(&err, &fh, temp);
-  if (fh < 0) {
-    std::fprintf(stderr, "Unable to create binary file %s\n", name);
-    print_error_record(err);
-    return 0;
-  }
+  winsys::ReplacingFile output;
+  // Like every file the message-file layer creates, others may read and write it.
+  if (!output.Open(name, 0666)) return unable_to_create(name, SLCER_ECREATE, SLCER_LOC_CREATE);
+  slcerfh fh = output.Descriptor();
   const unsigned char zeros[msb::kBlockSize] = {};
   int ok = 1;
   if (!lmscwrblk(&fh, 1, header)) {
@@ -274,12 +281,9 @@ int write_file(const Input& in, const char* name, const char* temp, const unsign
     Writer writer{&fh, index_blocks, {}, {}, {}};
     ok = lmscpass(in, &totals, &writer);
   }
-  slcercc(&err, &fh);
-  if (err.code != 0) {
-    print_error_record(err);
-    ok = 0;
-  }
-  return ok;
+  if (ok == 0) return 0;
+  if (!output.Commit()) return unable_to_create(name, SLCER_ECLOSE, SLCER_LOC_CLOSE);
+  return 1;
 }
 
 }  // namespace
@@ -327,18 +331,7 @@ int lmscompile(const char* input, lmscopenfn open, lmscreadfn read, lmscclosefn 
   msb::put32(header + msb::kCountOffset, totals.messages);
   msb::put32(header + msb::kTextBytesOffset, totals.text_bytes);
 
-  // The old file stays whole until the new one is complete.
-  const std::string temp = std::string(name) + "." + std::to_string(getpid()) + ".tmp";
-  if (write_file(in, name, temp.c_str(), header, index_blocks) == 0) {
-    std::remove(temp.c_str());
-    return 0;
-  }
-  if (std::rename(temp.c_str(), name) != 0) {
-    std::fprintf(stderr, "Unable to create binary file %s\n", name);
-    std::remove(temp.c_str());
-    return 0;
-  }
-  return 1;
+  return write_file(in, name, header, index_blocks);
 }
 
 int lmscomp(const char* input, lmscopenfn open, lmscreadfn read, lmscclosefn close,

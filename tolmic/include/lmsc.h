@@ -10,8 +10,9 @@
  *
  * Two passes: the first checks every line and counts, the second writes. Each problem is
  * one line on stderr, and the call returns 0. The file is written under a temporary name in
- * the same directory and renamed over the old one only when everything succeeded, so a
- * failed compile leaves the old file as it was (and no temporary file).
+ * the same directory, flushed to the disk and renamed over the old one only when everything
+ * succeeded, so a failed compile leaves the old file as it was (and no temporary file); a
+ * replaced file keeps its permission bits.
  */
 #ifndef TOLMIC_LMSC_H
 #define TOLMIC_LMSC_H

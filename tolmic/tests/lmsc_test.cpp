@@ -2,11 +2,15 @@
 // every diagnostic with the good file left as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "lms.h"
 #include "lmsc.h"
 #include "msgfile_fixture.h"
+#include "winsys/replace_file.h"
 
 namespace {
 
@@ -190,6 +194,55 @@ TEST(MessageCompiler, AnOutputThatCannotBeCreatedIsReported) {
   EXPECT_EQ(err.substr(0, first.size()), first);
   EXPECT_EQ(err.substr(first.size(), 4), "OSD-");
   EXPECT_EQ(err.back(), '\n');
+}
+
+// The output fails at its creation, its flush to the disk or the rename that gives it its
+// name, at each call in turn: one diagnostic names the file and gives the layer's reason,
+// the compile fails, and the old file is whole with its mode and alone in the directory.
+TEST(MessageCompiler, EveryFailedReplacementLeavesTheOldFileWhole) {
+  TempDir dir;
+  const std::string output = dir.file("ORCUS.MSB");
+  MessageText old_text;
+  old_text.lines = {"1, 0, \"old\""};
+  ASSERT_EQ(compile(old_text, dir.path()), 1);
+  ASSERT_EQ(chmod(output.c_str(), 0640), 0);
+  const auto before = read_file(output);
+  MessageText new_text;
+  for (int i = 1; i <= 400; ++i) new_text.lines.push_back(std::to_string(i) + ", 0, \"new\"");
+
+  int failures = 0;
+  winsys::testing::ForEachReplaceFailure([&](winsys::testing::ReplaceStep step, int n) {
+    SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(step) << " call " << n);
+    testing::internal::CaptureStderr();
+    const int result = compile(new_text, dir.path());
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (!winsys::testing::ReplaceStepFailed()) {
+      EXPECT_EQ(result, 1) << err;
+      EXPECT_EQ(err, "");
+      struct stat info {};
+      ASSERT_EQ(stat(output.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0640u);
+      // The old file again for the next run, with no failure armed.
+      winsys::testing::FailReplaceStep(step, 0);
+      ASSERT_EQ(compile(old_text, dir.path()), 1);
+      ASSERT_EQ(chmod(output.c_str(), 0640), 0);
+      return;
+    }
+    ++failures;
+    EXPECT_EQ(result, 0);
+    const std::string line = "Unable to create binary file " + output + "\n";
+    EXPECT_EQ(err.substr(0, line.size()), line);
+    EXPECT_EQ(err.substr(line.size(), 4), "OSD-") << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_EQ(read_file(output), before);
+    struct stat info {};
+    ASSERT_EQ(stat(output.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  });
+  EXPECT_EQ(failures, 3);  // one open, one flush and one rename per compile
 }
 
 TEST(MessageCompiler, ThreeLongTextsFitABlockAndTheFourthStartsTheNext) {
