@@ -4,10 +4,12 @@
 #include "ddlquote.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exuout.h"
 #include "gdate.h"
 #include "pelin.h"
+#include "winsys/replace_file.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,8 +21,14 @@
 
 namespace {
 
+// The dump that exucre made: a new file beside its name, which takes the name once the dump
+// is whole and on the disk. Another descriptor in `efile` (the standard output) is written
+// as it is.
+winsys::ReplacingFile named_dump;
+
 // Writes one whole record; false when the system took fewer bytes.
 bool write_record(const unsigned char* record, std::size_t length) {
+  if (named_dump.IsOpen()) return named_dump.Write(record, length);
   std::size_t done = 0;
   while (done < length) {
     const ssize_t n = write(exuenv.efile, record + done, length - done);
@@ -57,17 +65,39 @@ const char* mode_name(uint8_t mode) {
 }  // namespace
 
 int exucre(const char* fname) {
-  int fd = open(fname, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd == 0) {
-    // Descriptor 0 would read as "no dump file open": move it.
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    close(fd);
-    fd = moved;
+  const int saved_errno = errno;  // the looks on the way are no errors of the export
+  // Never over a file of that name, nor through a link of that name.
+  struct stat existing {};
+  if (lstat(fname, &existing) == 0) {
+    errno = EEXIST;
+    return -1;
   }
-  if (fd < 0) return -1;
-  exuenv.efile = fd;
+  if (errno != ENOENT) return -1;
+  bool opened = false;
+  {
+    const exunozero not_zero;  // descriptor 0 would read as "no dump file open"
+    opened = named_dump.Open(fname, 0600);
+  }
+  if (!opened) return -1;
+  errno = saved_errno;
+  exuenv.efile = named_dump.Descriptor();
   staged.clear();
-  return fd;
+  return exuenv.efile;
+}
+
+bool exu_close_dump() {
+  const int fd = exuenv.efile;
+  exuenv.efile = 0;
+  if (!named_dump.IsOpen()) {
+    if (fd > 0) close(fd);
+    return true;
+  }
+  if (exuenv.ioerror) {
+    // Reported when the write failed: a dump that is not whole takes no name.
+    named_dump.Abandon();
+    return true;
+  }
+  return named_dump.Commit(false);
 }
 
 void exuwrh() {
@@ -177,8 +207,7 @@ void exufls() {
   exuenv.blkpos = 0;
   if (!write_staged()) {
     exuenv.ioerror = 1;
-    close(exuenv.efile);
-    exuenv.efile = 0;
+    exu_close_dump();
     exuerr(EXU_WRITEFAILED, EXU_FATAL);
   }
 }

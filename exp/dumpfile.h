@@ -38,9 +38,18 @@ inline constexpr uint32_t EXU_VERSION = 0x07202300;
 
 // ---- The file ----
 
-// Creates `fname` new (refused when it exists, also as a link), read and write, for the
-// owner only (0600). Stores the descriptor in `exuenv.efile` and returns it; -1 on failure.
+// Creates the dump `fname` new (refused with EEXIST when a file or link of that name exists),
+// read and write, for the owner only (0600). It is written beside its name and takes the
+// name when exu_close_dump ends it whole, so a dump that fails leaves nothing under its name.
+// Stores the descriptor in `exuenv.efile` and returns it; -1 with errno set on failure.
 int exucre(const char* fname);
+
+// Ends the dump and marks it closed (efile = 0). A dump of exucre takes its name now, flushed
+// to the disk, unless a write failed before (it is then dropped: that failure was reported);
+// another descriptor (the standard output) is closed. False with errno set when the dump
+// could not reach the disk or take its name (EEXIST: a file of that name appeared since
+// exucre); nothing is then under the name. Safe when no dump is open.
+bool exu_close_dump();
 
 // Writes the header: byte 0x03, the character-set id of `exuenv.handle` (high byte first),
 // the text "EXPORT:V07.02.02\n" 'D' or 'U' (isDBA), the user, "\n", 'R' or 'F' (raw), the
@@ -74,7 +83,7 @@ void exuput(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Pads the current record with zero bytes and writes it after the whole records not yet
 // written, unless there is nothing to write or a write has failed before; the position
-// starts at 0 again. A failed write sets `ioerror`, closes the file (efile = 0) and is
+// starts at 0 again. A failed write sets `ioerror`, drops the file (exu_close_dump) and is
 // EXP-00002, fatal.
 void exufls();
 

@@ -138,8 +138,8 @@ int BeginExport(const export_objs* objects) {
   return 0;
 }
 
-void EndExport(int status) {
-  if (!started) return;
+int EndExport(int status) {
+  if (!started) return status;
   started = false;
   if (exuenv.stmcur != nullptr) exucfn();
   if (exuenv.li) {
@@ -154,8 +154,11 @@ void EndExport(int status) {
     } catch (const exuunwind&) {
       status = 3;
     }
-    if (exuenv.efile > 0) close(exuenv.efile);
-    exuenv.efile = 0;
+    if (!exu_close_dump()) {
+      // The dump could not reach the disk, or a file took its name meanwhile.
+      exuerr(errno == EEXIST ? EXU_NOCREATE : EXU_WRITEFAILED, EXU_NONFATAL, exuenv.efname);
+      status = 3;
+    }
   }
 
   if (status == 3) {
@@ -166,7 +169,7 @@ void EndExport(int status) {
     exu_summary(kEndedClean);
   }
 
-  exu_close_log();
+  if (!exu_close_log()) status = 3;
   exu_close_messages();
   lxlterm(exuenv.gloptr);
   lxldfcb(&exuenv.cbk);
@@ -180,4 +183,5 @@ void EndExport(int status) {
   exuenv.putbuf = nullptr;
   exuenv.gloptr = nullptr;
   exuenv.handle = nullptr;
+  return status;
 }

@@ -23,7 +23,8 @@ int BeginExport(const export_objs* objects);
 // Shut-down with `status` 0, 1 or 3: closes the idle cursors, logs off, flushes and closes
 // the dump, writes the final report, closes the log and frees what start-up took and the
 // language blocks. Safe after a start-up that failed anywhere; only the first call after a
-// start-up does anything.
-void EndExport(int status);
+// start-up does anything. Returns the export's status: `status`, or 3 when the dump or the
+// log could not be completed (reported as EXP-00002 or EXP-00028).
+int EndExport(int status);
 
 #endif

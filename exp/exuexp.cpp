@@ -52,12 +52,9 @@ int run_export(const export_objs* objects) {
     // The status block speaks of this export only once it has logged on.
     if (failed != 0 && exuenv.li && upi_last_status.code == TVX72_NO_SUCH_TABLE)
       exuerr(EXU_NOVIEWS, EXU_NONFATAL);
-    EndExport(EXU_FAILED_EXPORT);
-    return EXU_FAILED_EXPORT;
+    return EndExport(EXU_FAILED_EXPORT);
   }
-  const int status = exuenv.error != 0 ? EXU_DONE_WARNINGS : EXU_DONE;
-  EndExport(status);
-  return status;
+  return EndExport(exuenv.error != 0 ? EXU_DONE_WARNINGS : EXU_DONE);
 }
 
 }  // namespace

@@ -3,19 +3,26 @@
 
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exuout.h"
+#include "winsys/replace_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
 
 constexpr int kMostLinks = 40;
+
+// The log being written, its path and whether a write to it failed.
+winsys::ReplacingFile log_file;
+std::string log_name;
+bool log_failed = false;
 
 namespace fs = std::filesystem;
 
@@ -52,18 +59,29 @@ void exu_open_log(const char* log_path, const char* dump_path) {
   const bool refused = names_the_dump(log_path, dump_path);
   errno = saved_errno;
   if (refused) exuerr(EXU_NOCREATE, EXU_FATAL, log_path);
-  int fd = open(log_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd == 0) {
-    // Descriptor 0 would read as "no log": move it.
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    close(fd);
-    fd = moved;
+  bool opened = false;
+  {
+    const exunozero not_zero;  // descriptor 0 would read as "no log"
+    opened = log_file.Open(log_path, 0666);
   }
-  if (fd < 0) exuerr(EXU_NOCREATE, EXU_FATAL, log_path);
-  exuenv.logfile = fd;
+  if (!opened) exuerr(EXU_NOCREATE, EXU_FATAL, log_path);
+  errno = saved_errno;  // the look at an old log on the way is no error either
+  log_name = log_path;
+  log_failed = false;
+  exuenv.logfile = log_file.Descriptor();
 }
 
-void exu_close_log() {
-  if (exuenv.logfile > 0) close(exuenv.logfile);
+bool exu_log_write(int handle, const char* text, std::size_t size) {
+  if (!log_file.IsOpen() || handle != log_file.Descriptor()) return false;
+  if (!log_failed && !log_file.Write(text, size)) log_failed = true;
+  return true;
+}
+
+bool exu_close_log() {
   exuenv.logfile = 0;
+  if (!log_file.IsOpen()) return true;
+  // A log that lost a write still goes through the commit, which refuses it.
+  if (log_file.Commit()) return true;
+  exuerr(EXU_NOCREATE, EXU_NONFATAL, log_name.c_str());
+  return false;
 }

@@ -14,6 +14,19 @@ inline constexpr int EXU_CONSOLE = STDERR_FILENO;
 // From now on output to EXU_CONSOLE is written (the command-line tool).
 void exu_enable_console();
 
+// While one lives, descriptor 0 is taken (by /dev/null when it was free), so that a file
+// opened meanwhile never gets the descriptor that reads as "none" in `efile` and `logfile`.
+class exunozero {
+ public:
+  exunozero();
+  ~exunozero();
+  exunozero(const exunozero&) = delete;
+  exunozero& operator=(const exunozero&) = delete;
+
+ private:
+  int held_;  // the descriptor taken, -1 when 0 was in use
+};
+
 inline constexpr int EXU_OUTBUFSZ = 500;  // one output: at most 499 characters
 
 // Formats and writes to `handle`: nothing for EXU_CONSOLE, else WFOutput. Returns the

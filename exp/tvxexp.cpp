@@ -87,10 +87,7 @@ void prompt(int mno, ...) {
   va_end(args);
 }
 
-[[noreturn]] void exufin(int status) {
-  EndExport(status);
-  std::exit(status);
-}
+[[noreturn]] void exufin(int status) { std::exit(EndExport(status)); }
 
 // Reads one console line: leading white space skipped, the end of line removed, at most
 // `size` - 1 characters kept. 0 at the end of input (the buffer is then empty).

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,7 @@ class DumpFile : public ::testing::Test {
     std::strcpy(exuenv.uname, "GRAFTER");
   }
   void TearDown() override {
-    if (exuenv.efile > 0) close(exuenv.efile);
+    exu_close_dump();
     exuenv = exuenvd{};
     lxlterm(glo_);
     lxldfcb(&cbk_);
@@ -66,9 +67,16 @@ class DumpFile : public ::testing::Test {
 
   void create() { ASSERT_GT(exucre(path_.c_str()), 0); }
 
+  // The dump as written so far: it takes its name only when it is closed whole.
   Bytes file() const {
-    std::ifstream in(path_, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    if (exuenv.efile <= 0) {
+      std::ifstream in(path_, std::ios::binary);
+      return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    struct stat st {};
+    if (fstat(exuenv.efile, &st) != 0) return {};
+    Bytes bytes(static_cast<std::size_t>(st.st_size));
+    return pread(exuenv.efile, bytes.data(), bytes.size(), 0) == st.st_size ? bytes : Bytes{};
   }
 
   // The stream as written so far: the file plus what the record buffer holds.
@@ -104,8 +112,9 @@ TEST_F(DumpFile, StreamIsCutIntoWholeRecordsAndTheLastIsZeroPadded) {
     EXPECT_TRUE(std::equal(stream.begin(), stream.end(), got.begin()));
     for (size_t i = length; i < got.size(); ++i) ASSERT_EQ(got[i], 0) << i;
     EXPECT_EQ(exuenv.blkpos, 0u);
-    close(exuenv.efile);
-    exuenv.efile = 0;
+    ASSERT_TRUE(exu_close_dump());
+    EXPECT_EQ(exuenv.efile, 0);
+    EXPECT_EQ(file(), got);
   }
 }
 
@@ -308,10 +317,27 @@ TEST_F(DumpFile, CreationIsNewExclusiveAndOwnerOnly) {
   umask(old_mask);
   ASSERT_GT(fd, 0);
   EXPECT_EQ(exuenv.efile, fd);
+  EXPECT_FALSE(fs::exists(fresh)) << "the name is taken only when the dump is whole";
+  ASSERT_TRUE(exu_close_dump());
   struct stat st {};
   ASSERT_EQ(stat(fresh.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_size, 0);
+
+  // A file that takes the name while the dump is written stays; the dump is dropped.
+  const fs::path raced = dir_ / "raced.dmp";
+  ASSERT_GT(exucre(raced.c_str()), 0);
+  exuput("\nEXIT\n");
+  exufls();
+  std::ofstream(raced, std::ios::binary) << "written meanwhile";
+  errno = 0;
+  EXPECT_FALSE(exu_close_dump());
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(exuenv.efile, 0);
+  std::ifstream in(raced, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "written meanwhile");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4)
+      << "expdat.dmp, link.dmp, fresh.dmp and raced.dmp only";
 }
 
 TEST_F(DumpFile, FailedRecordWriteSetsTheErrorAndUnwinds) {

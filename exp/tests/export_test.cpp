@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,13 @@
 #include "dumvek_export.h"
 #include "exucur.h"
 #include "exuenv.h"
+#include "exuout.h"
 #include "morvo_testing.h"
 #include "sample_schema.h"
 #include "tvx72_upi.h"
 #include "tvx_engine.h"
+#include "winsys/env.h"
+#include "winsys/replace_file.h"
 
 namespace {
 
@@ -67,11 +71,11 @@ class ExportTest : public ::testing::Test {
             "CREATE DATABASE LINK quoted_host CONNECT TO orchard IDENTIFIED BY "
             "\"say \"\"cheese\"\"\" USING 'it''s'")
         ->Execute();
-    setenv("TVX_LOCAL", database_->c_str(), 1);
+    winsys::env_set("TVX_LOCAL", *database_);
   }
 
   static void TearDownTestSuite() {
-    unsetenv("TVX_LOCAL");
+    winsys::env_unset("TVX_LOCAL");
     fs::remove_all(*root_);
     delete root_;
     delete database_;
@@ -154,9 +158,12 @@ TEST_F(ExportTest, AnEmptyExportIsOneRecordByteForByte) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The sample database: the local one of every export of the suite.
+std::string sample_database() { return winsys::env_get("TVX_LOCAL").value_or(""); }
+
 // Runs statements as `user` on the sample database.
 void run_as(const char* user, const char* password, const std::vector<std::string>& sqls) {
-  auto session = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), user, password);
+  auto session = tvx::engine::LogOn(sample_database(), user, password);
   for (const std::string& sql : sqls) session->Prepare(sql)->Execute();
 }
 
@@ -167,7 +174,7 @@ void as_orchard(const std::vector<std::string>& sqls) {
 // Changes the catalog behind the engine's back, as a damaged or foreign database would have it.
 void doctor_catalog(const std::string& sql) {
   sqlite3* db = nullptr;
-  const fs::path dir(std::getenv("TVX_LOCAL"));
+  const fs::path dir(sample_database());
   fs::path file;
   for (const auto& entry : fs::directory_iterator(dir))
     if (entry.is_regular_file() && file.empty()) file = entry.path();
@@ -183,7 +190,7 @@ void doctor_catalog(const std::string& sql) {
 // from their internal forms, everything else byte for byte.
 void expect_rows_as_in_database(const dumpread::Table& table, const std::string& owner) {
   SCOPED_TRACE(table.name);
-  auto session = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "SYSTEM", kSystemPassword);
+  auto session = tvx::engine::LogOn(sample_database(), "SYSTEM", kSystemPassword);
   auto statement = session->Prepare("SELECT * FROM \"" + owner + "\".\"" + table.name + "\"");
   statement->Execute();
   std::vector<tvx::engine::Value> row;
@@ -220,7 +227,7 @@ void expect_rows_as_in_database(const dumpread::Table& table, const std::string&
 
 // The first value of the first row of a query run as SYSTEM on the sample database.
 std::string first_value(const std::string& sql) {
-  auto session = tvx::engine::LogOn(std::getenv("TVX_LOCAL"), "SYSTEM", kSystemPassword);
+  auto session = tvx::engine::LogOn(sample_database(), "SYSTEM", kSystemPassword);
   auto statement = session->Prepare(sql);
   statement->Execute();
   std::vector<tvx::engine::Value> row;
@@ -846,6 +853,82 @@ TEST_F(ExportTest, AWriteFailureEndsTheExport) {
   EXPECT_NE(failed, std::string::npos) << l;
   EXPECT_EQ(l.find("TREES"), std::string::npos) << l;
   EXPECT_EQ(dump().size() % 2048, 0u);
+}
+
+// The report numbers in `text` ("EXP-00002", ...) but the verdict of a failed export (0) and
+// the system's reason that follows a report (222).
+std::vector<std::string> failure_reports(const std::string& text) {
+  std::vector<std::string> found;
+  for (std::size_t at = text.find("EXP-"); at != std::string::npos; at = text.find("EXP-", at + 1)) {
+    const std::string number = text.substr(at, 9);
+    if (number != "EXP-00000" && number != "EXP-00222") found.push_back(number);
+  }
+  return found;
+}
+
+// The dump and the log fail at their creation, at any write, at the flush to the disk or at
+// taking their names, each at its 1st, 2nd, ... call: the export does not succeed, one report
+// names the failure (the system's reason follows it), and nothing is left half-written: an
+// old log is whole when the new one failed, a dump that failed is not there, and no
+// temporary file stays.
+TEST_F(ExportTest, EveryFailureToWriteTheDumpOrTheLogIsReportedOnce) {
+  // A view this long makes a dump that goes to the disk in several writes.
+  const std::string text = "SELECT variety" + std::string(140000, ' ') + "FROM trees";
+  static_assert(140000 > 2 * EXU_STAGEDRECS * EXU_RECLEN);
+  as_orchard({"CREATE VIEW wide_view AS " + text});
+  const fs::path dump_path = out_ / "expdat.dmp";
+  const fs::path log_path = out_ / "export.log";
+  const auto run = [&] {
+    export_objs o = objects("ORCHARD", kSamplePassword);
+    o.views = list({"ORCHARD.WIDE_VIEW"});
+    return Export(&o);
+  };
+  ASSERT_EQ(run(), 0) << log();
+  const std::string whole_body = body();
+  const std::string old_log = "the log of an earlier export";
+  exu_enable_console();  // the report of a log that fails can reach the console only
+
+  std::map<winsys::testing::ReplaceStep, int> failures;
+  winsys::testing::ForEachReplaceFailure([&](winsys::testing::ReplaceStep step, int n) {
+    SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(step) << " call " << n);
+    fs::remove(dump_path);
+    std::ofstream(log_path, std::ios::binary) << old_log;
+    testing::internal::CaptureStderr();
+    const int result = run();
+    const std::string console = testing::internal::GetCapturedStderr();
+    if (!winsys::testing::ReplaceStepFailed()) {
+      EXPECT_EQ(result, 0) << console;
+      EXPECT_EQ(body(), whole_body);
+      return;
+    }
+    ++failures[step];
+    EXPECT_EQ(result, 3) << console;
+    const std::vector<std::string> reports = failure_reports(console);
+    ASSERT_EQ(reports.size(), 1u) << console;
+    if (log() == old_log) {
+      // The log failed: it could not be made or completed, and the dump, when it was
+      // made, is whole.
+      EXPECT_EQ(reports[0], "EXP-00028") << console;
+      if (step != winsys::testing::ReplaceStep::kOpen) {
+        EXPECT_EQ(body(), whole_body);
+      }
+    } else {
+      // The dump failed: the log tells it once, and no dump is there.
+      EXPECT_TRUE(reports[0] == "EXP-00002" || reports[0] == "EXP-00028") << console;
+      EXPECT_EQ(failure_reports(log()), reports) << log();
+      EXPECT_NE(log().find("\nEXP-00000: "), std::string::npos) << log();
+      EXPECT_FALSE(fs::exists(dump_path));
+    }
+    for (const auto& entry : fs::directory_iterator(out_))
+      EXPECT_TRUE(entry.path() == dump_path || entry.path() == log_path) << entry.path();
+  });
+  as_orchard({"DROP VIEW wide_view"});
+  // Both files at each step; the dump in several writes, the log in at least one.
+  using winsys::testing::ReplaceStep;
+  EXPECT_EQ(failures[ReplaceStep::kOpen], 2);
+  EXPECT_GE(failures[ReplaceStep::kWrite], 4);
+  EXPECT_EQ(failures[ReplaceStep::kSync], 2);
+  EXPECT_EQ(failures[ReplaceStep::kRename], 2);
 }
 
 // A user name that is not an upper-case simple name goes quoted in CONNECT, so a blank or a

@@ -8,9 +8,11 @@
 #include "exurcv.h"
 #include "pelin.h"
 #include "tvx72_upi.h"
+#include "winsys/env_testing.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,10 +49,6 @@ class Report : public ::testing::Test {
     log_ = dir_ / "export.log";
     dump_ = dir_ / "expdat.dmp";
 
-    const char* msgdir = std::getenv("KYT_MSGDIR");
-    had_msgdir_ = msgdir != nullptr;
-    if (had_msgdir_) saved_msgdir_ = msgdir;
-    unsetenv("KYT_MSGDIR");  // the directory the build wrote to
 
     exuenv = exuenvd{};
     lxldini(&exuenv.cbk);
@@ -68,16 +66,21 @@ class Report : public ::testing::Test {
     lxlterm(&glo_);
     lxldfcb(&exuenv.cbk);
     exuenv = exuenvd{};
-    if (had_msgdir_) setenv("KYT_MSGDIR", saved_msgdir_.c_str(), 1);
     fs::remove_all(dir_);
   }
 
   void open_log() { exu_open_log(log_.c_str(), dump_.c_str()); }
-  std::string log() const { return read_file(log_); }
+  // The log as written so far: it takes its name only when it is closed.
+  static std::string log() {
+    struct stat st {};
+    if (exuenv.logfile <= 0 || fstat(exuenv.logfile, &st) != 0) return "";
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    return pread(exuenv.logfile, text.data(), text.size(), 0) == st.st_size ? text : "";
+  }
 
   fs::path dir_, log_, dump_;
-  bool had_msgdir_ = false;
-  std::string saved_msgdir_;
+  // The directory the build wrote the message file to.
+  winsys::testing::ScopedEnv msgdir_{"KYT_MSGDIR", std::nullopt};
   lxglo glo_{};
   lxhnd hnd_{};
 };
