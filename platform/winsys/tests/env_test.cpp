@@ -10,6 +10,8 @@
 
 namespace {
 
+// These tests make environments that env_set never leaves (one name in several spellings) and
+// look at what the C library holds, so they alone call it directly.
 class EnvTest : public ::testing::Test {
  protected:
   void TearDown() override {
