@@ -1,8 +1,6 @@
 // BeginExport and EndExport.
 #include "exubeg.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 

@@ -7,7 +7,6 @@
 #include "winsys/replace_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
