@@ -1,7 +1,8 @@
 // The statement texts of the whole-database and user modes. Each group has the variant of
 // the whole database (ordered by owner), of the export user's own objects (owner = USER) and
 // of one other owner (bound as :1). SYS's objects are the dictionary itself and are never
-// exported as tables.
+// exported as tables. Sequences and stored code come in the order they were created, so a
+// package comes before its body.
 #include "exusmd.h"
 
 #include "exusts.h"
@@ -78,9 +79,9 @@ void exuiss_modes() {
       "SELECT name, space, fileno, blockno, public$ FROM sys.exu7rsg WHERE name != 'SYSTEM'";
   exusts[28] = EXU_LINK_ITEMS "WHERE owner = USER";
   exusts[63] = EXU_LINK_ITEMS "WHERE ownerid = :1";
-  exusts[43] = EXU_SEQUENCE_ITEMS "WHERE ownerid != 0 ORDER BY ownerid";
-  exusts[44] = EXU_SEQUENCE_ITEMS "WHERE owner = USER";
-  exusts[64] = EXU_SEQUENCE_ITEMS "WHERE ownerid = :1";
+  exusts[43] = EXU_SEQUENCE_ITEMS "WHERE ownerid != 0 ORDER BY ownerid, objid";
+  exusts[44] = EXU_SEQUENCE_ITEMS "WHERE owner = USER ORDER BY objid";
+  exusts[64] = EXU_SEQUENCE_ITEMS "WHERE ownerid = :1 ORDER BY objid";
   exusts[47] = EXU_REF_ITEMS "ORDER BY ownerid";
   exusts[51] = EXU_REF_ITEMS "WHERE owner = USER";
   exusts[52] = EXU_REF_ITEMS "WHERE ownerid = :1";
@@ -97,9 +98,9 @@ void exuiss_modes() {
       "SELECT userid, name, action, success, failure FROM sys.exu7aud";
   exusts[72] = "SELECT profile#, name FROM sys.exu7prf WHERE profile# != 0";
   exusts[73] = "SELECT resname, limit FROM sys.exu7prr WHERE profile# = :1";
-  exusts[74] = EXU_PROCEDURE_ITEMS "ORDER BY ownerid";
-  exusts[75] = EXU_PROCEDURE_ITEMS "WHERE owner = USER";
-  exusts[76] = EXU_PROCEDURE_ITEMS "WHERE ownerid = :1";
+  exusts[74] = EXU_PROCEDURE_ITEMS "ORDER BY ownerid, objid";
+  exusts[75] = EXU_PROCEDURE_ITEMS "WHERE owner = USER ORDER BY objid";
+  exusts[76] = EXU_PROCEDURE_ITEMS "WHERE ownerid = :1 ORDER BY objid";
   exusts[77] = "SELECT source FROM sys.exu7spr WHERE obj# = :1 ORDER BY line";
   exusts[88] = EXU_SNAPSHOT_ITEMS "WHERE owner = USER";
   exusts[89] = EXU_SNAPSHOT_ITEMS "WHERE ownerid = :1";
@@ -141,9 +142,9 @@ void exuiss_modes() {
   exusts[95] = EXU_TRIGGER_ITEMS "WHERE "
       EXU_CUMULATIVE("12", "g.ownerid", "g.name", "c.objid = g.baseobj") " ORDER BY ownerid";
   exusts[96] = EXU_PROCEDURE_ITEMS "WHERE "
-      EXU_INCREMENTAL("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid";
+      EXU_INCREMENTAL("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid, objid";
   exusts[97] = EXU_PROCEDURE_ITEMS "WHERE "
-      EXU_CUMULATIVE("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid";
+      EXU_CUMULATIVE("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid, objid";
   exusts[98] = EXU_SNAPSHOT_ITEMS "WHERE "
       EXU_INCREMENTAL("13", "n.ownerid", "n.name", "c.ownerid = n.ownerid AND c.name = n.name")
       " ORDER BY ownerid";

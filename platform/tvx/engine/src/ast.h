@@ -158,6 +158,18 @@ enum class StmtKind {
   kRevoke,
   kBlock,
   kComment,
+  // Sequences, profiles, stored code and triggers (object_ast.h).
+  kCreateSequence,
+  kAlterSequence,
+  kDropSequence,
+  kCreateProfile,
+  kAlterProfile,
+  kDropProfile,
+  kCreateStoredCode,
+  kAlterStoredCode,
+  kDropStoredCode,
+  kCreateTrigger,
+  kDropTrigger,
 };
 
 struct Stmt {
@@ -303,6 +315,7 @@ struct UserRoleStmt : Stmt {
   Name password;
   Name default_tablespace;
   Name temporary_tablespace;
+  Name profile;          // PROFILE: empty when not given
   bool cascade = false;  // DROP USER ... CASCADE
 };
 

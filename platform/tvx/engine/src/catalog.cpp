@@ -83,6 +83,7 @@ CREATE TABLE tvx_parameters(num INTEGER PRIMARY KEY, name TEXT UNIQUE, type INTE
 CREATE TABLE tvx_privilege_map(privilege INTEGER PRIMARY KEY, name TEXT UNIQUE);
 )sql");
   EnsureChangeTable(db);
+  EnsureObjectTables(db);
 }
 
 void EnsureChangeTable(Db& db) {
@@ -96,6 +97,7 @@ void MarkChanged(Db& db, int64_t obj_id) {
     SqlStmt s = db.Prepare("SELECT max(" + ColumnIdent("EXPID") + ") FROM " +
                            SqlIdent(PhysicalName(incvid->id)));
     if (s.Step() && !s.IsNull(0)) stamp = s.Int(0);
+    if (Meta(db, "export_running") == "1") ++stamp;
   }
   // An unchanged stamp is not written again.
   db.Prepare(
@@ -104,6 +106,12 @@ void MarkChanged(Db& db, int64_t obj_id) {
       .Bind(1, obj_id)
       .Bind(2, stamp)
       .Run();
+}
+
+void ClaimExportNumber(Db& db) { SetMeta(db, "export_running", "1"); }
+
+void ReleaseExportNumber(Db& db) {
+  db.Prepare("DELETE FROM tvx_meta WHERE key = 'export_running'").Run();
 }
 
 std::string Meta(Db& db, const std::string& key) {
@@ -135,7 +143,7 @@ std::optional<ObjectInfo> FindObject(Db& db, const std::string& owner, const std
 
 int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
                   const std::string& type, const std::string& tablespace) {
-  int ns = type == "INDEX" ? kIndexSpace : kTableSpace;
+  int ns = NamespaceOf(type);
   SqlStmt s = db.Prepare(
       "INSERT INTO tvx_objects(owner, name, type, namespace, tablespace, created) "
       "VALUES(?1, ?2, ?3, ?4, ?5, tvx_sysdate())");
@@ -152,10 +160,16 @@ int64_t AddObject(Db& db, const std::string& owner, const std::string& name,
 }
 
 void RemoveObject(Db& db, int64_t id) {
-  static const char* const kTables[] = {"tvx_columns",   "tvx_views",     "tvx_comments",
-                                        "tvx_tab_privs", "tvx_synonyms",  "tvx_snapshots",
-                                        "tvx_indexes",   "tvx_changes",   "tvx_col_privs",
-                                        "tvx_clusters",  "tvx_objects"};
+  // A table's triggers go with it.
+  std::vector<int64_t> triggers;
+  SqlStmt t = db.Prepare("SELECT obj_id FROM tvx_triggers WHERE table_obj_id = ?1");
+  t.Bind(1, id);
+  while (t.Step()) triggers.push_back(t.Int(0));
+  for (int64_t trigger : triggers) RemoveObject(db, trigger);
+  static const char* const kTables[] = {
+      "tvx_columns",   "tvx_views",     "tvx_comments",  "tvx_tab_privs",   "tvx_synonyms",
+      "tvx_snapshots", "tvx_indexes",   "tvx_changes",   "tvx_col_privs",   "tvx_clusters",
+      "tvx_sequences", "tvx_stored_code", "tvx_source",  "tvx_triggers",    "tvx_objects"};
   for (const char* t : kTables)
     db.Prepare(std::string("DELETE FROM ") + t + " WHERE obj_id = ?1").Bind(1, id).Run();
   db.Prepare("DELETE FROM tvx_ind_columns WHERE index_obj_id = ?1").Bind(1, id).Run();

@@ -28,9 +28,13 @@ constexpr size_t kMaxLinkNameLength = 128;      // a link's name, also as a syno
 constexpr size_t kMaxLinkHostLength = 255;      // a link's connect string
 constexpr size_t kMaxSnapshotNextLength = 200;  // a snapshot's NEXT expression
 
-// Object namespaces: tables, views, snapshots and synonyms share one per owner; indexes
-// have their own.
-enum Namespace : int { kTableSpace = 1, kIndexSpace = 4 };
+// Object namespaces: tables, views, snapshots, synonyms, sequences and stored code share one
+// per owner; package bodies, triggers and indexes have their own.
+enum Namespace : int { kTableSpace = 1, kBodySpace = 2, kTriggerSpace = 3, kIndexSpace = 4 };
+// The namespace of an object of `type`.
+int NamespaceOf(const std::string& type);
+// Sequences, stored code and triggers: kinds that live in the catalog alone.
+bool IsStoredObjectType(const std::string& type);
 
 struct ColumnInfo {
   std::string name;
@@ -88,6 +92,15 @@ void RemoveObject(Db& db, int64_t id);
 // stamps get their table at log-on.
 void EnsureChangeTable(Db& db);
 void MarkChanged(Db& db, int64_t obj_id);
+// A recorded export holds the number after SYS.INCVID's from its start (it reads it FOR
+// UPDATE) until it moves the number on: what changes meanwhile is stamped with the running
+// export's number, since that export may have read it before the change.
+void ClaimExportNumber(Db& db);
+void ReleaseExportNumber(Db& db);
+
+// The tables of sequences, profiles, stored code and triggers (object_catalog.cpp);
+// databases made before them get them at log-on.
+void EnsureObjectTables(Db& db);
 
 std::vector<ColumnInfo> Columns(Db& db, int64_t obj_id);
 void SetColumns(Db& db, int64_t obj_id, const std::vector<ColumnInfo>& columns);

@@ -82,7 +82,16 @@ const std::vector<std::string>& SystemPrivileges() {
                                              "CREATE ANY SNAPSHOT",
                                              "ALTER ANY SNAPSHOT",
                                              "DROP ANY SNAPSHOT",
-                                             "ALTER DATABASE"};
+                                             "ALTER DATABASE",
+                                             "CREATE PROFILE",
+                                             "ALTER PROFILE",
+                                             "DROP PROFILE",
+                                             "ALTER ANY SEQUENCE",
+                                             "DROP ANY SEQUENCE",
+                                             "ALTER ANY PROCEDURE",
+                                             "DROP ANY PROCEDURE",
+                                             "CREATE ANY TRIGGER",
+                                             "DROP ANY TRIGGER"};
   return p;
 }
 
@@ -104,7 +113,8 @@ const std::vector<RoleDef>& PredefinedRoles() {
        {"CREATE ANY TABLE", "ALTER ANY TABLE", "DROP ANY TABLE", "INSERT ANY TABLE",
         "CREATE ANY INDEX", "CREATE ANY VIEW", "CREATE ANY SYNONYM", "CREATE PUBLIC SYNONYM",
         "CREATE USER", "ALTER USER", "CREATE ROLE", "GRANT ANY ROLE", "CREATE PUBLIC DATABASE LINK",
-        "CREATE ANY SNAPSHOT", "COMMENT ANY TABLE", "SELECT ANY TABLE", "EXECUTE ANY PROCEDURE"}},
+        "CREATE ANY SNAPSHOT", "COMMENT ANY TABLE", "SELECT ANY TABLE", "EXECUTE ANY PROCEDURE",
+        "CREATE ANY SEQUENCE", "CREATE ANY PROCEDURE", "CREATE ANY TRIGGER", "CREATE PROFILE"}},
   };
   return roles;
 }

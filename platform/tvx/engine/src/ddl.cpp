@@ -12,7 +12,6 @@
 #include "session_context.h"
 
 namespace tvx::engine {
-namespace {
 
 using namespace ast;
 
@@ -31,6 +30,8 @@ void RequireCreate(SessionContext& ctx, const std::string& owner, const std::str
 void RequireFree(SessionContext& ctx, const std::string& owner, const std::string& name, int ns) {
   if (catalog::FindObject(*ctx.db, owner, name, ns)) Fail(kNameInUse);
 }
+
+namespace {
 
 ColumnInfo FromDef(const ColumnDef& d) {
   ColumnInfo c;

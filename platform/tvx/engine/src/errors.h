@@ -168,6 +168,30 @@ enum MoreCodes : int {
   kCorruptFile = 1578,
   kForeignFile = 205,
   kReadOnlyDatabase = 16000,
+  // Sequences.
+  kNoSuchSequence = 2289,
+  kCurrvalUndefined = 8002,
+  kSequenceExhausted = 8004,
+  kMinNotBelowMax = 4004,
+  kZeroIncrement = 4005,
+  kStartBelowMin = 4006,
+  kMinAboveCurrent = 4007,
+  kStartAboveMax = 4008,
+  kMaxBelowCurrent = 4009,
+  kCacheTooSmall = 4010,
+  kCacheOverCycle = 4013,
+  // Profiles.
+  kInvalidResource = 2376,
+  kInvalidResourceLimit = 2377,
+  kProfileExists = 2379,
+  kNoSuchProfile = 2380,
+  kDefaultProfile = 2381,
+  kProfileInUse = 2382,
+  // Stored code and triggers.
+  kNoSuchObject = 4043,
+  kNoSuchTrigger = 4080,
+  kWhenNeedsRows = 4077,
+  kTextTooLong = 1704,
 };
 
 // The message text of `code` with `arg` put in for its place holder, prefixed "TVX-%05d: ".

@@ -17,7 +17,9 @@ constexpr int N = kNumber, V = kVarchar2, D = kDate, L = kLong;
 // clang-format off
 #define EXU_USERS_SQL                                                                    \
   "SELECT u.name, " EXU_ID_OF("u.name") ", CASE WHEN u.external = 1 THEN NULL ELSE "     \
-  "u.verifier END, u.default_ts, u.temp_ts, 1, 0, 'DEFAULT' FROM tvx_users u"
+  "u.verifier END, u.default_ts, u.temp_ts, 1, coalesce(p.profile_id, 0), "               \
+  "coalesce(f.name, 'DEFAULT') FROM tvx_users u LEFT JOIN tvx_user_profiles p ON "          \
+  "p.user_name = u.name LEFT JOIN tvx_profiles f ON f.profile_id = p.profile_id"
 
 #define EXU_TABLES_SQL                                                                   \
   "SELECT o.obj_id, o.name, o.owner, " EXU_ID_OF("o.owner") ", o.tablespace, "          \

@@ -1,10 +1,11 @@
 // The export views that the whole-database and user exports read beyond a table's own
-// (see export_views.h): tablespaces and their files, privileges, referential constraints,
-// and the object kinds the catalog cannot hold (profiles, quotas, resource costs, rollback
-// segments, sequences, snapshot logs, triggers, stored procedures, statement auditing),
-// whose views answer with no rows.
+// (see export_views.h): tablespaces and their files, profiles, privileges, referential
+// constraints, sequences, triggers and stored code, and the object kinds the catalog cannot
+// hold (quotas, resource costs, rollback segments, snapshot logs, statement auditing), whose
+// views answer with no rows.
 #include <vector>
 
+#include "export_sql.h"
 #include "export_views.h"
 #include "tvx_engine.h"
 
@@ -14,11 +15,7 @@ namespace {
 constexpr int N = kNumber, V = kVarchar2;
 
 // clang-format off
-#define EXU_ID_OF(col)                                                                   \
-  "(CASE " col " WHEN 'SYS' THEN 0 WHEN 'PUBLIC' THEN 1 ELSE (SELECT uu.user_id FROM "   \
-  "tvx_users uu WHERE uu.name = " col ") END)"
 #define EXU_FULL "tvx_holds('EXP_FULL_DATABASE')"
-#define EXU_SEES(owner) "(" EXU_FULL " OR " owner " = tvx_user())"
 // A view of a kind the catalog cannot hold.
 #define EXU_NO_ROWS " WHERE 0"
 
@@ -68,11 +65,16 @@ const std::vector<DictView>& Views() {
        {{"TSID", N, 22}, {"FNAME", V, 257}, {"FSIZE", N, 22}},
        "SELECT t.rowid, lower(t.name) || '.dbf', t.bytes / 2048 FROM tvx_tablespaces t "
        "WHERE " EXU_FULL},
-      {"EXU7PRF", false, {{"PROFILE#", N, 22}, {"NAME", V, 30}}, "SELECT 0, ''" EXU_NO_ROWS},
+      // Profiles, DEFAULT (0) among them, and every resource limit of each in the
+      // dictionary's order: 0 DEFAULT, 2147483647 UNLIMITED.
+      {"EXU7PRF",
+       false,
+       {{"PROFILE#", N, 22}, {"NAME", V, 30}},
+       "SELECT profile_id, name FROM tvx_profiles WHERE " EXU_FULL},
       {"EXU7PRR",
        false,
        {{"PROFILE#", N, 22}, {"RESNAME", V, 32}, {"LIMIT", N, 22}},
-       "SELECT 0, '', 0" EXU_NO_ROWS},
+       "SELECT profile_id, resource, limit_value FROM tvx_profile_limits WHERE " EXU_FULL},
       // System privileges of users and roles; SYS's are the database's own.
       {"EXU7SPV",
        false,
@@ -91,7 +93,14 @@ const std::vector<DictView>& Views() {
        {{"NAME", V, 30}, {"SPACE", V, 30}, {"FILENO", N, 22}, {"BLOCKNO", N, 22},
         {"PUBLIC$", N, 22}},
        "SELECT '', '', 0, 0, 0" EXU_NO_ROWS},
-      {"EXU7SEQ", false, kSequenceColumns, "SELECT '', 0, '', 0, 0, 0, 0, 0, 0, 0, 0, ''" EXU_NO_ROWS},
+      // A sequence's current value is the next one it gives.
+      {"EXU7SEQ",
+       false,
+       kSequenceColumns,
+       "SELECT o.owner, " EXU_ID_OF("o.owner") ", o.name, o.obj_id, q.last_number, "
+       "q.min_value, q.max_value, q.increment_by, q.cache_size, q.cycle_flag = 'Y', "
+       "q.order_flag = 'Y', " EXU_NO_AUDIT " FROM tvx_objects o JOIN tvx_sequences q ON "
+       "q.obj_id = o.obj_id WHERE " EXU_SEES("o.owner")},
       {"EXU7SNL", false, kSnapshotLogColumns, "SELECT '', 0, '', '', ''" EXU_NO_ROWS},
       {"EXU7REF", false, kRefColumns, EXU_REF_SQL " AND " EXU_SEES("o.owner")},
       // The columns of a named constraint, in key order.
@@ -101,9 +110,24 @@ const std::vector<DictView>& Views() {
         {"POSITION", N, 22}},
        "SELECT " EXU_ID_OF("c.owner") ", c.owner, c.constraint_name, c.column_name, "
        "c.position FROM tvx_cons_columns c WHERE " EXU_SEES("c.owner")},
-      {"EXU7TGR", false, kTriggerColumns, "SELECT '', 0, 0, '', '', '', '', '', ''" EXU_NO_ROWS},
-      {"EXU7PRC", false, kProcedureColumns, "SELECT '', 0, '', 0, '', 0, '', ''" EXU_NO_ROWS},
-      {"EXU7SPR", false, kSourceColumns, "SELECT 0, 0, ''" EXU_NO_ROWS},
+      {"EXU7TGR",
+       false,
+       kTriggerColumns,
+       "SELECT o.owner, " EXU_ID_OF("o.owner") ", g.table_obj_id, t.name, t.owner, o.name, "
+       "g.definition, g.when_clause, g.action FROM tvx_triggers g JOIN tvx_objects o ON "
+       "o.obj_id = g.obj_id JOIN tvx_objects t ON t.obj_id = g.table_obj_id WHERE "
+       EXU_SEES("o.owner")},
+      {"EXU7PRC",
+       false,
+       kProcedureColumns,
+       "SELECT o.owner, " EXU_ID_OF("o.owner") ", o.name, o.obj_id, o.type, c.type_no, "
+       "c.stamp, " EXU_NO_AUDIT " FROM tvx_objects o JOIN tvx_stored_code c ON c.obj_id = "
+       "o.obj_id WHERE " EXU_SEES("o.owner")},
+      {"EXU7SPR",
+       false,
+       kSourceColumns,
+       "SELECT s.obj_id, s.line, s.text FROM tvx_source s JOIN tvx_objects o ON o.obj_id = "
+       "s.obj_id WHERE " EXU_SEES("o.owner")},
       // Each object's change stamp (catalog.h), -1 for none; incremental exports compare it
       // with their bookkeeping.
       {"EXU7CHG",

@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "lexer.h"
+#include "object_ast.h"
 
 namespace tvx::engine {
 namespace {
@@ -977,7 +978,7 @@ StmtPtr Parser::UserOrRole(StmtKind kind) {
       ExpectWord("ON");
       TakeName(kInvalidStatement);
     } else if (user && AcceptWord("PROFILE")) {
-      TakeName(kInvalidStatement);
+      s->profile = TakeName(kInvalidStatement);
     } else {
       break;
     }
@@ -1270,6 +1271,7 @@ StmtPtr Parser::Comment() {
 }  // namespace
 
 StmtPtr Parse(std::string_view sql) {
+  if (StmtPtr s = ParseObjectStatement(sql)) return s;
   Parser p(sql);
   return p.Statement();
 }

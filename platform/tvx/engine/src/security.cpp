@@ -4,6 +4,7 @@
 
 #include "catalog.h"
 #include "errors.h"
+#include "profiles.h"
 #include "session_context.h"
 
 namespace tvx::engine {
@@ -116,11 +117,13 @@ void CreateUser(SessionContext& ctx, const UserRoleStmt& s) {
   ins.Bind(4, s.default_tablespace.text.empty() ? "SYSTEM" : s.default_tablespace.text);
   ins.Bind(5, s.temporary_tablespace.text.empty() ? "SYSTEM" : s.temporary_tablespace.text);
   ins.Run();
+  if (!s.profile.text.empty()) SetUserProfile(ctx, s.name.text, s.profile);
 }
 
 void AlterUser(SessionContext& ctx, const UserRoleStmt& s) {
   if (!catalog::UserExists(*ctx.db, s.name.text)) Fail(kNoSuchUser, s.name.text, s.name.pos);
-  bool only_password = s.default_tablespace.text.empty() && s.temporary_tablespace.text.empty();
+  bool only_password = s.default_tablespace.text.empty() && s.temporary_tablespace.text.empty() &&
+                       s.profile.text.empty();
   // Every user may change the own password.
   if (!(s.name.text == ctx.user && only_password)) Require(ctx, "ALTER USER");
   RequireTablespace(ctx, s.default_tablespace);
@@ -142,6 +145,7 @@ void AlterUser(SessionContext& ctx, const UserRoleStmt& s) {
         .Bind(1, s.temporary_tablespace.text)
         .Bind(2, s.name.text)
         .Run();
+  if (!s.profile.text.empty()) SetUserProfile(ctx, s.name.text, s.profile);
 }
 
 // Grants to and by a user or role that is going away.
@@ -183,6 +187,12 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
   ctx.Refresh();
   try {
     for (const auto& [name, type] : owned) {
+      if (IsStoredObjectType(type)) {
+        // A trigger may have gone with its table already.
+        if (auto o = catalog::FindObject(*ctx.db, user, name, NamespaceOf(type)))
+          catalog::RemoveObject(*ctx.db, o->id);
+        continue;
+      }
       if (type == "INDEX") {
         if (!catalog::FindObject(*ctx.db, user, name, kIndexSpace)) continue;  // went with a key
         SqlStmt k = ctx.db->Prepare("SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2");
@@ -215,6 +225,7 @@ void DropUser(SessionContext& ctx, const UserRoleStmt& s) {
   ctx.db->Prepare("DELETE FROM tvx_repcat WHERE sname = ?1").Bind(1, user).Run();
   ctx.db->Prepare("DELETE FROM tvx_repobject WHERE sname = ?1").Bind(1, user).Run();
   ForgetGrantee(ctx, user);
+  ForgetUserProfile(*ctx.db, user);
   ctx.db->Prepare("DELETE FROM tvx_users WHERE name = ?1").Bind(1, user).Run();
 }
 
@@ -289,10 +300,17 @@ bool Reaches(SessionContext& ctx, const std::string& from, const std::string& to
   return false;
 }
 
-const std::vector<std::string>& TablePrivileges() {
-  static const std::vector<std::string> p = {"ALTER",      "DELETE", "INDEX", "INSERT",
-                                             "REFERENCES", "SELECT", "UPDATE"};
-  return p;
+// The object privileges an object of `type` takes; none for a kind that takes no grants.
+const std::vector<std::string>& PrivilegesOf(const std::string& type) {
+  static const std::vector<std::string> table = {"ALTER",      "DELETE", "INDEX", "INSERT",
+                                                 "REFERENCES", "SELECT", "UPDATE"};
+  static const std::vector<std::string> sequence = {"ALTER", "SELECT"};
+  static const std::vector<std::string> code = {"EXECUTE"};
+  static const std::vector<std::string> none;
+  if (type == "TABLE" || type == "VIEW" || type == "SNAPSHOT") return table;
+  if (type == "SEQUENCE") return sequence;
+  if (type == "PROCEDURE" || type == "FUNCTION" || type == "PACKAGE") return code;
+  return none;
 }
 
 // A view is granted on only while its text resolves in what its owner holds directly
@@ -348,11 +366,11 @@ std::vector<ObjectPrivilege> NamedPrivileges(SessionContext& ctx, const GrantStm
       continue;
     }
     if (p == "ALL" || p == "ALL PRIVILEGES") {
-      for (const std::string& t : TablePrivileges()) privs.push_back({t, {}});
+      for (const std::string& t : PrivilegesOf(o.type)) privs.push_back({t, {}});
       continue;
     }
     bool known = false;
-    for (const std::string& t : TablePrivileges()) known = known || t == p;
+    for (const std::string& t : PrivilegesOf(o.type)) known = known || t == p;
     if (!known) Fail(kInvalidPrivilege, {}, s.privilege_pos[i]);
     privs.push_back({p, {}});
   }
@@ -423,8 +441,7 @@ void RevokeOn(SessionContext& ctx, const ObjectInfo& o, const std::string& p,
 
 void ObjectGrant(SessionContext& ctx, const GrantStmt& s, bool grant) {
   auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.object), s.object.object().text);
-  if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
-    Fail(kNoSuchTable, {}, s.object.pos);
+  if (!o || PrivilegesOf(o->type).empty()) Fail(kNoSuchTable, {}, s.object.pos);
   if (grant && o->type == "VIEW") RequireGrantableView(ctx, *o);
   std::vector<ObjectPrivilege> privs = NamedPrivileges(ctx, s, *o, grant);
   for (const Name& g : s.grantees) {

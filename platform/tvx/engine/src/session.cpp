@@ -37,6 +37,13 @@ bool IsDml(ast::StmtKind kind) {
          kind == ast::StmtKind::kDelete;
 }
 
+// A recorded export reads the number after the last one FOR UPDATE of SYS.INCVID.
+bool ReadsExportNumberForUpdate(const SessionContext& ctx, const ast::Select& q) {
+  if (!q.for_update || q.from.size() != 1 || q.from[0].sub) return false;
+  const ast::ObjectName& t = q.from[0].table;
+  return t.link.empty() && OwnerOf(ctx, t) == "SYS" && t.object().text == "INCVID";
+}
+
 }  // namespace
 
 void SessionContext::Refresh() {
@@ -48,6 +55,7 @@ void SessionContext::Refresh() {
 void SessionContext::StampChanged(const ObjectInfo& o) {
   if (o.owner == "SYS" && o.name == "INCVID") {
     stamped.clear();
+    catalog::ReleaseExportNumber(*db);
     catalog::MarkChanged(*db, o.id);
   } else if (stamped.insert(o.id).second) {
     catalog::MarkChanged(*db, o.id);
@@ -124,6 +132,9 @@ class StatementImpl : public Statement {
   void Execute() override {
     rows_ = 0;
     if (IsQuery()) {
+      if (!ctx_.read_only &&
+          ReadsExportNumberForUpdate(ctx_, *static_cast<const ast::SelectStmt&>(*stmt_).query))
+        catalog::ClaimExportNumber(*ctx_.db);
       query_ = std::make_unique<SqlStmt>(ctx_.db->raw(), translated_.sql);
       return;
     }
@@ -157,6 +168,25 @@ class StatementImpl : public Statement {
         case ast::StmtKind::kCreateSnapshot:
         case ast::StmtKind::kDropSnapshot:
           ExecDistributed(ctx_, *stmt_);
+          break;
+        case ast::StmtKind::kCreateSequence:
+        case ast::StmtKind::kAlterSequence:
+        case ast::StmtKind::kDropSequence:
+          ExecSequence(ctx_, *stmt_);
+          break;
+        case ast::StmtKind::kCreateProfile:
+        case ast::StmtKind::kAlterProfile:
+        case ast::StmtKind::kDropProfile:
+          ExecProfile(ctx_, *stmt_);
+          break;
+        case ast::StmtKind::kCreateStoredCode:
+        case ast::StmtKind::kAlterStoredCode:
+        case ast::StmtKind::kDropStoredCode:
+          ExecStoredCode(ctx_, *stmt_);
+          break;
+        case ast::StmtKind::kCreateTrigger:
+        case ast::StmtKind::kDropTrigger:
+          ExecTrigger(ctx_, *stmt_);
           break;
         case ast::StmtKind::kBlock:
           ctx_.block_outputs.clear();
@@ -336,6 +366,7 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
   ctx->db = std::make_unique<Db>(dir + "/" + kDatabaseFile, false);
   RegisterFunctions(ctx->db->raw(), &ctx->rights);
   RegisterExportFunctions(ctx->db->raw(), &ctx->directory);
+  RegisterSequenceFunctions(ctx->db->raw(), &ctx->sequences);
   ctx->db->Exec("PRAGMA case_sensitive_like = ON; PRAGMA legacy_alter_table = ON;");
   // An SQLite file of another program, or of another catalog layout, is not misread.
   std::string file = dir + "/" + kDatabaseFile;
@@ -344,6 +375,7 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
       catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
     Fail(kForeignFile, file);
   catalog::EnsureChangeTable(*ctx->db);
+  catalog::EnsureObjectTables(*ctx->db);
   ctx->cost = HashCostOfText(catalog::Meta(*ctx->db, "hash_cost"));
   std::string os_user = catalog::Meta(*ctx->db, "os_user");
   bool os_match = local && !os_user.empty() && CurrentOsUser() == os_user;

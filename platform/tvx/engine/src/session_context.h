@@ -16,6 +16,7 @@
 #include "errors.h"
 #include "rights.h"
 #include "secrets.h"
+#include "sequences.h"
 #include "sqlite_db.h"
 #include "translate.h"
 
@@ -39,6 +40,7 @@ struct SessionContext {
   // owner, name, connect string, account and sealed password.
   std::map<std::string, std::unique_ptr<Session>> link_sessions;
   bool read_only = false;  // a read-only transaction holds its snapshot until COMMIT or ROLLBACK
+  SequenceValues sequences;  // for CURRVAL
 
   // Tables whose change stamp (catalog.h) this session has written and committed since the
   // database last changed under it: rows change again without another write of the stamp.
@@ -63,6 +65,13 @@ struct SessionContext {
 // The schema of `name` (its owner part, else the session user).
 std::string OwnerOf(const SessionContext& ctx, const ast::ObjectName& name);
 
+// Refuse with 1918 unless `owner` is a user; with 1031 unless the user may CREATE <what>
+// in `owner`'s schema (CREATE ANY <what> elsewhere); with 955 unless the name is free in
+// namespace `ns` (ddl.cpp).
+void RequireOwner(SessionContext& ctx, const std::string& owner);
+void RequireCreate(SessionContext& ctx, const std::string& owner, const std::string& what);
+void RequireFree(SessionContext& ctx, const std::string& owner, const std::string& name, int ns);
+
 // Refuses an action on `o`: 1031 when the user may see it, else 942 as if it did not exist.
 [[noreturn]] void Denied(const SessionContext& ctx, const ObjectInfo& o, int position = -1);
 
@@ -86,6 +95,10 @@ void ExecTableDdl(SessionContext& ctx, const ast::Stmt& stmt);     // ddl.cpp
 void ExecSecurity(SessionContext& ctx, const ast::Stmt& stmt);     // security.cpp
 void ExecDistributed(SessionContext& ctx, const ast::Stmt& stmt);  // distributed.cpp
 uint64_t ExecDml(SessionContext& ctx, const ast::Stmt& stmt);      // dml.cpp
+void ExecSequence(SessionContext& ctx, const ast::Stmt& stmt);     // sequences.cpp
+void ExecProfile(SessionContext& ctx, const ast::Stmt& stmt);      // profiles.cpp
+void ExecStoredCode(SessionContext& ctx, const ast::Stmt& stmt);   // stored_code.cpp
+void ExecTrigger(SessionContext& ctx, const ast::Stmt& stmt);      // triggers.cpp
 
 // Reads [owner.]name of the database behind `link` into a temporary table (distributed.cpp).
 Relation ReadRemote(SessionContext& ctx, const std::string& link,

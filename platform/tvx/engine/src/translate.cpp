@@ -11,6 +11,7 @@
 #include "parser.h"
 #include "resolve.h"
 #include "rights.h"
+#include "sequences.h"
 #include "sqlite_db.h"
 #include "winsys/ascii.h"
 
@@ -486,6 +487,13 @@ std::string Translator::Column(const ast::Expr& e, const Scope& scope, TypeInfo*
       *type = found_col->type;
       return found->sql_alias + "." + ColumnIdent(col);
     }
+  }
+  // [owner.]sequence.NEXTVAL or .CURRVAL, when no column has the name.
+  if (e.text.empty() && n.size() >= 2 && (col == "NEXTVAL" || col == "CURRVAL")) {
+    const std::string owner = n.size() == 3 ? n[0].text : schema_;
+    if (auto sql = SequenceValueSql(db_, *rights_, owner, n[n.size() - 2].text, col == "NEXTVAL",
+                                    type))
+      return *sql;
   }
   Fail(kInvalidColumn, {}, e.pos);
 }
