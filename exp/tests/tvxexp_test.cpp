@@ -709,3 +709,171 @@ TEST_F(ToolTest, GrantsOfViewsAfterTheirCreate) {
   }
   orchard->Prepare("DROP VIEW tall_trees")->Execute();
 }
+
+namespace {
+
+// A 16-bit length of the dump, low byte first.
+std::string le16(std::size_t n) {
+  return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
+}
+
+// A value in pieces: the pieces code, each piece with its length, then a length of 0.
+std::string in_pieces(const std::vector<std::string>& pieces) {
+  std::string out = le16(0xFFFD);
+  for (const std::string& p : pieces) out += le16(p.size()) + p;
+  return out + le16(0);
+}
+
+// A database of the sample schema of its own in `dir`.
+std::string fresh_database(const fs::path& dir) {
+  const std::string database = dir.string();
+  tvx::engine::CreateOptions options;
+  options.sys_password = "objects-sys-pw";
+  options.system_password = kSystemPassword;
+  options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
+  tvx::engine::CreateDatabase(database, options);
+  tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
+  return database;
+}
+
+}  // namespace
+
+// Sequences, profiles, stored code and triggers: each is written by the whole-database and
+// user exports exactly as the exporters write it (grants after the object), and its
+// statements, run on a fresh database as the import runs them, give the same dictionary rows.
+TEST_F(ToolTest, SequencesProfilesStoredCodeAndTriggersRoundTrip) {
+  const std::string database = fresh_database(dir_ / "db");
+  const std::string long_line = "  -- " + std::string(2500, 'x') + "\n";
+  const std::string procedure =
+      "PROCEDURE pick_tree (id IN trees.tree_id%TYPE) AS\n  picked NUMBER := 0;\nBEGIN\n"
+      "  UPDATE trees SET height = height WHERE tree_id = id; -- it's kept\nEND;";
+  const std::string body = "PACKAGE BODY harvest_tools AS\n  PROCEDURE weigh IS BEGIN NULL; END;\n" +
+                           long_line + "END harvest_tools;";
+  const std::string trigger_head = "harvests_weight BEFORE INSERT OR UPDATE OF weight ON harvests "
+                                   "FOR EACH ROW\n";
+  const std::string trigger_action = "BEGIN :new.weight := round(:new.weight, 1); END;";
+  const std::vector<std::pair<std::string, std::string>> setup = {
+      {"ORCHARD", "CREATE SEQUENCE harvest_seq INCREMENT BY 5 START WITH 100 MAXVALUE 1000 "
+                  "CACHE 10 CYCLE ORDER"},
+      {"ORCHARD", "CREATE SEQUENCE countdown INCREMENT BY -1 NOCACHE"},
+      {"ORCHARD", "GRANT SELECT ON harvest_seq TO picker"},
+      {"ORCHARD", "CREATE OR REPLACE " + procedure},
+      {"ORCHARD", "ALTER PROCEDURE pick_tree COMPILE TIMESTAMP '2026-01-02:03:04:05'"},
+      {"ORCHARD", "CREATE PACKAGE harvest_tools AS\n  PROCEDURE weigh;\nEND harvest_tools;"},
+      {"ORCHARD", "ALTER PACKAGE harvest_tools COMPILE TIMESTAMP '2026-01-02:03:04:06'"},
+      {"ORCHARD", "CREATE " + body},
+      {"ORCHARD", "GRANT EXECUTE ON pick_tree TO picker"},
+      {"ORCHARD", "CREATE TRIGGER " + trigger_head + "WHEN (new.weight > 0) " + trigger_action},
+      {"SYSTEM", "CREATE PROFILE pickers LIMIT SESSIONS_PER_USER 2 CONNECT_TIME UNLIMITED "
+                 "PRIVATE_SGA 16K"},
+      {"SYSTEM", "ALTER USER picker PROFILE pickers"},
+  };
+  const auto session = [&](const std::string& db, const std::string& user) {
+    return tvx::engine::LogOn(db, user, user == "SYSTEM" ? kSystemPassword : kSamplePassword);
+  };
+  for (const auto& [user, sql] : setup) session(database, user)->Prepare(sql)->Execute();
+  // Numbers drawn move the sequence on: the export starts it where it stands.
+  auto orchard = session(database, "ORCHARD");
+  EXPECT_EQ(rows_of(*orchard, "SELECT harvest_seq.NEXTVAL FROM dual"),
+            (std::vector<std::string>{"100"}));
+  EXPECT_EQ(rows_of(*orchard, "SELECT harvest_seq.nextval, orchard.harvest_seq.currval FROM dual"),
+            (std::vector<std::string>{"105|105"}));
+
+  const std::string sequences =
+      "\nCREATE SEQUENCE \"HARVEST_SEQ\" MINVALUE 1 MAXVALUE 1000 INCREMENT BY 5 START WITH 110 "
+      "CACHE 10 ORDER CYCLE\nGRANT SELECT ON \"HARVEST_SEQ\" TO \"PICKER\""
+      "\nCREATE SEQUENCE \"COUNTDOWN\" MINVALUE -99999999999999999999999999 MAXVALUE -1 "
+      "INCREMENT BY -1 START WITH -1 NOCACHE NOORDER NOCYCLE";
+  const std::string code =
+      "\nCREATE FORMAT71 PROCEDURE \"PICK_TREE\" \n" +
+      in_pieces({"CREATE ", "PROCEDURE pick_tree (id IN trees.tree_id%TYPE) AS\n",
+                 "  picked NUMBER := 0;\n", "BEGIN\n",
+                 "  UPDATE trees SET height = height WHERE tree_id = id; -- it's kept\n", "END;"}) +
+      "\nALTER PROCEDURE \"PICK_TREE\" COMPILE TIMESTAMP '2026-01-02:03:04:05'"
+      "\nGRANT EXECUTE ON \"PICK_TREE\" TO \"PICKER\""
+      "\nCREATE FORMAT71 PACKAGE \"HARVEST_TOOLS\" \n" +
+      in_pieces({"CREATE ", "PACKAGE harvest_tools AS\n", "  PROCEDURE weigh;\n",
+                 "END harvest_tools;"}) +
+      "\nALTER PACKAGE \"HARVEST_TOOLS\" COMPILE TIMESTAMP '2026-01-02:03:04:06'"
+      "\nCREATE FORMAT71 PACKAGE BODY \"HARVEST_TOOLS\" \n" +
+      // A line longer than a source row goes on in the next one.
+      in_pieces({"CREATE ", "PACKAGE BODY harvest_tools AS\n",
+                 "  PROCEDURE weigh IS BEGIN NULL; END;\n", long_line.substr(0, 2000),
+                 long_line.substr(2000), "END harvest_tools;"});
+  const std::string trigger_text = "CREATE TRIGGER " + trigger_head + " WHEN (new.weight > 0)";
+  const std::string trigger = "\nTABLE \"HARVESTS\"\nCREATE FORMAT71TRIG \n" +
+                              le16(trigger_text.size()) + trigger_text +
+                              le16(trigger_action.size()) + trigger_action + "\nENDTABLE";
+  const std::string profile =
+      "\nCREATE PROFILE \"PICKERS\" LIMIT COMPOSITE_LIMIT DEFAULT SESSIONS_PER_USER 2 "
+      "CPU_PER_SESSION DEFAULT CPU_PER_CALL DEFAULT LOGICAL_READS_PER_SESSION DEFAULT "
+      "LOGICAL_READS_PER_CALL DEFAULT IDLE_TIME DEFAULT CONNECT_TIME UNLIMITED PRIVATE_SGA 16384";
+
+  setenv("TVX_LOCAL", database.c_str(), 1);
+  const ToolRun full = run({system_userid(), "full=y", "file=stdout"}, "");
+  const ToolRun own = run({userid(), "owner=orchard", "file=stdout"}, "");
+  setenv("TVX_LOCAL", (*root_ / "db").c_str(), 1);
+  ASSERT_EQ(full.status, 0) << full.err;
+  ASSERT_EQ(own.status, 0) << own.err;
+  expect_in_order(full.out, {"\nBEGINSYS", profile, "\nCREATE USER \"PICKER\"",
+                             " PROFILE \"PICKERS\"", "\nCONNECT ORCHARD", sequences, "\nENDSYS",
+                             "\nCONNECT ORCHARD", code, trigger, "\nEXIT\n"});
+  // The user mode has no system objects: no profiles; its own sequences, code and triggers.
+  expect_in_order(own.out, {sequences, "\nENDTABLE", code, trigger, "\nEXIT\n"});
+  EXPECT_EQ(own.out.find("CREATE PROFILE"), std::string::npos);
+  EXPECT_EQ(own.out.find("\nCONNECT "), std::string::npos);
+
+  // The import runs each statement; a FORMAT71 value is its pieces joined, a trigger its
+  // text and action.
+  const std::string imported = fresh_database(dir_ / "imported");
+  const auto statements = [](const std::string& records) {
+    std::vector<std::string> out;
+    for (std::size_t at = records.find('\n'); at != std::string::npos;) {
+      const std::size_t next = records.find('\n', at + 1);
+      out.push_back(records.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+      at = next;
+    }
+    return out;
+  };
+  std::vector<std::pair<std::string, std::string>> import;
+  for (const std::string& s : statements(profile)) import.emplace_back("SYSTEM", s);
+  import.emplace_back("SYSTEM", "ALTER USER \"PICKER\" PROFILE \"PICKERS\"");
+  for (const std::string& s : statements(sequences)) import.emplace_back("ORCHARD", s);
+  import.emplace_back("ORCHARD", "CREATE " + procedure);
+  import.emplace_back("ORCHARD",
+                      "ALTER PROCEDURE \"PICK_TREE\" COMPILE TIMESTAMP '2026-01-02:03:04:05'");
+  import.emplace_back("ORCHARD", "GRANT EXECUTE ON \"PICK_TREE\" TO \"PICKER\"");
+  import.emplace_back("ORCHARD", "CREATE PACKAGE harvest_tools AS\n  PROCEDURE weigh;\nEND "
+                                 "harvest_tools;");
+  import.emplace_back("ORCHARD",
+                      "ALTER PACKAGE \"HARVEST_TOOLS\" COMPILE TIMESTAMP '2026-01-02:03:04:06'");
+  import.emplace_back("ORCHARD", "CREATE " + body);
+  import.emplace_back("ORCHARD", trigger_text + trigger_action);
+  for (const auto& [user, sql] : import) {
+    SCOPED_TRACE(sql);
+    EXPECT_NO_THROW(session(imported, user)->Prepare(sql)->Execute());
+  }
+  const char* const dictionary[] = {
+      "SELECT owner, name, curval, minval, maxval, incr, cache, cycle, order$ FROM sys.exu7seq "
+      "ORDER BY name",
+      "SELECT p.name, r.resname, r.limit FROM sys.exu7prf p, sys.exu7prr r WHERE r.profile# = "
+      "p.profile# ORDER BY p.name, r.resname",
+      "SELECT name, profname FROM sys.exu7usr ORDER BY name",
+      // A package body's compilation time is not exported: the import compiles it anew.
+      "SELECT owner, name, type, type#, decode(type#, 11, NULL, timestamp) FROM sys.exu7prc "
+      "ORDER BY name, type",
+      "SELECT p.name, p.type, s.line, s.source FROM sys.exu7prc p, sys.exu7spr s WHERE s.obj# = "
+      "p.objid ORDER BY 1, 2, 3",
+      "SELECT owner, btname, btowner, name, definition, whenclause, action FROM sys.exu7tgr",
+      "SELECT o.object_name, g.grantee, g.priv FROM sys.exu7grs g, all_objects o WHERE o.object_id = "
+      "g.objid AND o.object_type IN ('SEQUENCE', 'PROCEDURE') ORDER BY 1",
+  };
+  auto before = session(database, "SYSTEM");
+  auto after = session(imported, "SYSTEM");
+  for (const char* sql : dictionary) {
+    SCOPED_TRACE(sql);
+    const std::vector<std::string> rows = rows_of(*before, sql);
+    EXPECT_FALSE(rows.empty());
+    EXPECT_EQ(rows_of(*after, sql), rows);
+  }
+}

@@ -29,7 +29,9 @@ void WriteSource(Db& db, int64_t id, const std::string& source) {
   SqlStmt row = db.Prepare("INSERT INTO tvx_source(obj_id, line, text) VALUES(?1, ?2, ?3)");
   int64_t line = 0;
   for (size_t at = 0; at < source.size();) {
-    const size_t end = std::min({source.find('\n', at) + 1, source.size(), at + kMaxSourceRow});
+    const size_t line_end = source.find('\n', at);
+    const size_t end = std::min(line_end == std::string::npos ? source.size() : line_end + 1,
+                                at + kMaxSourceRow);
     sqlite3_reset(row.raw());
     row.Bind(1, id).Bind(2, ++line).Bind(3, std::string_view(source).substr(at, end - at));
     row.Run();
