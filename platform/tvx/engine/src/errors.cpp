@@ -139,6 +139,7 @@ constexpr Message kMessages[] = {
     {kMaxBelowCurrent, "MAXVALUE cannot be made to be less than the current value"},
     {kCacheTooSmall, "the number of values to CACHE must be greater than 1"},
     {kCacheOverCycle, "number to CACHE must be less than one cycle"},
+    {kCannotAlterStart, "cannot alter starting sequence number"},
     {kInvalidResource, "invalid or redundant resource"},
     {kInvalidResourceLimit, "invalid resource limit"},
     {kProfileExists, "profile %s already exists"},

@@ -180,6 +180,7 @@ enum MoreCodes : int {
   kMaxBelowCurrent = 4009,
   kCacheTooSmall = 4010,
   kCacheOverCycle = 4013,
+  kCannotAlterStart = 2283,
   // Profiles.
   kInvalidResource = 2376,
   kInvalidResourceLimit = 2377,

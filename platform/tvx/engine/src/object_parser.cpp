@@ -239,6 +239,8 @@ class ObjectParser {
       if (AcceptWord("INCREMENT")) {
         ExpectWord("BY");
         s->increment = Integer();
+      } else if (kind == StmtKind::kAlterSequence && IsWord("START")) {
+        ErrorHere(kCannotAlterStart);
       } else if (kind == StmtKind::kCreateSequence && AcceptWord("START")) {
         ExpectWord("WITH");
         s->start = Integer();
