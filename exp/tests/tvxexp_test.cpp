@@ -877,3 +877,35 @@ TEST_F(ToolTest, SequencesProfilesStoredCodeAndTriggersRoundTrip) {
     EXPECT_EQ(rows_of(*after, sql), rows);
   }
 }
+
+// A change committed while a recorded export runs, after the export has written the table,
+// is exported by the next incremental export; a change made before the export started is not
+// exported again.
+TEST_F(ToolTest, AChangeDuringARecordedExportGoesWithTheNextIncremental) {
+  const std::string database = fresh_database(dir_ / "db");
+  const std::string shared = std::getenv("TVX_LOCAL");
+  setenv("TVX_LOCAL", database.c_str(), 1);
+  ASSERT_EQ(run({system_userid(), "inctype=complete", "file=complete"}, "").status, 0);
+  auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
+  auto exporter = tvx::engine::LogOn(database, "SYSTEM", kSystemPassword);
+  const auto run_sql = [](tvx::engine::Session& s, const std::string& sql) {
+    rows_of(s, sql);
+  };
+  // An incremental export as the tool runs its bookkeeping, with changes around its start.
+  run_sql(*orchard, "UPDATE trees SET height = height + 1 WHERE tree_id = 1");
+  EXPECT_EQ(rows_of(*exporter, "select expid+1 from sys.incvid for update of expid"),
+            (std::vector<std::string>{"2"}));
+  for (const char* table : {"TREES", "HARVESTS"})
+    run_sql(*exporter, std::string("update sys.incexp  set expid=2, itime=SYSDATE where name = '") +
+                           table + "' and type = 2");
+  run_sql(*orchard, "UPDATE harvests SET weight = weight + 1 WHERE harvest_id = 10");
+  run_sql(*exporter, "update sys.incvid set expid=expid+1");
+  run_sql(*exporter, "insert into sys.incfil(expid,exptype,expfile, expuser,expdate) values "
+                     "(2, 'I', 'by_hand.DMP', 'SYSTEM', sysdate)");
+  exporter->Commit();
+
+  const ToolRun next = run({system_userid(), "inctype=incremental", "file=next"}, "");
+  setenv("TVX_LOCAL", shared.c_str(), 1);
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(table_names(read_file(dir_ / "next.DMP")), (std::vector<std::string>{"HARVESTS"}));
+}
