@@ -435,6 +435,7 @@ const std::vector<DictView>& Views() {
 const DictView* FindDictView(const std::string& name) {
   for (const DictView& v : Views())
     if (name == v.name) return &v;
+  if (const DictView* v = FindObjectDictView(name)) return v;
   return FindExportView(name);
 }
 

@@ -27,6 +27,9 @@ struct DictView {
 // The view of that (upper-case) name, or null.
 const DictView* FindDictView(const std::string& name);
 
+// The views of sequences, stored code, triggers and profiles (object_dictionary.cpp), or null.
+const DictView* FindObjectDictView(const std::string& name);
+
 }  // namespace tvx::engine
 
 #endif

@@ -145,6 +145,11 @@ TEST_F(SampleTest, SequencesGiveTheirNumbers) {
             (Rows{{"35", "5", "60", "10", "0", "1", "0"}}));
   EXPECT_EQ(Sql(orchard, "SELECT object_type FROM all_objects WHERE object_name = 'TREE_IDS'"),
             Rows{{"SEQUENCE"}});
+  EXPECT_EQ(Sql(orchard, "SELECT sequence_name, min_value, max_value, increment_by, cycle_flag, "
+                         "order_flag, cache_size, last_number FROM user_sequences"),
+            (Rows{{"TREE_IDS", "5", "60", "10", "Y", "N", "0", "35"}}));
+  EXPECT_EQ(Sql(As("PICKER"), "SELECT sequence_owner, sequence_name FROM all_sequences"),
+            (Rows{{"ORCHARD", "TREE_IDS"}}));
   Sql(orchard, "DROP SEQUENCE tree_ids");
   EXPECT_EQ(CodeOf(orchard, "SELECT tree_ids.nextval FROM dual"), 904);
 }
@@ -172,6 +177,10 @@ TEST_F(SampleTest, ProfilesAndTheirUsers) {
                       "'GATHERER', 'ORCHARD')";
   EXPECT_TRUE(SameRows({{"ORCHARD", "DEFAULT"}, {"PICKER", "PICKERS"}, {"GATHERER", "PICKERS"}},
                        Sql(system, users), false));
+  EXPECT_EQ(Sql(system, "SELECT resource_name, limit FROM sys.dba_profiles WHERE profile = "
+                        "'PICKERS' AND resource_name IN ('CPU_PER_CALL', 'IDLE_TIME', 'CONNECT_TIME')"),
+            (Rows{{"CPU_PER_CALL", "UNLIMITED"}, {"IDLE_TIME", "15"}, {"CONNECT_TIME", "DEFAULT"}}));
+  EXPECT_EQ(CodeOf(As("PICKER"), "SELECT * FROM sys.dba_profiles"), 942);
   Sql(system, "DROP USER gatherer");
   Sql(system, "DROP PROFILE pickers CASCADE");
   EXPECT_TRUE(SameRows({{"ORCHARD", "DEFAULT"}, {"PICKER", "DEFAULT"}}, Sql(system, users), false));
@@ -212,6 +221,15 @@ TEST_F(SampleTest, StoredCodeAndTriggersGoWithWhatTheyBelongTo) {
             (Rows{{"TREES_GUARD", "TREES",
                    "trees_guard BEFORE DELETE ON trees FOR EACH ROW\n", "old.tree_id < 0",
                    "BEGIN NULL; END;"}}));
+  EXPECT_EQ(Sql(orchard, "SELECT line, text FROM user_source WHERE name = 'TOOLS' AND type = "
+                         "'PACKAGE BODY'"),
+            (Rows{{"1", "PACKAGE BODY tools AS PROCEDURE p IS BEGIN NULL; END; END;"}}));
+  EXPECT_EQ(Sql(orchard, "SELECT trigger_name, trigger_type, triggering_event, table_name, "
+                         "when_clause, status, trigger_body FROM user_triggers ORDER BY 1"),
+            (Rows{{"CRATES_COUNT", "AFTER STATEMENT", "INSERT", "CRATES", "~", "ENABLED",
+                   "BEGIN NULL; END;"},
+                  {"TREES_GUARD", "BEFORE EACH ROW", "DELETE", "TREES", "old.tree_id < 0",
+                   "ENABLED", "BEGIN NULL; END;"}}));
   Sql(orchard, "DROP PACKAGE tools");
   Sql(orchard, "DROP TABLE crates");
   EXPECT_TRUE(SameRows({{"WEIGH", "PROCEDURE"}, {"TREES_GUARD", "TRIGGER"}}, Sql(orchard, mine),
