@@ -23,8 +23,8 @@ struct SequenceValues {
 };
 
 // Registers tvx_nextval(id) and tvx_currval(id) on `db` for the session whose values are
-// `values` (which must outlive the connection's use). NEXTVAL moves the sequence at once,
-// whatever becomes of the statement, as a sequence does.
+// `values` (which must outlive the connection's use). NEXTVAL moves the sequence with the
+// statement that draws the number: a statement that fails gives its numbers back.
 void RegisterSequenceFunctions(sqlite3* db, SequenceValues* values);
 
 // The SQL of owner.name.NEXTVAL (`next`) or .CURRVAL as a NUMBER, or nullopt when `owner`
