@@ -6,6 +6,7 @@
 #ifndef TVX_ENGINE_CATALOG_H
 #define TVX_ENGINE_CATALOG_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -99,8 +100,11 @@ void ClaimExportNumber(Db& db);
 void ReleaseExportNumber(Db& db);
 
 // The tables of sequences, profiles, stored code and triggers (object_catalog.cpp);
-// databases made before them get them at log-on.
+// databases made before them get them at log-on, and their DBA role the system privileges
+// of these objects.
 void EnsureObjectTables(Db& db);
+// Those privileges, the last of the database's system privileges.
+extern const std::array<const char*, 9> kObjectPrivileges;
 
 std::vector<ColumnInfo> Columns(Db& db, int64_t obj_id);
 void SetColumns(Db& db, int64_t obj_id, const std::vector<ColumnInfo>& columns);

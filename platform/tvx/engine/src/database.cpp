@@ -82,17 +82,14 @@ const std::vector<std::string>& SystemPrivileges() {
                                              "CREATE ANY SNAPSHOT",
                                              "ALTER ANY SNAPSHOT",
                                              "DROP ANY SNAPSHOT",
-                                             "ALTER DATABASE",
-                                             "CREATE PROFILE",
-                                             "ALTER PROFILE",
-                                             "DROP PROFILE",
-                                             "ALTER ANY SEQUENCE",
-                                             "DROP ANY SEQUENCE",
-                                             "ALTER ANY PROCEDURE",
-                                             "DROP ANY PROCEDURE",
-                                             "CREATE ANY TRIGGER",
-                                             "DROP ANY TRIGGER"};
-  return p;
+                                             "ALTER DATABASE"};
+  // Those of profiles, sequences, stored code and triggers come last.
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> v = p;
+    v.insert(v.end(), catalog::kObjectPrivileges.begin(), catalog::kObjectPrivileges.end());
+    return v;
+  }();
+  return all;
 }
 
 struct RoleDef {

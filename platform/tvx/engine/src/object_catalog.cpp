@@ -20,6 +20,11 @@ bool IsStoredObjectType(const std::string& type) {
 
 namespace catalog {
 
+const std::array<const char*, 9> kObjectPrivileges = {
+    "CREATE PROFILE",     "ALTER PROFILE",      "DROP PROFILE",
+    "ALTER ANY SEQUENCE", "DROP ANY SEQUENCE",  "ALTER ANY PROCEDURE",
+    "DROP ANY PROCEDURE", "CREATE ANY TRIGGER", "DROP ANY TRIGGER"};
+
 void EnsureObjectTables(Db& db) {
   // A database that has them is not written to (it may be open read-only).
   if (db.QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1",
@@ -54,6 +59,22 @@ INSERT INTO tvx_profiles(profile_id, name) VALUES(0, 'DEFAULT');
     sqlite3_reset(limit.raw());
     limit.Bind(1, resource).Bind(2, kUnlimited);
     limit.Run();
+  }
+  // A database made before these objects: its privileges go on after its last one, and its
+  // DBA role holds them as it holds every other. (A new database is filled after this.)
+  SqlStmt last = db.Prepare("SELECT min(privilege) FROM tvx_privilege_map");
+  if (!last.Step() || last.IsNull(0)) return;
+  int64_t number = last.Int(0);
+  for (const char* privilege : kObjectPrivileges) {
+    db.Prepare("INSERT OR IGNORE INTO tvx_privilege_map(privilege, name) VALUES(?1, ?2)")
+        .Bind(1, --number)
+        .Bind(2, privilege)
+        .Run();
+    db.Prepare(
+          "INSERT OR IGNORE INTO tvx_sys_privs(grantee, privilege, admin_option) VALUES('DBA', "
+          "?1, 'YES')")
+        .Bind(1, privilege)
+        .Run();
   }
 }
 

@@ -1,5 +1,7 @@
 // Sequences, profiles, stored code and triggers on the sample database: what each statement
 // keeps in the dictionary, what it refuses, and how the objects go with their owners.
+#include <sqlite3.h>
+
 #include "sample_fixture.h"
 
 namespace tvx::engine::testing {
@@ -248,6 +250,34 @@ TEST_F(SampleTest, StoredCodeAndTriggersGoWithWhatTheyBelongTo) {
   EXPECT_EQ(Sql(system, "SELECT count(*) FROM sys.exu7spr s WHERE NOT EXISTS (SELECT 1 FROM "
                         "all_objects o WHERE o.object_id = s.obj#)"),
             Rows{{"0"}});
+}
+
+// A database made before these objects gets their tables at the next log-on, and its DBA role
+// their system privileges.
+TEST_F(SampleTest, ADatabaseMadeBeforeTheseObjectsGetsThemAtLogOn) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((db_ + "/tvx.db").c_str(), &raw), SQLITE_OK);
+  const char* older =
+      "DROP TABLE tvx_sequences; DROP TABLE tvx_profiles; DROP TABLE tvx_profile_limits; "
+      "DROP TABLE tvx_user_profiles; DROP TABLE tvx_stored_code; DROP TABLE tvx_source; "
+      "DROP TABLE tvx_triggers; CREATE TEMP TABLE newer AS SELECT name FROM tvx_privilege_map "
+      "WHERE privilege < -(SELECT count(*) - 9 FROM tvx_privilege_map); DELETE FROM "
+      "tvx_sys_privs WHERE privilege IN (SELECT name FROM newer); DELETE FROM "
+      "tvx_privilege_map WHERE name IN (SELECT name FROM newer)";
+  EXPECT_EQ(sqlite3_exec(raw, older, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT count(*) FROM newer WHERE name LIKE '%PROFILE'", -1, &count,
+                     nullptr);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 3);  // the privileges taken away are the newer ones
+  sqlite3_finalize(count);
+  sqlite3_close(raw);
+  auto system = Connect("SYSTEM", "manager");
+  EXPECT_EQ(CodeOf(*system, "CREATE PROFILE pickers LIMIT IDLE_TIME 5"), 0);
+  EXPECT_EQ(Sql(*system, "SELECT count(*) FROM sys.dba_sys_privs WHERE grantee = 'DBA' AND "
+                         "privilege IN ('DROP ANY TRIGGER', 'CREATE PROFILE')"),
+            Rows{{"2"}});
+  EXPECT_EQ(CodeOf(*system, "CREATE SEQUENCE orchard.tree_ids"), 0);
 }
 
 }  // namespace
