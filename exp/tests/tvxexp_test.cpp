@@ -812,6 +812,7 @@ TEST_F(ToolTest, SequencesProfilesStoredCodeAndTriggersRoundTrip) {
   setenv("TVX_LOCAL", database.c_str(), 1);
   const ToolRun full = run({system_userid(), "full=y", "file=stdout"}, "");
   const ToolRun own = run({userid(), "owner=orchard", "file=stdout"}, "");
+  const ToolRun table = run({userid(), "tables=(harvests)", "file=stdout"}, "");
   setenv("TVX_LOCAL", (*root_ / "db").c_str(), 1);
   ASSERT_EQ(full.status, 0) << full.err;
   ASSERT_EQ(own.status, 0) << own.err;
@@ -822,6 +823,9 @@ TEST_F(ToolTest, SequencesProfilesStoredCodeAndTriggersRoundTrip) {
   expect_in_order(own.out, {sequences, "\nENDTABLE", code, trigger, "\nEXIT\n"});
   EXPECT_EQ(own.out.find("CREATE PROFILE"), std::string::npos);
   EXPECT_EQ(own.out.find("\nCONNECT "), std::string::npos);
+  // A table's export ends with its triggers.
+  ASSERT_EQ(table.status, 0) << table.err;
+  expect_in_order(table.out, {"\nCREATE TABLE \"HARVESTS\"", trigger, "\nEXIT\n"});
 
   // The import runs each statement; a FORMAT71 value is its pieces joined, a trigger its
   // text and action.
