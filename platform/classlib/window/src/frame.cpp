@@ -339,6 +339,15 @@ wxFrame* CMDIChildWnd::CreateFrameWindow(wxWindow* pParent, const CString& title
   auto* parent = dynamic_cast<wxMDIParentFrame*>(pParent);
   if (!parent) return nullptr;
   auto* child = new wxMDIChildFrame(parent, wxID_ANY, classlib::ToWx(title));
+#ifdef __WXGTK__
+  // At its first idle step after a child joins, the tabbed parent attaches the active child's
+  // menu bar without asking whether it is attached already. A child stays hidden until its
+  // document is made, and a modal prompt of that document lets the parent idle meanwhile: the
+  // active child is then an older one whose bar is attached, and the toolkit asserts. Its
+  // other idle steps hand the bars from child to child soundly, and a child is activated
+  // when it is shown, so that first step is not needed.
+  parent->m_justInserted = false;
+#endif
   // The child takes the client area at once, so its client code sees its working size.
   if (wxWindow* client = parent->GetClientWindow()) child->SetSize(client->GetClientSize());
   return child;
