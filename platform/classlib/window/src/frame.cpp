@@ -88,9 +88,10 @@ void ShowRecentFiles(wxMenuBar* bar) {
 }  // namespace
 
 CFrameWnd::CFrameWnd() {
-  // View > Toolbar and View > Status Bar show and hide the frame's bars.
+  // View > Toolbar and View > Status Bar show and hide the bars of the top frame: an MDI
+  // child, which has none, answers for its MDI frame's, since its route comes first.
   auto bar = [this](unsigned nID) -> wxWindow* {
-    auto* frame = dynamic_cast<wxFrame*>(GetWindow());
+    auto* frame = dynamic_cast<wxFrame*>(GetTopFrame()->GetWindow());
     if (!frame) return nullptr;
     return nID == ID_VIEW_TOOLBAR ? static_cast<wxWindow*>(frame->GetToolBar())
                                   : static_cast<wxWindow*>(frame->GetStatusBar());
@@ -99,7 +100,7 @@ CFrameWnd::CFrameWnd() {
     MapCommand(nID, [this, bar, nID] {
       if (wxWindow* window = bar(nID)) {
         window->Show(!window->IsShown());
-        GetWindow()->SendSizeEvent();
+        GetTopFrame()->GetWindow()->SendSizeEvent();
       }
     });
     MapUpdate(nID, [bar, nID](CCmdUI& ui) {

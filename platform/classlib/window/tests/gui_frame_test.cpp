@@ -422,6 +422,34 @@ TEST_F(GuiFrameTest, DocumentsOpenInChildFramesAndCommandsReachTheActiveView) {
   EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt)[0].prompt.filter, "Note Files (*.zpj)|*.zpj|");
 }
 
+// View > Toolbar and View > Status Bar hide and show the main frame's bars, checked while
+// shown, whether the main frame or one of its children is active.
+TEST_F(GuiFrameTest, ToolbarAndStatusBarCommandsToggleTheMainFramesBarsFromAChildToo) {
+  auto* window = static_cast<wxFrame*>(frame_->GetWindow());
+  for (bool child : {false, true}) {
+    SCOPED_TRACE(child ? "a child active" : "no child");
+    if (child) {
+      app_.OnFileNew();
+      classlib_test::PumpEvents();
+      ASSERT_NE(frame_->MDIGetActive(), nullptr);
+    }
+    for (unsigned nID : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+      wxWindow* bar = nID == ID_VIEW_TOOLBAR ? static_cast<wxWindow*>(window->GetToolBar())
+                                            : static_cast<wxWindow*>(window->GetStatusBar());
+      ASSERT_NE(bar, nullptr);
+      for (bool shown : {true, false, true}) {
+        CCmdUI ui = frame_->UpdateFromTop(nID);
+        EXPECT_TRUE(ui.m_bEnabled) << nID;
+        EXPECT_EQ(ui.m_nCheck, shown ? 1 : 0) << nID;
+        EXPECT_EQ(bar->IsShown(), shown) << nID;
+        EXPECT_TRUE(frame_->DoCommand(nID));
+      }
+      EXPECT_FALSE(bar->IsShown()) << nID;
+      EXPECT_TRUE(frame_->DoCommand(nID));
+    }
+  }
+}
+
 TEST_F(GuiFrameTest, AFileThatCannotBeReadLeavesNoDocumentOrFrame) {
   std::string path = (dir_ / "bad.zpj").string();
   std::ofstream(path) << "\x05";  // a string length with no text after it
