@@ -521,6 +521,9 @@ unsigned WxUi::TrackPopupMenu(const CMenu& menu, CPoint screenPoint, CWnd* pOwne
   wxWindow* owner = pOwner && pOwner->GetWindow() ? pOwner->GetWindow() : TopWindow();
   if (!owner) return 0;
   std::unique_ptr<wxMenu> popup(menu.CreateWxMenu());
+  // Update-UI decides, as for the menu bar: a command that nobody handles is disabled. The
+  // toolkit asks nobody for a popup menu by itself.
+  popup->UpdateUI(owner->GetEventHandler());
   wxPoint at = owner->ScreenToClient(wxPoint(screenPoint.x, screenPoint.y));
   int chosen = owner->GetPopupMenuSelectionFromUser(*popup, at);
   return chosen == wxID_NONE ? 0 : CommandFromWx(chosen);

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -448,6 +449,37 @@ TEST_F(GuiFrameTest, ToolbarAndStatusBarCommandsToggleTheMainFramesBarsFromAChil
       EXPECT_TRUE(frame_->DoCommand(nID));
     }
   }
+}
+
+// A real popup menu of the frame asks update-UI about its items, in its submenus too: what
+// nobody handles is disabled, what the route handles stays enabled.
+TEST_F(GuiFrameTest, APopupMenuDisablesTheCommandsNobodyHandles) {
+  CMenu more;
+  more.Item(32772, "Database &Connection").Item(57632, "&Delete");
+  CMenu menu;
+  menu.Item(57601, "&Open").Item(57634, "&Copy").Item(57607, "&Print").Popup("&New", more);
+  classlib::WxUi real;
+  classlib::ScopedUi popups(real);
+  std::map<unsigned, bool> enabled;
+  wxWindow* window = frame_->GetWindow();
+  auto opened = [&](wxMenuEvent& event) {
+    event.Skip();
+    wxMenu* shown = event.GetMenu();
+    if (!shown || shown->GetParent()) return;  // the popup itself, not a submenu of it
+    for (unsigned nID : {57601u, 57634u, 57607u, 32772u, 57632u}) {
+      wxMenuItem* item = shown->FindItem(classlib::WxCommandId(nID));
+      if (item) enabled[nID] = item->IsEnabled();
+    }
+    classlib_test::RunSoon([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+  };
+  window->Bind(wxEVT_MENU_OPEN, opened);
+  window->Raise();
+  classlib_test::PumpEvents();
+  CRect rect = frame_->GetWindowRect();
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, rect.left + 200, rect.top + 200, frame_), 0u);
+  window->Unbind(wxEVT_MENU_OPEN, opened);
+  EXPECT_EQ(enabled, (std::map<unsigned, bool>{
+                         {57601, true}, {57634, false}, {57607, false}, {32772, true}, {57632, false}}));
 }
 
 TEST_F(GuiFrameTest, AFileThatCannotBeReadLeavesNoDocumentOrFrame) {
