@@ -52,7 +52,16 @@ CString FromWx(const wxString& text) {
 
 namespace {
 
-wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+// What a box, prompt or dialog belongs to: the modal dialog in front while one runs (a box
+// that its Help button shows, say), so that it comes back on top when the box goes; else the
+// application's main window.
+wxWindow* TopWindow() {
+  for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it) {
+    auto* dialog = dynamic_cast<wxDialog*>(*it);
+    if (dialog && dialog->IsModal() && dialog->IsShown()) return dialog;
+  }
+  return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
 
 wxBitmap IconBitmap(StandardIcon icon) {
   wxArtID id;
