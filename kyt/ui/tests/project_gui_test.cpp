@@ -246,11 +246,13 @@ TEST_F(ProjectGuiTest, CreateFillSaveCloseReopenAndExportAProject) {
   }
 }
 
-// A table dragged by the pointer from the Vistrel window's list, held over the project
-// window's tab until that window comes forward, and let go over its list: a copy, so nothing
-// is asked and the Vistrel list keeps the table; the project window shows it as its one row,
-// and the project file holds it as its one member, reached as the local database's user.
-TEST_F(ProjectGuiTest, ATableDraggedByThePointerOntoTheProjectWindowBecomesItsMember) {
+// Tables dragged by the pointer from the Vistrel window's list, held over the project
+// window's tab until that window comes forward, and let go over its list. A plain drag copies:
+// nothing is asked. A drag with Ctrl held moves: the Vistrel window asks whether to drop the
+// table from the database, and No keeps it there. Either way the Vistrel list keeps the table,
+// the project window shows it as its next row, and the project file holds it as its next
+// member, reached as the local database's user.
+TEST_F(ProjectGuiTest, TablesDraggedByThePointerOntoTheProjectWindowBecomeItsMembers) {
   Start();
   ui_.QueueFile(CString(project_.c_str()));
   ASSERT_TRUE(frame_->DoCommand(kIdNewProject));
@@ -258,48 +260,71 @@ TEST_F(ProjectGuiTest, ATableDraggedByThePointerOntoTheProjectWindowBecomesItsMe
   ASSERT_NE(ProjectView(), nullptr);
   wxWindow* project = ProjectView()->GetParentFrame()->GetWindow();
   wxListCtrl* members = WxList(ProjectView());
-  Vistrel()->MDIActivate();
-  ShowAndSelect("Table", {"HARVESTS"});
   wxListCtrl* tables = WxList(Vistrel()->m_pListPane);
-  for (int i = 0; i < 100 && !tables->IsShownOnScreen(); ++i) {
-    wxMilliSleep(10);
+
+  struct Case {
+    const char* table;
+    bool bControl;
+    std::vector<std::string> questions;
+  };
+  const Case cases[] = {
+      {"HARVESTS", false, {}},
+      {"TREES", true, {"Are you sure that you want to delete the selected table(s)?"}},
+  };
+  std::vector<std::string> rows;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    Vistrel()->MDIActivate();
+    ShowAndSelect("Table", {c.table});
+    for (int i = 0; i < 100 && !tables->IsShownOnScreen(); ++i) {
+      wxMilliSleep(10);
+      classlib_test::PumpEvents();
+    }
+    ASSERT_TRUE(tables->IsShownOnScreen());
+    const long row = tables->FindItem(-1, c.table);
+    ASSERT_GE(row, 0);
+    wxRect label;
+    ASSERT_TRUE(tables->GetItemRect(row, label, wxLIST_RECT_LABEL));
+    const wxPoint from = tables->ClientToScreen(label.GetPosition() + wxPoint(label.width / 2, label.height / 2));
+    const wxRect tab = classlib_test::TabScreenRect(project);
+    ASSERT_FALSE(tab.IsEmpty());
+    // Below the rows, where the project window's list will be once it is in front.
+    const wxRect client = tables->GetScreenRect();
+    const wxPoint to(client.x + client.width / 2, client.y + client.height * 2 / 3);
+
+    // What the drag looked like while it ran: the list pane's source, over the project's list.
+    bool ran = false, overMembers = false;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (COleDataSource::GetCurrentDrag() != &Vistrel()->m_pListPane->m_dataSource) return;
+      ran = true;
+      for (wxWindow* w = wxFindWindowAtPoint(wxGetMousePosition()); w; w = w->GetParent())
+        overMembers = overMembers || w == members;
+    });
+    const size_t boxes = ui_.CallsOf(UiCall::kMessageBox).size();
+    if (!c.questions.empty()) ui_.QueueMessageBoxAnswer(IDNO);
+    watch.Start(5);
+    ASSERT_TRUE(classlib_test::DragPointer(from, to, {tab.GetPosition() + tab.GetSize() / 2}, c.bControl))
+        << "no pointer events on this display";
+    watch.Stop();
     classlib_test::PumpEvents();
+
+    EXPECT_TRUE(ran) << "the drag never started";
+    EXPECT_TRUE(overMembers) << "the drag never came over the project's list";
+    EXPECT_EQ(COleDataSource::GetCurrentDrag(), nullptr);
+    rows.push_back(c.table);
+    EXPECT_EQ(Rows(members), rows);
+    EXPECT_EQ(members->GetItemText(long(rows.size()) - 1, 1), "Table");
+    EXPECT_EQ(members->GetItemText(long(rows.size()) - 1, 2), "ORCHARD");
+    std::vector<std::string> asked;
+    std::vector<UiCall> calls = ui_.CallsOf(UiCall::kMessageBox);
+    for (size_t i = boxes; i < calls.size(); ++i) asked.push_back(calls[i].text.str());
+    EXPECT_EQ(asked, c.questions);
+    EXPECT_TRUE(ui_.AllAnswersUsed());
+    Vistrel()->MDIActivate();
+    classlib_test::PumpEvents();
+    EXPECT_GE(tables->FindItem(-1, c.table), 0);  // still in the database
   }
-  ASSERT_TRUE(tables->IsShownOnScreen());
-  const long row = tables->FindItem(-1, "HARVESTS");
-  ASSERT_GE(row, 0);
-  wxRect label;
-  ASSERT_TRUE(tables->GetItemRect(row, label, wxLIST_RECT_LABEL));
-  const wxPoint from = tables->ClientToScreen(label.GetPosition() + wxPoint(label.width / 2, label.height / 2));
-  const wxRect tab = classlib_test::TabScreenRect(project);
-  ASSERT_FALSE(tab.IsEmpty());
-  // Below the rows, where the project window's list will be once it is in front.
-  const wxRect client = tables->GetScreenRect();
-  const wxPoint to(client.x + client.width / 2, client.y + client.height * 2 / 3);
-
-  // What the drag looked like while it ran: the list pane's source, over the project's list.
-  bool ran = false, overMembers = false;
-  wxTimer watch;
-  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (COleDataSource::GetCurrentDrag() != &Vistrel()->m_pListPane->m_dataSource) return;
-    ran = true;
-    for (wxWindow* w = wxFindWindowAtPoint(wxGetMousePosition()); w; w = w->GetParent())
-      overMembers = overMembers || w == members;
-  });
-  watch.Start(5);
-  ASSERT_TRUE(classlib_test::DragPointer(from, to, {tab.GetPosition() + tab.GetSize() / 2}))
-      << "no pointer events on this display";
-  watch.Stop();
-  classlib_test::PumpEvents();
-
-  EXPECT_TRUE(ran) << "the drag never started";
-  EXPECT_TRUE(overMembers) << "the drag never came over the project's list";
-  EXPECT_EQ(COleDataSource::GetCurrentDrag(), nullptr);
-  EXPECT_EQ(Rows(members), std::vector<std::string>{"HARVESTS"});
-  EXPECT_EQ(members->GetItemText(0, 1), "Table");
-  EXPECT_EQ(members->GetItemText(0, 2), "ORCHARD");
-  EXPECT_GE(tables->FindItem(-1, "HARVESTS"), 0);
-  EXPECT_TRUE(ui_.CallsOf(UiCall::kMessageBox).empty());
 
   const std::string file = ReadAll(project_);
   EXPECT_EQ(file.substr(0, 8), "\x07" "7.2.0.1");  // as the project record rewrites it
@@ -308,13 +333,16 @@ TEST_F(ProjectGuiTest, ATableDraggedByThePointerOntoTheProjectWindowBecomesItsMe
   record.m_strPath = project_.c_str();
   CObList read;
   record.ReadProjectFile(read);
-  ASSERT_EQ(read.GetCount(), 1);
-  auto* member = dynamic_cast<CKytOPTable*>(read.GetHead());
-  ASSERT_NE(member, nullptr);
-  EXPECT_EQ(member->m_strName, "HARVESTS");
-  EXPECT_EQ(member->m_strOwner, "ORCHARD");
-  ASSERT_NE(member->GetConnection(), nullptr);
-  EXPECT_EQ(member->GetConnection()->m_strUser, "SYSTEM");
+  std::vector<std::string> names;
+  for (POSITION pos = read.GetHeadPosition(); pos;) {
+    auto* member = dynamic_cast<CKytOPTable*>(read.GetNext(pos));
+    ASSERT_NE(member, nullptr);
+    names.push_back(member->m_strName.str());
+    EXPECT_EQ(member->m_strOwner, "ORCHARD");
+    ASSERT_NE(member->GetConnection(), nullptr);
+    EXPECT_EQ(member->GetConnection()->m_strUser, "SYSTEM");
+  }
+  EXPECT_EQ(names, rows);
   while (!read.IsEmpty()) delete read.RemoveHead();
 }
 

@@ -22,6 +22,7 @@
 
 // Last: the X headers define macros that the others' names would run into.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace classlib_test {
@@ -179,7 +180,7 @@ class MotionCount : public wxEventFilter {
 
 }  // namespace
 
-bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via) {
+bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via, bool bControl) {
   // A connection of its own: the toolkit's is not to be used from another thread.
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
@@ -215,6 +216,8 @@ bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via) {
     };
     auto moveTo = [&](wxPoint at) { XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime); };
     auto button = [&](bool down) { XTestFakeButtonEvent(display, 1, down, CurrentTime); };
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    auto controlKey = [&](bool down) { XTestFakeKeyEvent(display, control, down, CurrentTime); };
     moveTo(from);
     handled(50);
     button(true);
@@ -236,6 +239,10 @@ bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via) {
           XSync(display, False);
         }
       }
+      handled(20);
+    }
+    if (bControl) {
+      controlKey(true);
       handled(20);
     }
     constexpr int kSteps = 20;
@@ -267,6 +274,10 @@ bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via) {
     handled(150);
     button(false);
     handled(100);
+    if (bControl) {
+      controlKey(false);
+      handled(20);
+    }
     done = true;
   });
   // The toolkit takes pointer moves as hints: after one, it drops every move until the program

@@ -43,7 +43,9 @@ void RunSoon(std::function<void()> action);
 // sees every step and the target's answers. Returns when the button is up and the events
 // are handled; false when the display takes no such events. On the way the pointer stops at
 // each point of `via` for a second, as a hand waits over a tab until its page comes forward.
-bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via = {});
+// With `bControl` the Ctrl key is held from the start of the drag until after the release.
+bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via = {},
+                 bool bControl = false);
 
 // Where the toolkit shows the tab of MDI child `child` (children are tabs here), in screen
 // coordinates; empty when it shows none.
