@@ -3,6 +3,7 @@
 
 #include "kyt_ids.h"
 #include "kyt_kinds.h"
+#include "kyt_obj_top.h"
 #include "kyt_oproj.h"
 #include "kyt_resources.h"
 #include "kyt_ui_layer.h"
@@ -41,6 +42,12 @@ unsigned NewObjectWindow(const CKytObj* pTarget) {
   return kind != nullptr && kind->nNewDialog != 0 ? kind->nNewDialog : kKytNoWindow;
 }
 
+// The Projects and Database Connections folders make theirs through the application: its
+// file prompt and its Create Connection dialog, which exist.
+bool NewThroughTheApplication(const CKytObj* pTarget) {
+  return dynamic_cast<const CKytOFProj*>(pTarget) || dynamic_cast<const CKytOFSess*>(pTarget);
+}
+
 }  // namespace
 
 bool KytCommandReady(CKytUiLayer& layer, unsigned nID, const CKytObj* pTarget) {
@@ -51,6 +58,8 @@ bool KytCommandReady(CKytUiLayer& layer, unsigned nID, const CKytObj* pTarget) {
   for (const KytKind& kind : KytKinds()) {
     if (kind.nNewCommand == nID && !layer.HasWindow(NewWindow(kind))) return false;
   }
-  if (nID == kIdNewObject && !layer.HasWindow(NewObjectWindow(pTarget))) return false;
+  if (nID == kIdNewObject && !NewThroughTheApplication(pTarget) &&
+      !layer.HasWindow(NewObjectWindow(pTarget)))
+    return false;
   return true;
 }

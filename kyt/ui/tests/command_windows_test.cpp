@@ -5,6 +5,7 @@
 #include "kyt_command_windows.h"
 #include "kyt_dialog_data.h"
 #include "kyt_kinds.h"
+#include "kyt_obj_top.h"
 #include "kyt_objd.h"
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
@@ -45,17 +46,21 @@ TEST(CommandWindows, ACommandComesAliveWhenEveryWindowItOpensIsRegistered) {
   EXPECT_TRUE(KytCommandReady(layer, kIdOpen, nullptr));
 
   // New Object waits for the dialog of the folder it acts on; where it would make nothing
-  // (the Snapshots folder, a project, no object) it stays held back.
+  // (the Snapshots folder, a project, no object) it stays held back. The Projects and Database
+  // Connections folders make theirs through the application.
   CKytOSessL record;
   CKytOFView views("View", &record);
   CKytOFTable tables("Table", &record);
   CKytOFSnapshot snapshots("Snapshot", &record);
+  CKytOFProj projects("Projects");
+  CKytOFSess connections("Database Connections");
   CKytOProj project;
   struct Target {
     const CKytObj* object;
     bool ready;
   };
   for (const Target& t : {Target{&views, true}, Target{&tables, true}, Target{&snapshots, false},
+                          Target{&projects, true}, Target{&connections, true},
                           Target{&project, false}, Target{nullptr, false}})
     EXPECT_EQ(KytCommandReady(layer, kIdNewObject, t.object), t.ready);
   layer.RegisterDialog(CKytCreateViewData::kTemplate, [] { return nullptr; });  // not built

@@ -2,11 +2,13 @@
 // database: the user creates a project, drops two tables and a user from the Vistrel window
 // on its window, saves, closes, reopens it from the recent-file list and exports it from the
 // project's menu in the Vistrel tree; the dump, the log and what the user is told are read
-// back. Also a project named on the command line or dropped on the main frame.
+// back; a table dragged by the pointer from the Vistrel list onto the project window. Also a
+// project named on the command line or dropped on the main frame.
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -29,6 +31,7 @@
 #include "kyt_lvw_g.h"
 #include "kyt_lvw_p.h"
 #include "kyt_main_frame.h"
+#include "kyt_oproj.h"
 #include "kyt_resources.h"
 #include "kyt_tvw_m.h"
 #include "sample_database.h"
@@ -241,6 +244,106 @@ TEST_F(ProjectGuiTest, CreateFillSaveCloseReopenAndExportAProject) {
   } else {
     EXPECT_TRUE(texts.empty()) << texts.front();
   }
+}
+
+// Tables dragged by the pointer from the Vistrel window's list, held over the project
+// window's tab until that window comes forward, and let go over its list. A plain drag copies:
+// nothing is asked. A drag with Ctrl held moves: the Vistrel window asks whether to drop the
+// table from the database, and No keeps it there. Either way the Vistrel list keeps the table,
+// the project window shows it as its next row, and the project file holds it as its next
+// member, reached as the local database's user.
+TEST_F(ProjectGuiTest, TablesDraggedByThePointerOntoTheProjectWindowBecomeItsMembers) {
+  Start();
+  ui_.QueueFile(CString(project_.c_str()));
+  ASSERT_TRUE(frame_->DoCommand(kIdNewProject));
+  classlib_test::PumpEvents();
+  ASSERT_NE(ProjectView(), nullptr);
+  wxWindow* project = ProjectView()->GetParentFrame()->GetWindow();
+  wxListCtrl* members = WxList(ProjectView());
+  wxListCtrl* tables = WxList(Vistrel()->m_pListPane);
+
+  struct Case {
+    const char* table;
+    bool bControl;
+    std::vector<std::string> questions;
+  };
+  const Case cases[] = {
+      {"HARVESTS", false, {}},
+      {"TREES", true, {"Are you sure that you want to delete the selected table(s)?"}},
+  };
+  std::vector<std::string> rows;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    Vistrel()->MDIActivate();
+    ShowAndSelect("Table", {c.table});
+    for (int i = 0; i < 100 && !tables->IsShownOnScreen(); ++i) {
+      wxMilliSleep(10);
+      classlib_test::PumpEvents();
+    }
+    ASSERT_TRUE(tables->IsShownOnScreen());
+    const long row = tables->FindItem(-1, c.table);
+    ASSERT_GE(row, 0);
+    wxRect label;
+    ASSERT_TRUE(tables->GetItemRect(row, label, wxLIST_RECT_LABEL));
+    const wxPoint from = tables->ClientToScreen(label.GetPosition() + wxPoint(label.width / 2, label.height / 2));
+    const wxRect tab = classlib_test::TabScreenRect(project);
+    ASSERT_FALSE(tab.IsEmpty());
+    // Below the rows, where the project window's list will be once it is in front.
+    const wxRect client = tables->GetScreenRect();
+    const wxPoint to(client.x + client.width / 2, client.y + client.height * 2 / 3);
+
+    // What the drag looked like while it ran: the list pane's source, over the project's list.
+    bool ran = false, overMembers = false;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (COleDataSource::GetCurrentDrag() != &Vistrel()->m_pListPane->m_dataSource) return;
+      ran = true;
+      for (wxWindow* w = wxFindWindowAtPoint(wxGetMousePosition()); w; w = w->GetParent())
+        overMembers = overMembers || w == members;
+    });
+    const size_t boxes = ui_.CallsOf(UiCall::kMessageBox).size();
+    if (!c.questions.empty()) ui_.QueueMessageBoxAnswer(IDNO);
+    watch.Start(5);
+    ASSERT_TRUE(classlib_test::DragPointer(from, to, {tab.GetPosition() + tab.GetSize() / 2}, c.bControl))
+        << "no pointer events on this display";
+    watch.Stop();
+    classlib_test::PumpEvents();
+
+    EXPECT_TRUE(ran) << "the drag never started";
+    EXPECT_TRUE(overMembers) << "the drag never came over the project's list";
+    EXPECT_EQ(COleDataSource::GetCurrentDrag(), nullptr);
+    rows.push_back(c.table);
+    EXPECT_EQ(Rows(members), rows);
+    EXPECT_EQ(members->GetItemText(long(rows.size()) - 1, 1), "Table");
+    EXPECT_EQ(members->GetItemText(long(rows.size()) - 1, 2), "ORCHARD");
+    std::vector<std::string> asked;
+    std::vector<UiCall> calls = ui_.CallsOf(UiCall::kMessageBox);
+    for (size_t i = boxes; i < calls.size(); ++i) asked.push_back(calls[i].text.str());
+    EXPECT_EQ(asked, c.questions);
+    EXPECT_TRUE(ui_.AllAnswersUsed());
+    Vistrel()->MDIActivate();
+    classlib_test::PumpEvents();
+    EXPECT_GE(tables->FindItem(-1, c.table), 0);  // still in the database
+  }
+
+  const std::string file = ReadAll(project_);
+  EXPECT_EQ(file.substr(0, 8), "\x07" "7.2.0.1");  // as the project record rewrites it
+  EXPECT_EQ(file.find(kyt_test::kSystemPassword), std::string::npos);
+  CKytOProj record;
+  record.m_strPath = project_.c_str();
+  CObList read;
+  record.ReadProjectFile(read);
+  std::vector<std::string> names;
+  for (POSITION pos = read.GetHeadPosition(); pos;) {
+    auto* member = dynamic_cast<CKytOPTable*>(read.GetNext(pos));
+    ASSERT_NE(member, nullptr);
+    names.push_back(member->m_strName.str());
+    EXPECT_EQ(member->m_strOwner, "ORCHARD");
+    ASSERT_NE(member->GetConnection(), nullptr);
+    EXPECT_EQ(member->GetConnection()->m_strUser, "SYSTEM");
+  }
+  EXPECT_EQ(names, rows);
+  while (!read.IsEmpty()) delete read.RemoveHead();
 }
 
 TEST_F(ProjectGuiTest, AProjectOnTheCommandLineOrDroppedOnTheFrameOpensWithoutARecord) {

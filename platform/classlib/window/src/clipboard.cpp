@@ -39,6 +39,8 @@ wxDataFormat WxFormat(CLIPFORMAT format) {
 }
 
 COleDataSource* g_pCurrentDrag = nullptr;
+// The effect a target of this process took the current drag with (none until a drop).
+DROPEFFECT g_droppedEffect = DROPEFFECT_NONE;
 
 // One format of a drag: rendered by its source when the toolkit asks, or received.
 class FormatData : public wxDataObjectSimple {
@@ -85,6 +87,15 @@ wxDragResult ToDragResult(DROPEFFECT effect) {
   if (effect & DROPEFFECT_MOVE) return wxDragMove;
   if (effect & DROPEFFECT_COPY) return wxDragCopy;
   return wxDragNone;
+}
+
+// What a target tells the toolkit when it takes a drag with `effect`: the action the toolkit
+// suggests, the one it surely allows. Its modifier keys differ from ours (Ctrl allows copy
+// only, Shift move only), and an answer outside what it allows makes it refuse the drop; the
+// target's own effect reaches the target's drop and, in this process, the drag's source.
+wxDragResult AnswerFor(DROPEFFECT effect, wxDragResult suggested) {
+  if (effect == DROPEFFECT_NONE) return wxDragNone;
+  return suggested == wxDragCopy || suggested == wxDragMove ? suggested : ToDragResult(effect);
 }
 
 DROPEFFECT FromDragResult(wxDragResult result) {
@@ -175,10 +186,16 @@ DROPEFFECT COleDataSource::DoDragDrop(CWnd* pSource, DROPEFFECT allowed) {
   for (const Offer& offer : m_offers) composite.Add(new classlib::FormatData(offer.format, this));
   wxDropSource source(composite, pSource->GetWindow());
   classlib::g_pCurrentDrag = this;
+  classlib::g_droppedEffect = DROPEFFECT_NONE;
   wxDragResult result =
       source.DoDragDrop((allowed & DROPEFFECT_MOVE) ? wxDrag_AllowMove : wxDrag_CopyOnly);
   if (classlib::g_pCurrentDrag == this) classlib::g_pCurrentDrag = nullptr;
-  return classlib::FromDragResult(result);
+  DROPEFFECT effect = classlib::FromDragResult(result);
+  // A target of this process says which effect it took; the toolkit knows only its answer.
+  if (effect != DROPEFFECT_NONE && classlib::g_droppedEffect != DROPEFFECT_NONE)
+    effect = (classlib::g_droppedEffect & allowed) ? classlib::g_droppedEffect : DROPEFFECT_COPY;
+  classlib::g_droppedEffect = DROPEFFECT_NONE;
+  return effect;
 }
 
 COleDataSource* COleDataSource::GetCurrentDrag() { return classlib::g_pCurrentDrag; }
@@ -246,16 +263,16 @@ std::unique_ptr<CFile> COleDataObject::GetFileData(CLIPFORMAT format) const {
 class COleDropTarget::Adapter : public wxDropTarget {
  public:
   explicit Adapter(COleDropTarget& owner) : m_owner(owner) { SetDataObject(AnyFormat()); }
-  wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult) override {
+  wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult suggested) override {
     COleDataObject data = Current();
-    m_lastAnswer = classlib::ToDragResult(
-        m_owner.OnDragEnter(m_owner.m_pWnd, &data, classlib::KeyState(), {x, y}));
+    m_lastEffect = m_owner.OnDragEnter(m_owner.m_pWnd, &data, classlib::KeyState(), {x, y});
+    m_lastAnswer = classlib::AnswerFor(m_lastEffect, suggested);
     return m_lastAnswer;
   }
-  wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override {
+  wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override {
     COleDataObject data = Current();
-    m_lastAnswer = classlib::ToDragResult(
-        m_owner.OnDragOver(m_owner.m_pWnd, &data, classlib::KeyState(), {x, y}));
+    m_lastEffect = m_owner.OnDragOver(m_owner.m_pWnd, &data, classlib::KeyState(), {x, y});
+    m_lastAnswer = classlib::AnswerFor(m_lastEffect, suggested);
     return m_lastAnswer;
   }
   void OnLeave() override { m_owner.OnDragLeave(m_owner.m_pWnd); }
@@ -283,8 +300,15 @@ class COleDropTarget::Adapter : public wxDropTarget {
       SetDataObject(AnyFormat());
       data.AttachData(formats, std::move(bytes));
     }
-    DROPEFFECT effect = def == wxDragMove ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
-    return m_owner.OnDrop(m_owner.m_pWnd, &data, effect, {x, y}) ? def : wxDragNone;
+    // The effect of the target's last answer, as the toolkit's action may differ from it.
+    DROPEFFECT effect = (m_lastEffect & DROPEFFECT_MOVE)   ? DROPEFFECT_MOVE
+                        : (m_lastEffect & DROPEFFECT_COPY) ? DROPEFFECT_COPY
+                        : def == wxDragMove                ? DROPEFFECT_MOVE
+                                                           : DROPEFFECT_COPY;
+    const bool inProcess = COleDataSource::GetCurrentDrag() != nullptr;
+    if (!m_owner.OnDrop(m_owner.m_pWnd, &data, effect, {x, y})) return wxDragNone;
+    if (inProcess) classlib::g_droppedEffect = effect;
+    return def;
   }
 
  private:
@@ -320,7 +344,8 @@ class COleDropTarget::Adapter : public wxDropTarget {
   }
 
   COleDropTarget& m_owner;
-  wxDragResult m_lastAnswer = wxDragNone;  // of the last enter or move
+  DROPEFFECT m_lastEffect = DROPEFFECT_NONE;  // the target's, at the last enter or move
+  wxDragResult m_lastAnswer = wxDragNone;     // the toolkit's, of the last enter or move
 };
 
 COleDropTarget::COleDropTarget() = default;

@@ -1,7 +1,6 @@
 // Documents, views and templates.
 #include "classlib/docview.h"
 
-#include <wx/mdi.h>
 #include <wx/panel.h>
 
 #include <algorithm>
@@ -309,15 +308,6 @@ CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, bool bMakeVi
     opened = doc->OnNewDocument();
   }
   if (!opened) {
-    // The toolkit's MDI parent hands the menu bar from child to child at idle time, and a
-    // child that came and went unseen leaves the bars in a state where it attaches the next
-    // active child's bar twice (asserting). It sees this child once, as it would have after
-    // the open, before it goes; no event runs between, so nothing of it reaches the screen.
-    if (auto* child = dynamic_cast<wxMDIChildFrame*>(frame->GetWindow())) {
-      child->Show();
-      child->Activate();
-      if (wxMDIParentFrame* parent = child->GetMDIParent()) parent->OnInternalIdle();
-    }
     doc->OnCloseDocument();  // its frame and views, then the document
     return nullptr;
   }

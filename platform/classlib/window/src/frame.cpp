@@ -88,9 +88,10 @@ void ShowRecentFiles(wxMenuBar* bar) {
 }  // namespace
 
 CFrameWnd::CFrameWnd() {
-  // View > Toolbar and View > Status Bar show and hide the frame's bars.
+  // View > Toolbar and View > Status Bar show and hide the bars of the top frame: an MDI
+  // child, which has none, answers for its MDI frame's, since its route comes first.
   auto bar = [this](unsigned nID) -> wxWindow* {
-    auto* frame = dynamic_cast<wxFrame*>(GetWindow());
+    auto* frame = dynamic_cast<wxFrame*>(GetTopFrame()->GetWindow());
     if (!frame) return nullptr;
     return nID == ID_VIEW_TOOLBAR ? static_cast<wxWindow*>(frame->GetToolBar())
                                   : static_cast<wxWindow*>(frame->GetStatusBar());
@@ -99,7 +100,7 @@ CFrameWnd::CFrameWnd() {
     MapCommand(nID, [this, bar, nID] {
       if (wxWindow* window = bar(nID)) {
         window->Show(!window->IsShown());
-        GetWindow()->SendSizeEvent();
+        GetTopFrame()->GetWindow()->SendSizeEvent();
       }
     });
     MapUpdate(nID, [bar, nID](CCmdUI& ui) {
@@ -339,6 +340,15 @@ wxFrame* CMDIChildWnd::CreateFrameWindow(wxWindow* pParent, const CString& title
   auto* parent = dynamic_cast<wxMDIParentFrame*>(pParent);
   if (!parent) return nullptr;
   auto* child = new wxMDIChildFrame(parent, wxID_ANY, classlib::ToWx(title));
+#ifdef __WXGTK__
+  // At its first idle step after a child joins, the tabbed parent attaches the active child's
+  // menu bar without asking whether it is attached already. A child stays hidden until its
+  // document is made, and a modal prompt of that document lets the parent idle meanwhile: the
+  // active child is then an older one whose bar is attached, and the toolkit asserts. Its
+  // other idle steps hand the bars from child to child soundly, and a child is activated
+  // when it is shown, so that first step is not needed.
+  parent->m_justInserted = false;
+#endif
   // The child takes the client area at once, so its client code sees its working size.
   if (wxWindow* client = parent->GetClientWindow()) child->SetSize(client->GetClientSize());
   return child;

@@ -52,7 +52,16 @@ CString FromWx(const wxString& text) {
 
 namespace {
 
-wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+// What a box, prompt or dialog belongs to: the modal dialog in front while one runs (a box
+// that its Help button shows, say), so that it comes back on top when the box goes; else the
+// application's main window.
+wxWindow* TopWindow() {
+  for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it) {
+    auto* dialog = dynamic_cast<wxDialog*>(*it);
+    if (dialog && dialog->IsModal() && dialog->IsShown()) return dialog;
+  }
+  return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
 
 wxBitmap IconBitmap(StandardIcon icon) {
   wxArtID id;
@@ -521,6 +530,9 @@ unsigned WxUi::TrackPopupMenu(const CMenu& menu, CPoint screenPoint, CWnd* pOwne
   wxWindow* owner = pOwner && pOwner->GetWindow() ? pOwner->GetWindow() : TopWindow();
   if (!owner) return 0;
   std::unique_ptr<wxMenu> popup(menu.CreateWxMenu());
+  // Update-UI decides, as for the menu bar: a command that nobody handles is disabled. The
+  // toolkit asks nobody for a popup menu by itself.
+  popup->UpdateUI(owner->GetEventHandler());
   wxPoint at = owner->ScreenToClient(wxPoint(screenPoint.x, screenPoint.y));
   int chosen = owner->GetPopupMenuSelectionFromUser(*popup, at);
   return chosen == wxID_NONE ? 0 : CommandFromWx(chosen);

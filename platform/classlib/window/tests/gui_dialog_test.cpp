@@ -2,9 +2,13 @@
 // rule holds on the screen, the icon shows, Help reaches the help viewer, and OK ends the run
 // with the fields read back. A screenshot of the dialog is kept.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -12,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "classlib/dialog.h"
 #include "classlib/gui_testing.h"
@@ -217,6 +222,43 @@ class ChoiceDlg : public CDialog {
   int m_bShowSys = 0;
   CString m_strPassword;
 };
+
+// Answers every message box at once with OK and notes the window it belongs to.
+class MessageBoxOwners : public wxModalDialogHook {
+ public:
+  MessageBoxOwners() { Register(); }
+  ~MessageBoxOwners() override { Unregister(); }
+  int Enter(wxDialog* dialog) override {
+    if (!dynamic_cast<wxMessageDialog*>(dialog)) return wxID_NONE;
+    m_owners.push_back(dialog->GetParent());
+    return wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+  std::vector<wxWindow*> m_owners;
+};
+
+// A message box shown while a modal dialog runs belongs to that dialog, so that the dialog is
+// in front again when the box goes; without one it belongs to the application's window.
+TEST(GuiDialog, AMessageBoxBelongsToTheModalDialogInFront) {
+  classlib::WxUi ui;
+  classlib::ScopedUi installed(ui);
+  wxFrame main(nullptr, wxID_ANY, "Tarvex7 Vistrel");
+  main.Show();
+  wxTheApp->SetTopWindow(&main);
+  MessageBoxOwners owners;
+  EXPECT_EQ(ui.MessageBox("Outside", "Tarvex7 Vistrel", MB_OK), IDOK);
+  ReportDlg dlg;
+  wxWindow* shown = nullptr;
+  classlib_test::RunSoon([&] {
+    shown = classlib_test::LastTopLevel<wxDialog>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(classlib::AppMessageBox("Inside"), IDOK);
+    Press(static_cast<wxDialog*>(shown), IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  wxTheApp->SetTopWindow(nullptr);
+  EXPECT_EQ(owners.m_owners, (std::vector<wxWindow*>{&main, shown}));
+}
 
 TEST(GuiDialog, RadioCheckAndLimitedEditExchangeOnRealControls) {
   classlib::WxUi ui;

@@ -56,9 +56,15 @@ TEST(GuiDropTarget, ToolkitCallbacksReachTheTargetAndItsAnswersBecomeEffects) {
   wxDropTarget* toolkit = wnd.GetWindow()->GetDropTarget();
   ASSERT_NE(toolkit, nullptr);
 
+  // A target that takes the drag answers the toolkit with the action it suggests: its keys
+  // are not ours (Ctrl allows copy only, Shift move only), and it refuses a drop whose answer
+  // it does not allow. The target's own effect goes to its drop.
   EXPECT_EQ(toolkit->OnEnter(10, 10, wxDragCopy), wxDragNone);
   EXPECT_EQ(target.m_pEntered, &wnd);
-  EXPECT_EQ(toolkit->OnDragOver(10, 10, wxDragCopy), wxDragMove);
+  EXPECT_EQ(toolkit->OnDragOver(10, 10, wxDragCopy), wxDragCopy);  // the target moves
+  EXPECT_EQ(toolkit->OnData(10, 20, wxDragCopy), wxDragCopy);
+  EXPECT_EQ(target.m_dropEffect, DROPEFFECT_MOVE);
+  EXPECT_EQ(toolkit->OnDragOver(150, 10, wxDragMove), wxDragMove);  // the target copies
   EXPECT_EQ(toolkit->OnDragOver(150, 10, wxDragCopy), wxDragCopy);
   EXPECT_EQ(target.m_nFormatsSeen, 0);  // no drag offers anything here
   toolkit->OnLeave();
@@ -74,7 +80,7 @@ TEST(GuiDropTarget, ToolkitCallbacksReachTheTargetAndItsAnswersBecomeEffects) {
   EXPECT_EQ(target.m_nLeaves, 2);
 
   EXPECT_EQ(toolkit->OnData(150, 20, wxDragMove), wxDragMove);
-  EXPECT_EQ(target.m_dropEffect, DROPEFFECT_MOVE);
+  EXPECT_EQ(target.m_dropEffect, DROPEFFECT_COPY);
   EXPECT_EQ(target.m_dropPoint, (CPoint{150, 20}));
   EXPECT_EQ(target.m_nFormatsDropped, 0);
   target.m_bTake = false;

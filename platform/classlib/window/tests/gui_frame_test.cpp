@@ -1,18 +1,26 @@
 // The application's windows on a real display: the main MDI frame with its menu, toolbar
 // (pictures with transparent parts, a drop-down that changes its button), status pane and
 // timer; documents opened through a template into MDI children; the command route from the
-// frame to the active view and update-UI on the toolbar. Screenshot of the main frame.
+// frame to the active view and update-UI on the toolbar; the children's menu bars while a
+// child waits unseen behind a real modal file dialog. Screenshot of the main frame.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "classlib/app.h"
 #include "classlib/archive.h"
@@ -64,6 +72,25 @@ class NoteView : public CView {
   long m_lLastHint = 0;
 };
 CL_IMPLEMENT_DYNCREATE(NoteView, CView)
+
+// A note whose new-document step asks for its file name first, as a project does.
+class NamedNoteDoc : public NoteDoc {
+  CL_DECLARE_DYNCREATE(NamedNoteDoc)
+
+ public:
+  bool OnNewDocument() override {
+    if (!NoteDoc::OnNewDocument()) return false;
+    classlib::FilePrompt prompt;
+    prompt.bOpen = false;
+    prompt.filter = "Note Files (*.zpj)|*.zpj|";
+    prompt.defaultExt = ".zpj";
+    std::optional<CString> path = classlib::Ui().PromptFile(prompt);
+    if (!path) return false;
+    SetPathName(*path);
+    return true;
+  }
+};
+CL_IMPLEMENT_DYNCREATE(NamedNoteDoc, NoteDoc)
 
 class NoteChild : public CMDIChildWnd {
   CL_DECLARE_DYNCREATE(NoteChild)
@@ -396,6 +423,65 @@ TEST_F(GuiFrameTest, DocumentsOpenInChildFramesAndCommandsReachTheActiveView) {
   EXPECT_EQ(ui_.CallsOf(UiCall::kFilePrompt)[0].prompt.filter, "Note Files (*.zpj)|*.zpj|");
 }
 
+// View > Toolbar and View > Status Bar hide and show the main frame's bars, checked while
+// shown, whether the main frame or one of its children is active.
+TEST_F(GuiFrameTest, ToolbarAndStatusBarCommandsToggleTheMainFramesBarsFromAChildToo) {
+  auto* window = static_cast<wxFrame*>(frame_->GetWindow());
+  for (bool child : {false, true}) {
+    SCOPED_TRACE(child ? "a child active" : "no child");
+    if (child) {
+      app_.OnFileNew();
+      classlib_test::PumpEvents();
+      ASSERT_NE(frame_->MDIGetActive(), nullptr);
+    }
+    for (unsigned nID : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+      wxWindow* bar = nID == ID_VIEW_TOOLBAR ? static_cast<wxWindow*>(window->GetToolBar())
+                                            : static_cast<wxWindow*>(window->GetStatusBar());
+      ASSERT_NE(bar, nullptr);
+      for (bool shown : {true, false, true}) {
+        CCmdUI ui = frame_->UpdateFromTop(nID);
+        EXPECT_TRUE(ui.m_bEnabled) << nID;
+        EXPECT_EQ(ui.m_nCheck, shown ? 1 : 0) << nID;
+        EXPECT_EQ(bar->IsShown(), shown) << nID;
+        EXPECT_TRUE(frame_->DoCommand(nID));
+      }
+      EXPECT_FALSE(bar->IsShown()) << nID;
+      EXPECT_TRUE(frame_->DoCommand(nID));
+    }
+  }
+}
+
+// A real popup menu of the frame asks update-UI about its items, in its submenus too: what
+// nobody handles is disabled, what the route handles stays enabled.
+TEST_F(GuiFrameTest, APopupMenuDisablesTheCommandsNobodyHandles) {
+  CMenu more;
+  more.Item(32772, "Database &Connection").Item(57632, "&Delete");
+  CMenu menu;
+  menu.Item(57601, "&Open").Item(57634, "&Copy").Item(57607, "&Print").Popup("&New", more);
+  classlib::WxUi real;
+  classlib::ScopedUi popups(real);
+  std::map<unsigned, bool> enabled;
+  wxWindow* window = frame_->GetWindow();
+  auto opened = [&](wxMenuEvent& event) {
+    event.Skip();
+    wxMenu* shown = event.GetMenu();
+    if (!shown || shown->GetParent()) return;  // the popup itself, not a submenu of it
+    for (unsigned nID : {57601u, 57634u, 57607u, 32772u, 57632u}) {
+      wxMenuItem* item = shown->FindItem(classlib::WxCommandId(nID));
+      if (item) enabled[nID] = item->IsEnabled();
+    }
+    classlib_test::RunSoon([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+  };
+  window->Bind(wxEVT_MENU_OPEN, opened);
+  window->Raise();
+  classlib_test::PumpEvents();
+  CRect rect = frame_->GetWindowRect();
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, rect.left + 200, rect.top + 200, frame_), 0u);
+  window->Unbind(wxEVT_MENU_OPEN, opened);
+  EXPECT_EQ(enabled, (std::map<unsigned, bool>{
+                         {57601, true}, {57634, false}, {57607, false}, {32772, true}, {57632, false}}));
+}
+
 TEST_F(GuiFrameTest, AFileThatCannotBeReadLeavesNoDocumentOrFrame) {
   std::string path = (dir_ / "bad.zpj").string();
   std::ofstream(path) << "\x05";  // a string length with no text after it
@@ -407,6 +493,121 @@ TEST_F(GuiFrameTest, AFileThatCannotBeReadLeavesNoDocumentOrFrame) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
   EXPECT_EQ(app_.GetRecentFileList()->GetCount(), 0);
+}
+
+std::vector<std::string> g_assertions;
+
+void RecordAssertion(const wxString& file, int line, const wxString&, const wxString& cond,
+                     const wxString& msg) {
+  g_assertions.push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).ToStdString());
+}
+
+// The modal dialog that runs, if any.
+class ModalDialogWatch : public wxModalDialogHook {
+ public:
+  ModalDialogWatch() { Register(); }
+  ~ModalDialogWatch() override { Unregister(); }
+  int Enter(wxDialog* dialog) override {
+    m_pDialog = dialog;
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override { m_pDialog = nullptr; }
+  wxDialog* m_pDialog = nullptr;
+};
+
+// Whether `child`'s menu bar is the one the MDI frame shows: attached to the child, shown.
+bool ShowsItsBar(wxMDIChildFrame* child) {
+  wxMenuBar* bar = child ? child->GetMenuBar() : nullptr;
+  return bar && bar->IsShown() && bar->GetFrame() == child;
+}
+
+// A note child is open with its own menu bar when a named note is made: its child frame
+// waits, unseen, while the real modal file dialog asks for the name and the MDI frame idles
+// meanwhile. Whether the dialog is cancelled or answered, no menu bar is attached twice, and
+// afterwards the active child shows its own bar.
+TEST_F(GuiFrameTest, AChildWaitingBehindAModalFilePromptLeavesTheMenuBarsSound) {
+  CMenu note, named;
+  note.Item(57634, "&Copy");
+  named.Item(57634, "&Copy");
+  CMenu noteBar, namedBar;
+  noteBar.Popup("&Note", note);
+  namedBar.Popup("Na&med", named);
+  classlib::RegisterMenu(129, noteBar);
+  classlib::RegisterMenu(131, namedBar);
+  app_.AddDocTemplate(new CMultiDocTemplate(131, CL_RUNTIME_CLASS(NamedNoteDoc),
+                                            CL_RUNTIME_CLASS(NoteChild), CL_RUNTIME_CLASS(NoteView)));
+  CDocTemplate* notes = app_.GetDocTemplates()[0].get();
+  CDocTemplate* namedNotes = app_.GetDocTemplates()[1].get();
+  auto* parent = dynamic_cast<wxMDIParentFrame*>(frame_->GetWindow());
+  ASSERT_NE(parent, nullptr);
+  classlib::WxUi real;
+  classlib::ScopedUi prompts(real);
+  ModalDialogWatch modal;
+  wxAssertHandler_t before = wxSetAssertHandler(RecordAssertion);
+  g_assertions.clear();
+
+  struct Case {
+    const char* name;
+    bool bAnswer;  // a file name given, else cancelled
+  };
+  for (const Case& c : {Case{"cancelled", false}, Case{"answered", true}, Case{"cancelled again", false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(notes->OpenDocumentFile(nullptr), nullptr);
+    classlib_test::PumpEvents();
+    auto* first = dynamic_cast<wxMDIChildFrame*>(parent->GetActiveChild());
+    ASSERT_TRUE(ShowsItsBar(first));
+
+    // The dialog stays until the MDI frame has idled a few times behind it.
+    int idleBehind = 0;
+    auto counting = [&](wxIdleEvent& event) {
+      event.Skip();
+      if (modal.m_pDialog) ++idleBehind;
+    };
+    parent->Bind(wxEVT_IDLE, counting);
+    wxTimer answer;
+    int beats = 0;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      auto* dialog = dynamic_cast<wxFileDialog*>(modal.m_pDialog);
+      if (!dialog) return;
+      if (idleBehind < 3 && ++beats < 300) {
+        wxWakeUpIdle();
+        return;
+      }
+      if (c.bAnswer) dialog->SetFilename("named.zpj");
+      dialog->EndModal(c.bAnswer ? wxID_OK : wxID_CANCEL);
+    });
+    answer.Start(10);
+    CDocument* made = namedNotes->OpenDocumentFile(nullptr);
+    answer.Stop();
+    parent->Unbind(wxEVT_IDLE, counting);
+    classlib_test::PumpEvents();
+    EXPECT_GE(idleBehind, 3);
+    EXPECT_TRUE(g_assertions.empty()) << g_assertions.front();
+
+    auto* active = dynamic_cast<wxMDIChildFrame*>(parent->GetActiveChild());
+    if (c.bAnswer) {
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(std::filesystem::path(made->GetPathName().str()).filename(), "named.zpj");
+      EXPECT_NE(active, first);
+      EXPECT_TRUE(ShowsItsBar(active));
+      EXPECT_EQ(active->GetMenuBar()->GetMenuLabelText(0), "Named");
+      EXPECT_FALSE(first->GetMenuBar()->IsShown());
+      made->OnCloseDocument();
+      classlib_test::PumpEvents();
+    } else {
+      EXPECT_EQ(made, nullptr);
+      EXPECT_EQ(active, first);
+      EXPECT_TRUE(namedNotes->GetDocuments().empty());
+    }
+    // The first child is active again and shows its own bar; then it goes too.
+    EXPECT_EQ(parent->GetActiveChild(), first);
+    EXPECT_TRUE(ShowsItsBar(first));
+    notes->GetDocuments().front()->OnCloseDocument();
+    classlib_test::PumpEvents();
+    EXPECT_TRUE(g_assertions.empty()) << g_assertions.front();
+    g_assertions.clear();
+  }
+  wxSetAssertHandler(before);
 }
 
 TEST_F(GuiFrameTest, ScreenshotShowsTheToolbarPicturesWithoutTheirMaskColour) {

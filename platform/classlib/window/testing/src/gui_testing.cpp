@@ -22,6 +22,7 @@
 
 // Last: the X headers define macros that the others' names would run into.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace classlib_test {
@@ -179,7 +180,7 @@ class MotionCount : public wxEventFilter {
 
 }  // namespace
 
-bool DragPointer(wxPoint from, wxPoint to) {
+bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via, bool bControl) {
   // A connection of its own: the toolkit's is not to be used from another thread.
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
@@ -215,6 +216,8 @@ bool DragPointer(wxPoint from, wxPoint to) {
     };
     auto moveTo = [&](wxPoint at) { XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime); };
     auto button = [&](bool down) { XTestFakeButtonEvent(display, 1, down, CurrentTime); };
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    auto controlKey = [&](bool down) { XTestFakeKeyEvent(display, control, down, CurrentTime); };
     moveTo(from);
     handled(50);
     button(true);
@@ -238,7 +241,24 @@ bool DragPointer(wxPoint from, wxPoint to) {
       }
       handled(20);
     }
+    if (bControl) {
+      controlKey(true);
+      handled(20);
+    }
     constexpr int kSteps = 20;
+    for (const wxPoint& stop : via) {
+      const wxPoint start = at;
+      for (int i = 1; i <= kSteps; ++i) {
+        moveTo(start + (stop - start) * i / kSteps);
+        handled(20);
+      }
+      // A second there, trembling a little, so the target under it keeps seeing the pointer.
+      for (int i = 0; i < 10; ++i) {
+        moveTo(stop + wxPoint(i % 2, 0));
+        handled(100);
+      }
+      at = stop;
+    }
     const wxPoint start = at;
     for (int i = 1; i <= kSteps; ++i) {
       moveTo(start + (to - start) * i / kSteps);
@@ -254,6 +274,10 @@ bool DragPointer(wxPoint from, wxPoint to) {
     handled(150);
     button(false);
     handled(100);
+    if (bControl) {
+      controlKey(false);
+      handled(20);
+    }
     done = true;
   });
   // The toolkit takes pointer moves as hints: after one, it drops every move until the program
@@ -275,6 +299,22 @@ bool DragPointer(wxPoint from, wxPoint to) {
   XCloseDisplay(display);
   PumpEvents();
   return true;
+}
+
+wxRect TabScreenRect(wxWindow* child) {
+  auto* page = child ? static_cast<GtkWidget*>(child->GetHandle()) : nullptr;
+  GtkWidget* parent = page ? gtk_widget_get_parent(page) : nullptr;
+  if (!parent || !GTK_IS_NOTEBOOK(parent)) return wxRect();
+  GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(parent), page);
+  GtkWidget* toplevel = gtk_widget_get_toplevel(page);
+  GdkWindow* window = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
+  int x = 0, y = 0, originX = 0, originY = 0;
+  if (!label || !window || !gtk_widget_get_mapped(label) ||
+      !gtk_widget_translate_coordinates(label, toplevel, 0, 0, &x, &y))
+    return wxRect();
+  gdk_window_get_origin(window, &originX, &originY);
+  return wxRect(originX + x, originY + y, gtk_widget_get_allocated_width(label),
+                gtk_widget_get_allocated_height(label));
 }
 
 }  // namespace classlib_test

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace classlib_test {
 
@@ -40,8 +41,15 @@ void RunSoon(std::function<void()> action);
 // are real (XTest), sent from a thread of their own with pauses between them while this
 // thread runs the event loop, so that the drag the press starts, with its own nested loop,
 // sees every step and the target's answers. Returns when the button is up and the events
-// are handled; false when the display takes no such events.
-bool DragPointer(wxPoint from, wxPoint to);
+// are handled; false when the display takes no such events. On the way the pointer stops at
+// each point of `via` for a second, as a hand waits over a tab until its page comes forward.
+// With `bControl` the Ctrl key is held from the start of the drag until after the release.
+bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via = {},
+                 bool bControl = false);
+
+// Where the toolkit shows the tab of MDI child `child` (children are tabs here), in screen
+// coordinates; empty when it shows none.
+wxRect TabScreenRect(wxWindow* child);
 
 // The top-level window shown last that is of type T, or null.
 template <class T>
