@@ -342,6 +342,21 @@ template <int at>
   }
 }
 
+// Writes the 21 bytes of o (a number with twenty digits) as a result in the passing
+// convention.
+[[gnu::always_inline]] inline void store_full(const Lanes& o, unsigned char* res, uint32_t* reslen) {
+  unsigned char* dst = res;
+  if (reslen == nullptr) {
+    res[0] = lnx::kMaxLen;
+    ++dst;
+  } else {
+    *reslen = lnx::kMaxLen;
+  }
+  store_big_endian(dst, o.w0);
+  store_big_endian(dst + 8, o.w1);
+  store_big_endian(dst + 13, o.w1 << 40 | o.w2 >> 24);
+}
+
 // Rounds, normalises and writes digits whose position 1 has exponent top (position 0 takes a
 // carry): leading zero digits lower the exponent; the 21st digit from the first rounds the
 // 20th up when it is round_from or more, the carry running through 99s, which drop out as
@@ -372,7 +387,6 @@ template <int at>
   }
   if (exp < lnx::kMinExp || exp > lnx::kMaxExp) [[unlikely]]
     return put_special(exp > lnx::kMaxExp, neg, res, reslen);
-  const int count = last_digit(r) + 1;
   // Stored bytes behind the exponent byte (the zero digits after the last one read 1 or
   // 101). For a negative number 101 - d is ~d + 101 ... 101 + 1 as a whole word, and its
   // exponent byte the complement of the positive one.
@@ -381,6 +395,9 @@ template <int at>
   const uint64_t s0 = (r.w0 ^ flip) + base, s1 = (r.w1 ^ flip) + base, s2 = (r.w2 ^ flip) + base;
   const uint64_t e = (static_cast<uint64_t>(0xC1 + exp) ^ flip) & 0xFF;
   const Lanes o{e << 56 | s0 >> 8, s0 << 56 | s1 >> 8, s1 << 56 | s2 >> 8};
+  // Most results keep all twenty digits: 21 bytes, no terminator, stored at fixed places.
+  if (((r.w2 >> 32) & 0xFF) != 0) [[likely]] return store_full(o, res, reslen);
+  const int count = last_digit(r) + 1;
   const bool term = neg & (count < lnx::kMaxDigits);
   store_result(o, static_cast<uint32_t>(count) + 1 + term, term, res, reslen);
 }
