@@ -344,7 +344,8 @@ template <int at>
 
 // Writes the 21 bytes of o (a number with twenty digits) as a result in the passing
 // convention.
-[[gnu::always_inline]] inline void store_full(const Lanes& o, unsigned char* res, uint32_t* reslen) {
+[[gnu::always_inline]] inline void store_full(const Lanes& o, unsigned char* res,
+                                             uint32_t* reslen) {
   unsigned char* dst = res;
   if (reslen == nullptr) {
     res[0] = lnx::kMaxLen;
