@@ -7,6 +7,7 @@
 // multiply and subtract), the one of the next cell on the side, so that the chain from one
 // quotient digit to the next is short; the quotient digit comes from a multiplication by the
 // reciprocal of the trial divisor. Both give the digits the cell-by-cell long division gives.
+// Most quotients have every digit in 0..99 as found and skip the normalising pass.
 #include <cstdint>
 #include <cstring>
 #ifdef __SSE2__
@@ -108,9 +109,9 @@ void divide(const Lanes& a_digits, const Lanes& b_digits, int len, bool neg, int
   // on, summed a step ahead (later).
   const int64_t fourth = divisor[3];
   Corrections later(divisor);
-  int16_t found[kDividend] = {};
-  // quotient[0] is a spare cell for a carry out of the first quotient digit.
-  int quotient[kDividend - 1] = {};
+  // Quotient digit k; position k + 1 of the quotient, whose position 0 is a spare cell for
+  // a carry out of the first digit.
+  alignas(16) int16_t found[kDividend] = {};
   // x is the remainder with the next cell brought down; for the next digit it becomes
   // 100 x - 100 q t + the next cell, which keeps the multiplication by 100 off the chain
   // from one digit to the next.
@@ -123,7 +124,6 @@ void divide(const Lanes& a_digits, const Lanes& b_digits, int len, bool neg, int
     const int64_t q = quotient_digit(x, reciprocal);
     const int64_t r = x - q * trial;
     x = x * 100 - q * trial100 + (dividend[pos + 1] - ahead - q * fourth);
-    quotient[k + 1] = static_cast<int>(q);
     produced = k + 2;
     found[k] = static_cast<int16_t>(q);
     later.push(found[k]);
@@ -143,16 +143,38 @@ void divide(const Lanes& a_digits, const Lanes& b_digits, int len, bool neg, int
       if (rest_zero) break;
     }
   }
+#ifdef __SSE2__
+  // Most quotients have every digit in 0..99 already: their digits are the cells.
+  {
+    const __m128i* const f = reinterpret_cast<const __m128i*>(found);
+    const __m128i f0 = _mm_load_si128(f), f1 = _mm_load_si128(f + 1), f2 = _mm_load_si128(f + 2);
+    const __m128i above = _mm_set1_epi16(99);  // a negative digit is above it, unsigned
+    const __m128i out = _mm_or_si128(
+        _mm_or_si128(_mm_subs_epu16(f0, above), _mm_subs_epu16(f1, above)),
+        _mm_subs_epu16(f2, above));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(out, _mm_setzero_si128())) == 0xFFFF) [[likely]] {
+      // Digits 0..15 and 16..23 one a byte, moved one byte on behind the spare cell 0.
+      const __m128i d0 = _mm_packus_epi16(f0, f1), d1 = _mm_packus_epi16(f2, _mm_setzero_si128());
+      const __m128i c0 = _mm_slli_si128(d0, 1);
+      const __m128i c1 = _mm_or_si128(_mm_slli_si128(d1, 1), _mm_srli_si128(d0, 15));
+      const auto word = [](__m128i v) {
+        return __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(v)));
+      };
+      return put_digits(Lanes{word(c0), word(_mm_unpackhi_epi64(c0, c0)), word(c1)}, neg, exp, 51,
+                        res, reslen);
+    }
+  }
+#endif
   // Normalised from the last cell to the second: each cell gives floor(v / 100) to the one
   // before it (cells stay far above -12800, where the unsigned division holds).
   unsigned char cells[kLanes] = {};
   int carry = 0;
   for (int i = produced - 1; i > 0; --i) {
-    const int v = quotient[i] + carry;
+    const int v = found[i - 1] + carry;
     carry = static_cast<int>(static_cast<unsigned>(v + 12800) / 100) - 128;
     cells[i] = static_cast<unsigned char>(v - carry * 100);
   }
-  const int lead = quotient[0] + carry;
+  const int lead = carry;
   // Digits of 0..99 keep the spare cell in 0..1; the guard keeps any other value from the
   // packer.
   if (lead < 0) return put_special(false, false, res, reslen);

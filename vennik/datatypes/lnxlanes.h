@@ -256,6 +256,30 @@ constexpr Conversion make_conversion(unsigned char flip, unsigned char offset) {
 }
 inline constexpr Conversion kConversions[2] = {make_conversion(0, 1), make_conversion(0xFF, 154)};
 
+// Stored digit bytes of a number with the exponent byte x as digits, sixteen at a time,
+// clamped to 0..99 for bytes outside their sign's range. d + 1 gives d; 101 - d is
+// (255 - d) - 154, and a saturating subtraction clamps at 0.
+class DigitBytes {
+ public:
+  [[gnu::always_inline]] explicit DigitBytes(uint32_t x) {
+    const Conversion& c = kConversions[(x >> 7) ^ 1];  // by the byte, not by a flag kept aside
+    flip_ = _mm_load_si128(reinterpret_cast<const __m128i*>(c.flip));
+    offset_ = _mm_load_si128(reinterpret_cast<const __m128i*>(c.offset));
+  }
+  [[gnu::always_inline]] __m128i operator()(__m128i bytes) const {
+    return _mm_min_epu8(_mm_subs_epu8(_mm_xor_si128(bytes, flip_), offset_), _mm_set1_epi8(99));
+  }
+
+ private:
+  __m128i flip_, offset_;
+};
+
+// The exponent of a number with the exponent byte x: a negative number's exponent byte is
+// the complement of the positive one's.
+[[gnu::always_inline]] inline int exponent_of(uint32_t x, bool neg) {
+  return static_cast<int>(x ^ (0xFFu & -static_cast<uint32_t>(neg))) - 193;
+}
+
 // Reads an operand into the direct form, or returns false when it needs the general reading
 // (zero, an infinity, a leading zero digit). Bytes outside their sign's range read as their
 // clamped digits, as read() reads them: saturating byte arithmetic forms them sixteen at a
@@ -270,13 +294,7 @@ template <int at>
   const uint32_t x = p[0];
   const bool neg = x < 0x80;
   if (!neg && p[1] == 101) return false;  // positive infinity
-  // d + 1 gives d; 101 - d is (255 - d) - 154, and a saturating subtraction clamps at 0.
-  const Conversion& c = kConversions[(x >> 7) ^ 1];  // by the byte, not by a flag kept aside
-  const __m128i flip = _mm_load_si128(reinterpret_cast<const __m128i*>(c.flip));
-  const __m128i offset = _mm_load_si128(reinterpret_cast<const __m128i*>(c.offset));
-  const auto digits = [flip, offset](__m128i bytes) {
-    return _mm_min_epu8(_mm_subs_epu8(_mm_xor_si128(bytes, flip), offset), _mm_set1_epi8(99));
-  };
+  const DigitBytes digits(x);
   const auto word = [](__m128i v) { return __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(v))); };
   // The bytes from position 0 on (the exponent byte with at = 1, masked off), in overlapping
   // loads within the number; the last word is converted before it moves to its place, so
@@ -299,8 +317,7 @@ template <int at>
   }
   if (at == 1) d.w0 &= ~uint64_t{0} >> 8;
   o.d = d;
-  // A negative number's exponent byte is the complement of the positive one's.
-  o.exp = static_cast<int>(x ^ (0xFFu & -static_cast<uint32_t>(neg))) - 193;
+  o.exp = exponent_of(x, neg);
   o.neg = neg;
   return (d.w0 >> (56 - 8 * at)) != 0;
 }
@@ -342,6 +359,22 @@ template <int at>
   }
 }
 
+// Writes the 21 bytes of o (a number with twenty digits) as a result in the passing
+// convention.
+[[gnu::always_inline]] inline void store_full(const Lanes& o, unsigned char* res,
+                                             uint32_t* reslen) {
+  unsigned char* dst = res;
+  if (reslen == nullptr) {
+    res[0] = lnx::kMaxLen;
+    ++dst;
+  } else {
+    *reslen = lnx::kMaxLen;
+  }
+  store_big_endian(dst, o.w0);
+  store_big_endian(dst + 8, o.w1);
+  store_big_endian(dst + 13, o.w1 << 40 | o.w2 >> 24);
+}
+
 // Rounds, normalises and writes digits whose position 1 has exponent top (position 0 takes a
 // carry): leading zero digits lower the exponent; the 21st digit from the first rounds the
 // 20th up when it is round_from or more, the carry running through 99s, which drop out as
@@ -372,7 +405,6 @@ template <int at>
   }
   if (exp < lnx::kMinExp || exp > lnx::kMaxExp) [[unlikely]]
     return put_special(exp > lnx::kMaxExp, neg, res, reslen);
-  const int count = last_digit(r) + 1;
   // Stored bytes behind the exponent byte (the zero digits after the last one read 1 or
   // 101). For a negative number 101 - d is ~d + 101 ... 101 + 1 as a whole word, and its
   // exponent byte the complement of the positive one.
@@ -381,6 +413,9 @@ template <int at>
   const uint64_t s0 = (r.w0 ^ flip) + base, s1 = (r.w1 ^ flip) + base, s2 = (r.w2 ^ flip) + base;
   const uint64_t e = (static_cast<uint64_t>(0xC1 + exp) ^ flip) & 0xFF;
   const Lanes o{e << 56 | s0 >> 8, s0 << 56 | s1 >> 8, s1 << 56 | s2 >> 8};
+  // Most results keep all twenty digits: 21 bytes, no terminator, stored at fixed places.
+  if (((r.w2 >> 32) & 0xFF) != 0) [[likely]] return store_full(o, res, reslen);
+  const int count = last_digit(r) + 1;
   const bool term = neg & (count < lnx::kMaxDigits);
   store_result(o, static_cast<uint32_t>(count) + 1 + term, term, res, reslen);
 }

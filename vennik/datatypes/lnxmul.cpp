@@ -6,7 +6,8 @@
 // The digits are taken four to a limb (base 10^8), so that one machine multiplication forms
 // sixteen digit products and sums of up to five limb products carry only once. The limb
 // products that reach past the 23rd position are corrected by the digit products beyond it,
-// so the sum is the one of exactly the digit products within the 23 positions.
+// so the sum is the one of exactly the digit products within the 23 positions. Operands of
+// sixteen digit bytes or more go to limbs in memory order, without a byte swap.
 #include <cstdint>
 
 #include <emmintrin.h>
@@ -103,9 +104,9 @@ void multiply_special(const Operand& a, const Operand& b, unsigned char* res, ui
 }
 
 // REQUIRES: both operands with digits, ea + eb + 1 within -65..63.
-[[gnu::always_inline]] inline void multiply(const Lanes& a_digits, const Lanes& b_digits, bool neg,
+// odd: the sum of a[p] x b[22 - p] over odd p (odd_pairs).
+[[gnu::always_inline]] inline void multiply(const Limbs& x, const Limbs& y, uint64_t odd, bool neg,
                                             int exp, unsigned char* res, uint32_t* reslen) {
-  const Limbs x = limbs(a_digits), y = limbs(b_digits);
   const uint64_t* const A = x.l;
   const uint64_t* const B = y.l;
   // Digit i of a and j of b land in position i + j + 1; positions 0..22 are kept. With the
@@ -120,7 +121,7 @@ void multiply_special(const Operand& a, const Operand& b, unsigned char* res, ui
   // Sum 4 without its digit pairs 3 + 3, plus of sum 5 the top halves' products without their
   // pairs 1 + 1: the pairs taken away are those a[p] x b[22 - p] with p odd.
   const uint64_t tail = x.h[1] * y.h[4] + x.h[2] * y.h[3] + x.h[3] * y.h[2] + x.h[4] * y.h[1];
-  s4 = s4 + tail - odd_pairs(a_digits, b_digits);
+  s4 = s4 + tail - odd;
   // Carries in base 10^8, from the last limb up; the product has 24 digits (the last 0).
   const uint64_t l5 = s4 % kLimb;
   uint64_t c = s4 / kLimb + s3;
@@ -134,6 +135,84 @@ void multiply_special(const Operand& a, const Operand& b, unsigned char* res, ui
   const Lanes r = digit_lanes({l0, l1, l2, l3, l4, l5});
   // A carry into the leading position at exponent 63 leaves the range: infinity.
   put_digits(r, neg, exp - 1, 51, res, reslen);
+}
+
+[[gnu::always_inline]] inline void multiply(const Lanes& a, const Lanes& b, bool neg, int exp,
+                                            unsigned char* res, uint32_t* reslen) {
+  multiply(limbs(a), limbs(b), odd_pairs(a, b), neg, exp, res, reslen);
+}
+
+// An operand of sixteen digit bytes or more, its digits in memory order: digit i in byte i
+// of a word, so that they need no byte swap on their way to limbs.
+struct Wide {
+  __m128i head;  // digits 0..15
+  __m128i tail;  // digits 16..23 in the low eight bytes (zeros after the number)
+  uint64_t w[3];  // the same digits as words
+  int exp;
+  bool neg;
+};
+
+// Reads an operand of 17 bytes or more with a nonzero first digit, or returns false (as
+// read_direct does for an infinity).
+[[gnu::always_inline]] inline bool read_wide(lnx::Bytes b, Wide& o) {
+  const uint32_t n = b.n;
+  if (n < 17) return false;
+  const unsigned char* const p = b.p;
+  const uint32_t x = p[0];
+  const bool neg = x < 0x80;
+  if (!neg && p[1] == 101) return false;  // positive infinity
+  const DigitBytes digits(x);
+  const uint32_t m = n - 1;  // digit bytes, 16..20
+  o.head = digits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)));
+  // Digit m - 8 + i in byte i, moved down to digit 16 in byte 0 after its conversion, so
+  // that the zero bytes moved in stay zero digits.
+  o.tail = _mm_srl_epi64(digits(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 1 + m - 8))),
+                         _mm_cvtsi32_si128(static_cast<int>(8 * (24 - m))));
+  o.w[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(o.head));
+  o.w[1] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(o.head, o.head)));
+  o.w[2] = static_cast<uint64_t>(_mm_cvtsi128_si64(o.tail));
+  o.exp = exponent_of(x, neg);
+  o.neg = neg;
+  return (o.w[0] & 0xFF) != 0;
+}
+
+// As limbs(), for digits in memory order: pairs of sixteen-bit lanes form 100 x the first
+// digit + the second, then 10^4 x the first half + the second.
+[[gnu::always_inline]] inline Limbs limbs(const Wide& x) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i by100 = _mm_set1_epi32(1 << 16 | 100), by10000 = _mm_set1_epi32(1 << 16 | 10000);
+  const __m128i h01 = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(x.head, zero), by100),
+                                      _mm_madd_epi16(_mm_unpackhi_epi8(x.head, zero), by100));
+  const __m128i h2 = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(x.tail, zero), by100), zero);
+  const __m128i l01 = _mm_madd_epi16(h01, by10000), l2 = _mm_madd_epi16(h2, by10000);
+  const uint64_t p0 = static_cast<uint64_t>(_mm_cvtsi128_si64(l01));
+  const uint64_t p1 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(l01, l01)));
+  Limbs m;
+  m.l[0] = p0 & 0xFFFFFFFFu;
+  m.l[1] = p0 >> 32;
+  m.l[2] = p1 & 0xFFFFFFFFu;
+  m.l[3] = p1 >> 32;
+  m.l[4] = static_cast<uint64_t>(_mm_cvtsi128_si64(l2)) & 0xFFFFFFFFu;
+  m.h[0] = static_cast<uint64_t>(_mm_extract_epi16(h01, 0));
+  m.h[1] = static_cast<uint64_t>(_mm_extract_epi16(h01, 2));
+  m.h[2] = static_cast<uint64_t>(_mm_extract_epi16(h01, 4));
+  m.h[3] = static_cast<uint64_t>(_mm_extract_epi16(h01, 6));
+  m.h[4] = static_cast<uint64_t>(_mm_extract_epi16(h2, 0));
+  return m;
+}
+
+// As odd_pairs(), for digits in memory order: the odd digits of word k, shifted into 16-bit
+// fields, are 8k + 1, 8k + 3, ...; the pairs that sum to 22 fall into field 2 of the
+// products of words k and 2 - k, and field 6 of those of words k and 1 - k.
+[[gnu::always_inline]] inline uint64_t odd_pairs(const Wide& a, const Wide& b) {
+  constexpr uint64_t kOdd = 0x00FF00FF00FF00FFu;
+  const uint64_t a0 = (a.w[0] >> 8) & kOdd, a1 = (a.w[1] >> 8) & kOdd, a2 = (a.w[2] >> 8) & kOdd;
+  const uint64_t b0 = (b.w[0] >> 8) & kOdd, b1 = (b.w[1] >> 8) & kOdd, b2 = (b.w[2] >> 8) & kOdd;
+  const auto field6 = [](uint64_t x, uint64_t y) {
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(x) * y) >> 96) & 0xFFFF;
+  };
+  return (((a0 * b2) >> 32) & 0xFFFF) + (((a1 * b1) >> 32) & 0xFFFF) +
+         (((a2 * b0) >> 32) & 0xFFFF) + field6(a0, b1) + field6(a1, b0);
 }
 
 void multiply_general(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
@@ -152,6 +231,14 @@ void multiply_general(const unsigned char* a_num, uint32_t alen, const unsigned 
 // infinities and exponents out of range take the general reading.
 extern "C" void lnxmul(const unsigned char* a, uint32_t alen, const unsigned char* b,
                        uint32_t blen, unsigned char* res, uint32_t* reslen) {
+  if (a != nullptr && b != nullptr) [[likely]] {
+    Wide u, v;
+    if (read_wide(lnx::input(a, alen), u) && read_wide(lnx::input(b, blen), v)) {
+      const int exp = u.exp + v.exp + 1;
+      if (exp >= lnx::kMinExp && exp <= lnx::kMaxExp + 1) [[likely]]
+        return multiply(limbs(u), limbs(v), odd_pairs(u, v), u.neg != v.neg, exp, res, reslen);
+    }
+  }
   Direct x, y;
   if (a == nullptr || b == nullptr || !read_direct<0>(lnx::input(a, alen), x) ||
       !read_direct<0>(lnx::input(b, blen), y)) [[unlikely]]
