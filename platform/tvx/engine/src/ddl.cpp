@@ -15,20 +15,21 @@ namespace tvx::engine {
 
 using namespace ast;
 
-void RequireOwner(SessionContext& ctx, const std::string& owner) {
-  if (!catalog::UserExists(*ctx.db, owner)) Fail(kNoSuchUser, owner);
+void RequireOwner(const StatementContext& ctx, const std::string& owner) {
+  if (!catalog::UserExists(ctx.db, owner)) Fail(kNoSuchUser, owner);
 }
 
 // CREATE <what> in `owner`'s schema needs "CREATE <what>" there, "CREATE ANY <what>" elsewhere.
-void RequireCreate(SessionContext& ctx, const std::string& owner, const std::string& what) {
+void RequireCreate(const StatementContext& ctx, const std::string& owner, const std::string& what) {
   bool ok = owner == ctx.user
                 ? ctx.rights.Has("CREATE " + what) || ctx.rights.Has("CREATE ANY " + what)
                 : ctx.rights.Has("CREATE ANY " + what);
   if (!ok) Fail(kInsufficientPrivileges);
 }
 
-void RequireFree(SessionContext& ctx, const std::string& owner, const std::string& name, int ns) {
-  if (catalog::FindObject(*ctx.db, owner, name, ns)) Fail(kNameInUse);
+void RequireFree(const StatementContext& ctx, const std::string& owner, const std::string& name,
+                 int ns) {
+  if (catalog::FindObject(ctx.db, owner, name, ns)) Fail(kNameInUse);
 }
 
 namespace {
@@ -100,27 +101,27 @@ void CheckColumns(const std::vector<ColumnInfo>& cols) {
   if (longs > 1) Fail(kOneLong);
 }
 
-std::string NextConstraintName(SessionContext& ctx) {
-  std::string seq = catalog::Meta(*ctx.db, "constraint_seq");
+std::string NextConstraintName(const StatementContext& ctx) {
+  std::string seq = catalog::Meta(ctx.db, "constraint_seq");
   long n = seq.empty() ? 1 : std::stol(seq) + 1;
-  catalog::SetMeta(*ctx.db, "constraint_seq", std::to_string(n));
+  catalog::SetMeta(ctx.db, "constraint_seq", std::to_string(n));
   char buf[32];
   std::snprintf(buf, sizeof buf, "SYS_C%05ld", n);
   return buf;
 }
 
-int64_t CountRows(SessionContext& ctx, int64_t obj_id, const std::string& where) {
-  SqlStmt s = ctx.db->Prepare("SELECT count(*) FROM " + SqlIdent(PhysicalName(obj_id)) + " AS " +
-                              SqlIdent("T") + (where.empty() ? "" : " WHERE " + where));
+int64_t CountRows(const StatementContext& ctx, int64_t obj_id, const std::string& where) {
+  SqlStmt s = ctx.db.Prepare("SELECT count(*) FROM " + SqlIdent(PhysicalName(obj_id)) + " AS " +
+                             SqlIdent("T") + (where.empty() ? "" : " WHERE " + where));
   s.Step();
   return s.Int(0);
 }
 
 // Marks as NOT NULL in tvx_columns exactly the columns under an enabled NOT NULL or primary
 // key.
-void UpdateNullable(SessionContext& ctx, int64_t obj_id) {
-  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, obj_id);
-  SqlStmt s = ctx.db->Prepare(
+void UpdateNullable(const StatementContext& ctx, int64_t obj_id) {
+  std::vector<ColumnInfo> cols = catalog::Columns(ctx.db, obj_id);
+  SqlStmt s = ctx.db.Prepare(
       "SELECT c.type, c.search_condition, cc.column_name FROM tvx_constraints c JOIN "
       "tvx_cons_columns cc ON cc.owner = c.owner AND cc.constraint_name = c.name WHERE "
       "c.obj_id = ?1 AND c.status = 'ENABLED'");
@@ -132,23 +133,23 @@ void UpdateNullable(SessionContext& ctx, int64_t obj_id) {
       mandatory.insert(col);
   }
   SqlStmt u =
-      ctx.db->Prepare("UPDATE tvx_columns SET nullable = ?1 WHERE obj_id = ?2 AND name = ?3");
+      ctx.db.Prepare("UPDATE tvx_columns SET nullable = ?1 WHERE obj_id = ?2 AND name = ?3");
   for (const ColumnInfo& c : cols) {
     sqlite3_reset(u.raw());
     u.Bind(1, mandatory.count(c.name) ? "N" : "Y").Bind(2, obj_id).Bind(3, c.name).Run();
   }
 }
 
-void DropIndexObject(SessionContext& ctx, int64_t index_id) {
-  ctx.db->Exec("DROP INDEX IF EXISTS " + SqlIdent("i" + std::to_string(index_id)));
-  catalog::RemoveObject(*ctx.db, index_id);
+void DropIndexObject(const StatementContext& ctx, int64_t index_id) {
+  ctx.db.Exec("DROP INDEX IF EXISTS " + SqlIdent("i" + std::to_string(index_id)));
+  catalog::RemoveObject(ctx.db, index_id);
 }
 
-int64_t MakeIndex(SessionContext& ctx, const std::string& owner, const std::string& name,
+int64_t MakeIndex(const StatementContext& ctx, const std::string& owner, const std::string& name,
                   int64_t table_id, const std::vector<std::string>& cols, bool unique) {
   int64_t id =
-      catalog::AddObject(*ctx.db, owner, name, "INDEX", catalog::DefaultTablespace(*ctx.db, owner));
-  ctx.db->Prepare("INSERT INTO tvx_indexes(obj_id, table_obj_id, uniqueness) VALUES(?1, ?2, ?3)")
+      catalog::AddObject(ctx.db, owner, name, "INDEX", catalog::DefaultTablespace(ctx.db, owner));
+  ctx.db.Prepare("INSERT INTO tvx_indexes(obj_id, table_obj_id, uniqueness) VALUES(?1, ?2, ?3)")
       .Bind(1, id)
       .Bind(2, table_id)
       .Bind(3, unique ? "UNIQUE" : "NONUNIQUE")
@@ -157,7 +158,7 @@ int64_t MakeIndex(SessionContext& ctx, const std::string& owner, const std::stri
   int64_t pos = 1;
   for (const std::string& c : cols) {
     ctx.db
-        ->Prepare(
+        .Prepare(
             "INSERT INTO tvx_ind_columns(index_obj_id, column_name, position) VALUES(?1, ?2, ?3)")
         .Bind(1, id)
         .Bind(2, c)
@@ -166,9 +167,9 @@ int64_t MakeIndex(SessionContext& ctx, const std::string& owner, const std::stri
     list += (list.empty() ? "" : ", ") + ColumnIdent(c);
   }
   try {
-    ctx.db->Exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
-                 SqlIdent("i" + std::to_string(id)) + " ON " + SqlIdent(PhysicalName(table_id)) +
-                 " (" + list + ")");
+    ctx.db.Exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
+                SqlIdent("i" + std::to_string(id)) + " ON " + SqlIdent(PhysicalName(table_id)) +
+                " (" + list + ")");
   } catch (const EngineError& e) {
     if (e.code() == kUniqueViolated) Fail(kDuplicateKeys);
     throw;
@@ -177,13 +178,13 @@ int64_t MakeIndex(SessionContext& ctx, const std::string& owner, const std::stri
 }
 
 // The constraint of kind P or U on `table_id` over exactly `cols`, if any.
-std::optional<std::string> KeyOver(SessionContext& ctx, int64_t table_id,
+std::optional<std::string> KeyOver(const StatementContext& ctx, int64_t table_id,
                                    const std::vector<std::string>& cols) {
-  SqlStmt s = ctx.db->Prepare(
+  SqlStmt s = ctx.db.Prepare(
       "SELECT c.owner, c.name FROM tvx_constraints c WHERE c.obj_id = ?1 AND c.type IN ('P', 'U')");
   s.Bind(1, table_id);
   while (s.Step()) {
-    SqlStmt k = ctx.db->Prepare(
+    SqlStmt k = ctx.db.Prepare(
         "SELECT column_name FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2 "
         "ORDER BY position");
     k.Bind(1, s.Text(0)).Bind(2, s.Text(1));
@@ -194,8 +195,8 @@ std::optional<std::string> KeyOver(SessionContext& ctx, int64_t table_id,
   return std::nullopt;
 }
 
-std::vector<std::string> PrimaryKeyColumns(SessionContext& ctx, int64_t table_id) {
-  SqlStmt s = ctx.db->Prepare(
+std::vector<std::string> PrimaryKeyColumns(const StatementContext& ctx, int64_t table_id) {
+  SqlStmt s = ctx.db.Prepare(
       "SELECT cc.column_name FROM tvx_constraints c JOIN tvx_cons_columns cc ON cc.owner = "
       "c.owner AND cc.constraint_name = c.name WHERE c.obj_id = ?1 AND c.type = 'P' ORDER BY "
       "cc.position");
@@ -207,14 +208,14 @@ std::vector<std::string> PrimaryKeyColumns(SessionContext& ctx, int64_t table_id
 
 // Adds one constraint to table `t` (its rows already in place: conditions are checked). A
 // disabled one is only recorded: its rows are not checked and a key gets no index.
-void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c,
+void AddConstraint(const StatementContext& ctx, const ObjectInfo& t, const Constraint& c,
                    const std::vector<ColumnInfo>& cols) {
   using CK = Constraint::Kind;
   if (c.kind == CK::kNull) return;
   std::vector<std::string> names;
   for (const Name& n : c.columns) names.push_back(ColumnNamed(cols, n).name);
   std::string name = c.name.text.empty() ? NextConstraintName(ctx) : c.name.text;
-  SqlStmt exists = ctx.db->Prepare("SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2");
+  SqlStmt exists = ctx.db.Prepare("SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2");
   exists.Bind(1, t.owner).Bind(2, name);
   if (exists.Step()) Fail(kConstraintNameInUse, {}, c.name.pos);
   std::string type, condition, r_owner, r_name, rule;
@@ -251,7 +252,7 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
     case CK::kForeignKey: {
       type = "R";
       std::string ref_owner = c.ref_table.has_owner() ? c.ref_table.parts[0].text : t.owner;
-      auto ref = catalog::FindObject(*ctx.db, ref_owner, c.ref_table.object().text);
+      auto ref = catalog::FindObject(ctx.db, ref_owner, c.ref_table.object().text);
       if (!ref || ref->type != "TABLE") Fail(kNoSuchTable, {}, c.ref_table.pos);
       std::vector<std::string> ref_cols;
       for (const Name& n : c.ref_columns) ref_cols.push_back(n.text);
@@ -275,7 +276,7 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
     case CK::kNull:
       return;
   }
-  SqlStmt ins = ctx.db->Prepare(
+  SqlStmt ins = ctx.db.Prepare(
       "INSERT INTO tvx_constraints(owner, name, obj_id, type, search_condition, r_owner, "
       "r_constraint_name, delete_rule, status) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   ins.Bind(1, t.owner).Bind(2, name).Bind(3, t.id).Bind(4, type);
@@ -294,7 +295,7 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   ins.Run();
   int64_t pos = 1;
   for (const std::string& n : names) {
-    SqlStmt cc = ctx.db->Prepare(
+    SqlStmt cc = ctx.db.Prepare(
         "INSERT INTO tvx_cons_columns(owner, constraint_name, column_name, position) VALUES(?1, "
         "?2, ?3, ?4)");
     cc.Bind(1, t.owner).Bind(2, name).Bind(3, n);
@@ -307,46 +308,45 @@ void AddConstraint(SessionContext& ctx, const ObjectInfo& t, const Constraint& c
   }
   // Keys are kept by a unique index of the constraint's name, as Tarvex7 does.
   if ((type == "P" || type == "U") && !c.disabled) {
-    if (catalog::FindObject(*ctx.db, t.owner, name, kIndexSpace)) Fail(kNameInUse);
+    if (catalog::FindObject(ctx.db, t.owner, name, kIndexSpace)) Fail(kNameInUse);
     MakeIndex(ctx, t.owner, name, t.id, names, true);
   }
 }
 
 // Removes constraint `name` of `owner`; `cascade` also removes the foreign keys on it.
-void RemoveConstraint(SessionContext& ctx, const std::string& owner, const std::string& name,
-                      bool cascade) {
-  SqlStmt refs = ctx.db->Prepare(
+void RemoveConstraint(const StatementContext& ctx, const std::string& owner,
+                      const std::string& name, bool cascade) {
+  SqlStmt refs = ctx.db.Prepare(
       "SELECT owner, name FROM tvx_constraints WHERE r_owner = ?1 AND r_constraint_name = ?2");
   refs.Bind(1, owner).Bind(2, name);
   std::vector<std::pair<std::string, std::string>> fks;
   while (refs.Step()) fks.emplace_back(refs.Text(0), refs.Text(1));
   if (!fks.empty() && !cascade) Fail(kKeyReferenced);
   for (const auto& fk : fks) RemoveConstraint(ctx, fk.first, fk.second, false);
-  if (auto index = catalog::FindObject(*ctx.db, owner, name, kIndexSpace)) {
+  if (auto index = catalog::FindObject(ctx.db, owner, name, kIndexSpace)) {
     std::string type;
     {
-      SqlStmt k =
-          ctx.db->Prepare("SELECT type FROM tvx_constraints WHERE owner = ?1 AND name = ?2");
+      SqlStmt k = ctx.db.Prepare("SELECT type FROM tvx_constraints WHERE owner = ?1 AND name = ?2");
       k.Bind(1, owner).Bind(2, name);
       if (k.Step()) type = k.Text(0);
     }  // done before the schema changes
     if (type == "P" || type == "U") DropIndexObject(ctx, index->id);
   }
-  ctx.db->Prepare("DELETE FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2")
+  ctx.db.Prepare("DELETE FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2")
       .Bind(1, owner)
       .Bind(2, name)
       .Run();
-  ctx.db->Prepare("DELETE FROM tvx_constraints WHERE owner = ?1 AND name = ?2")
+  ctx.db.Prepare("DELETE FROM tvx_constraints WHERE owner = ?1 AND name = ?2")
       .Bind(1, owner)
       .Bind(2, name)
       .Run();
 }
 
-void CreatePhysical(SessionContext& ctx, int64_t id, const std::vector<ColumnInfo>& cols) {
+void CreatePhysical(const StatementContext& ctx, int64_t id, const std::vector<ColumnInfo>& cols) {
   std::string sql = "CREATE TABLE " + SqlIdent(PhysicalName(id)) + " (";
   for (size_t i = 0; i < cols.size(); ++i)
     sql += (i ? ", " : "") + ColumnIdent(cols[i].name) + " " + StorageType(cols[i].data_type);
-  ctx.db->Exec(sql + ")");
+  ctx.db.Exec(sql + ")");
 }
 
 // The inline constraints of the columns, then the table's own.
@@ -361,12 +361,12 @@ std::vector<const Constraint*> AllConstraints(const std::vector<ColumnDef>& defs
 
 // The cluster of CREATE TABLE ... CLUSTER c (a, b): the table's columns named there match
 // the cluster's key columns one for one, by type and size (1753 otherwise).
-ObjectInfo ClusterKey(SessionContext& ctx, const CreateTableStmt& s,
+ObjectInfo ClusterKey(const StatementContext& ctx, const CreateTableStmt& s,
                       const std::vector<ColumnInfo>& cols) {
-  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.cluster), s.cluster.object().text);
+  auto c = catalog::FindObject(ctx.db, OwnerOf(ctx, s.cluster), s.cluster.object().text);
   if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.cluster.pos);
   if (c->owner != OwnerOf(ctx, s.name)) Fail(kNoSuchCluster, {}, s.cluster.pos);
-  std::vector<ColumnInfo> key = catalog::Columns(*ctx.db, c->id);
+  std::vector<ColumnInfo> key = catalog::Columns(ctx.db, c->id);
   if (key.size() != s.cluster_columns.size()) Fail(kClusterColumnsDiffer, {}, s.cluster.pos);
   for (size_t i = 0; i < key.size(); ++i) {
     const ColumnInfo& col = ColumnNamed(cols, s.cluster_columns[i]);
@@ -377,7 +377,7 @@ ObjectInfo ClusterKey(SessionContext& ctx, const CreateTableStmt& s,
   return *c;
 }
 
-void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
+void CreateTable(const StatementContext& ctx, const CreateTableStmt& s) {
   std::string owner = OwnerOf(ctx, s.name);
   RequireCreate(ctx, owner, "TABLE");
   RequireOwner(ctx, owner);
@@ -396,21 +396,21 @@ void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
     for (const ColumnDef& d : s.columns) cols.push_back(FromDef(d));
   }
   CheckColumns(cols);
-  std::string tablespace = catalog::DefaultTablespace(*ctx.db, owner);
+  std::string tablespace = catalog::DefaultTablespace(ctx.db, owner);
   std::optional<ObjectInfo> cluster;
   if (!s.cluster.parts.empty()) {
     cluster = ClusterKey(ctx, s, cols);
-    SqlStmt ts = ctx.db->Prepare("SELECT tablespace FROM tvx_objects WHERE obj_id = ?1");
+    SqlStmt ts = ctx.db.Prepare("SELECT tablespace FROM tvx_objects WHERE obj_id = ?1");
     ts.Bind(1, cluster->id);
     if (ts.Step()) tablespace = ts.Text(0);
   }
-  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "TABLE", tablespace);
-  catalog::SetColumns(*ctx.db, id, cols);
+  int64_t id = catalog::AddObject(ctx.db, owner, s.name.object().text, "TABLE", tablespace);
+  catalog::SetColumns(ctx.db, id, cols);
   if (cluster) {
     int64_t pos = 1;
     for (const Name& n : s.cluster_columns)
       ctx.db
-          ->Prepare(
+          .Prepare(
               "INSERT INTO tvx_clu_columns(table_obj_id, cluster_obj_id, position, column_name) "
               "VALUES(?1, ?2, ?3, ?4)")
           .Bind(1, id)
@@ -420,29 +420,29 @@ void CreateTable(SessionContext& ctx, const CreateTableStmt& s) {
           .Run();
   }
   CreatePhysical(ctx, id, cols);
-  if (!fill_sql.empty()) ctx.db->Exec("INSERT INTO " + SqlIdent(PhysicalName(id)) + " " + fill_sql);
+  if (!fill_sql.empty()) ctx.db.Exec("INSERT INTO " + SqlIdent(PhysicalName(id)) + " " + fill_sql);
   ObjectInfo t{id, owner, s.name.object().text, "TABLE"};
   for (const Constraint* c : AllConstraints(s.columns, s.constraints))
     AddConstraint(ctx, t, *c, cols);
   UpdateNullable(ctx, id);
 }
 
-ObjectInfo FindTable(SessionContext& ctx, const ObjectName& name, const char* type) {
-  auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, name), name.object().text);
+ObjectInfo FindTable(const StatementContext& ctx, const ObjectName& name, const char* type) {
+  auto o = catalog::FindObject(ctx.db, OwnerOf(ctx, name), name.object().text);
   if (!o || o->type != type) Fail(kNoSuchTable, {}, name.pos);
   return *o;
 }
 
-void DropTable(SessionContext& ctx, const DropStmt& s) {
+void DropTable(const StatementContext& ctx, const DropStmt& s) {
   ObjectInfo t = FindTable(ctx, s.name, "TABLE");
   if (t.owner != ctx.user && !ctx.rights.Has("DROP ANY TABLE")) Denied(ctx, t);
-  SqlStmt keys = ctx.db->Prepare(
+  SqlStmt keys = ctx.db.Prepare(
       "SELECT owner, name FROM tvx_constraints WHERE obj_id = ?1 AND type IN ('P', 'U')");
   keys.Bind(1, t.id);
   std::vector<std::pair<std::string, std::string>> own_keys;
   while (keys.Step()) own_keys.emplace_back(keys.Text(0), keys.Text(1));
   for (const auto& k : own_keys) {
-    SqlStmt refs = ctx.db->Prepare(
+    SqlStmt refs = ctx.db.Prepare(
         "SELECT owner, name, obj_id FROM tvx_constraints WHERE r_owner = ?1 AND r_constraint_name "
         "= ?2");
     refs.Bind(1, k.first).Bind(2, k.second);
@@ -452,30 +452,30 @@ void DropTable(SessionContext& ctx, const DropStmt& s) {
     if (!foreign.empty() && !s.cascade_constraints) Fail(kReferencedKeys);
     for (const auto& fk : foreign) RemoveConstraint(ctx, fk.first, fk.second, false);
   }
-  SqlStmt all = ctx.db->Prepare("SELECT owner, name FROM tvx_constraints WHERE obj_id = ?1");
+  SqlStmt all = ctx.db.Prepare("SELECT owner, name FROM tvx_constraints WHERE obj_id = ?1");
   all.Bind(1, t.id);
   std::vector<std::pair<std::string, std::string>> mine;
   while (all.Step()) mine.emplace_back(all.Text(0), all.Text(1));
   for (const auto& c : mine) {
-    ctx.db->Prepare("DELETE FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2")
+    ctx.db.Prepare("DELETE FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2")
         .Bind(1, c.first)
         .Bind(2, c.second)
         .Run();
-    ctx.db->Prepare("DELETE FROM tvx_constraints WHERE owner = ?1 AND name = ?2")
+    ctx.db.Prepare("DELETE FROM tvx_constraints WHERE owner = ?1 AND name = ?2")
         .Bind(1, c.first)
         .Bind(2, c.second)
         .Run();
   }
-  SqlStmt idx = ctx.db->Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
+  SqlStmt idx = ctx.db.Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
   idx.Bind(1, t.id);
   std::vector<int64_t> indexes;
   while (idx.Step()) indexes.push_back(idx.Int(0));
-  for (int64_t i : indexes) catalog::RemoveObject(*ctx.db, i);
-  catalog::RemoveObject(*ctx.db, t.id);
-  ctx.db->Exec("DROP TABLE " + SqlIdent(PhysicalName(t.id)));
+  for (int64_t i : indexes) catalog::RemoveObject(ctx.db, i);
+  catalog::RemoveObject(ctx.db, t.id);
+  ctx.db.Exec("DROP TABLE " + SqlIdent(PhysicalName(t.id)));
 }
 
-void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
+void AlterTable(const StatementContext& ctx, const AlterTableStmt& s) {
   ObjectInfo t = FindTable(ctx, s.name, "TABLE");
   const bool backup = s.actions.size() == 1 && s.actions[0].kind == AlterAction::Kind::kBackup;
   if (t.owner != ctx.user && !ctx.rights.Has("ALTER ANY TABLE") &&
@@ -483,9 +483,9 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
     Denied(ctx, t);
   // A backup changes nothing of the table: its stamp stays.
   if (backup) return;
-  catalog::MarkChanged(*ctx.db, t.id);
+  catalog::MarkChanged(ctx.db, t.id);
   for (const AlterAction& a : s.actions) {
-    std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, t.id);
+    std::vector<ColumnInfo> cols = catalog::Columns(ctx.db, t.id);
     switch (a.kind) {
       case AlterAction::Kind::kAdd: {
         bool has_rows = CountRows(ctx, t.id, "") > 0;
@@ -498,11 +498,11 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
                 (k.kind == Constraint::Kind::kNotNull || k.kind == Constraint::Kind::kPrimaryKey))
               Fail(kMandatoryColumn, {}, k.pos);
           cols.push_back(c);
-          ctx.db->Exec("ALTER TABLE " + SqlIdent(PhysicalName(t.id)) + " ADD COLUMN " +
-                       ColumnIdent(c.name) + " " + StorageType(c.data_type));
+          ctx.db.Exec("ALTER TABLE " + SqlIdent(PhysicalName(t.id)) + " ADD COLUMN " +
+                      ColumnIdent(c.name) + " " + StorageType(c.data_type));
         }
         CheckColumns(cols);
-        catalog::SetColumns(*ctx.db, t.id, cols);
+        catalog::SetColumns(ctx.db, t.id, cols);
         for (const Constraint* c : AllConstraints(a.columns, a.constraints))
           AddConstraint(ctx, t, *c, cols);
         break;
@@ -518,10 +518,10 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
             column.scale = c.scale;
           }
           if (d.default_expr) column.default_text = d.default_text;
-          catalog::SetColumns(*ctx.db, t.id, cols);
+          catalog::SetColumns(ctx.db, t.id, cols);
           for (const Constraint& k : d.constraints) {
             if (k.kind == Constraint::Kind::kNull) {
-              SqlStmt nn = ctx.db->Prepare(
+              SqlStmt nn = ctx.db.Prepare(
                   "SELECT name FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C' AND "
                   "search_condition = ?2");
               nn.Bind(1, t.id).Bind(2, NotNullText(d.name.text));
@@ -536,12 +536,12 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
             }
           }
           UpdateNullable(ctx, t.id);
-          cols = catalog::Columns(*ctx.db, t.id);
+          cols = catalog::Columns(ctx.db, t.id);
         }
         break;
       case AlterAction::Kind::kDropConstraint: {
         {
-          SqlStmt c = ctx.db->Prepare(
+          SqlStmt c = ctx.db.Prepare(
               "SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2 AND obj_id = ?3");
           c.Bind(1, t.owner).Bind(2, a.constraint.text).Bind(3, t.id);
           if (!c.Step()) Fail(kNoSuchConstraint, {}, a.constraint.pos);
@@ -557,8 +557,8 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
         std::optional<std::string> name;
         if (pk) {
           name =
-              ctx.db->QueryText("SELECT name FROM tvx_constraints WHERE type = 'P' AND obj_id = ?1",
-                                std::to_string(t.id));
+              ctx.db.QueryText("SELECT name FROM tvx_constraints WHERE type = 'P' AND obj_id = ?1",
+                               std::to_string(t.id));
           if (!name) Fail(kNoPrimaryKey);
         } else {
           std::vector<std::string> names;
@@ -574,11 +574,11 @@ void AlterTable(SessionContext& ctx, const AlterTableStmt& s) {
   }
 }
 
-void CreateView(SessionContext& ctx, const CreateViewStmt& s) {
+void CreateView(const StatementContext& ctx, const CreateViewStmt& s) {
   std::string owner = OwnerOf(ctx, s.name);
   RequireCreate(ctx, owner, "VIEW");
   RequireOwner(ctx, owner);
-  auto existing = catalog::FindObject(*ctx.db, owner, s.name.object().text);
+  auto existing = catalog::FindObject(ctx.db, owner, s.name.object().text);
   if (existing && (!s.or_replace || existing->type != "VIEW")) Fail(kNameInUse);
   Translator tr = ctx.MakeTranslator(owner);
   Translated q = tr.Query(*s.query);
@@ -588,23 +588,23 @@ void CreateView(SessionContext& ctx, const CreateViewStmt& s) {
     cols.push_back(
         FromType(s.columns.empty() ? q.columns[i].name : s.columns[i].text, q.columns[i].type));
   CheckColumns(cols);
-  int64_t id = existing ? existing->id
-                        : catalog::AddObject(*ctx.db, owner, s.name.object().text, "VIEW", "");
-  catalog::SetColumns(*ctx.db, id, cols);
-  if (existing) catalog::MarkChanged(*ctx.db, id);
-  ctx.db->Prepare("INSERT OR REPLACE INTO tvx_views(obj_id, text) VALUES(?1, ?2)")
+  int64_t id =
+      existing ? existing->id : catalog::AddObject(ctx.db, owner, s.name.object().text, "VIEW", "");
+  catalog::SetColumns(ctx.db, id, cols);
+  if (existing) catalog::MarkChanged(ctx.db, id);
+  ctx.db.Prepare("INSERT OR REPLACE INTO tvx_views(obj_id, text) VALUES(?1, ?2)")
       .Bind(1, id)
       .Bind(2, s.query_text)
       .Run();
 }
 
-void DropView(SessionContext& ctx, const DropStmt& s) {
+void DropView(const StatementContext& ctx, const DropStmt& s) {
   ObjectInfo v = FindTable(ctx, s.name, "VIEW");
   if (v.owner != ctx.user && !ctx.rights.Has("DROP ANY VIEW")) Denied(ctx, v);
-  catalog::RemoveObject(*ctx.db, v.id);
+  catalog::RemoveObject(ctx.db, v.id);
 }
 
-void CreateCluster(SessionContext& ctx, const CreateClusterStmt& s) {
+void CreateCluster(const StatementContext& ctx, const CreateClusterStmt& s) {
   std::string owner = OwnerOf(ctx, s.name);
   RequireCreate(ctx, owner, "CLUSTER");
   RequireOwner(ctx, owner);
@@ -615,10 +615,10 @@ void CreateCluster(SessionContext& ctx, const CreateClusterStmt& s) {
     cols.push_back(FromDef(d));
   }
   CheckColumns(cols);
-  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "CLUSTER",
-                                  catalog::DefaultTablespace(*ctx.db, owner));
-  catalog::SetColumns(*ctx.db, id, cols);
-  SqlStmt ins = ctx.db->Prepare(
+  int64_t id = catalog::AddObject(ctx.db, owner, s.name.object().text, "CLUSTER",
+                                  catalog::DefaultTablespace(ctx.db, owner));
+  catalog::SetColumns(ctx.db, id, cols);
+  SqlStmt ins = ctx.db.Prepare(
       "INSERT INTO tvx_clusters(obj_id, key_size, hashkeys, hash_expr) VALUES(?1, ?2, ?3, ?4)");
   ins.Bind(1, id);
   if (s.size > 0) {
@@ -636,71 +636,63 @@ void CreateCluster(SessionContext& ctx, const CreateClusterStmt& s) {
 }
 
 // DROP CLUSTER: its tables go only with INCLUDING TABLES (951 otherwise), then its index.
-void DropCluster(SessionContext& ctx, const DropStmt& s) {
-  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.name), s.name.object().text);
+void DropCluster(const StatementContext& ctx, const DropStmt& s) {
+  auto c = catalog::FindObject(ctx.db, OwnerOf(ctx, s.name), s.name.object().text);
   if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.name.pos);
   if (c->owner != ctx.user && !ctx.rights.Has("DROP ANY CLUSTER")) Fail(kInsufficientPrivileges);
-  SqlStmt tables = ctx.db->Prepare(
+  SqlStmt tables = ctx.db.Prepare(
       "SELECT DISTINCT o.owner, o.name FROM tvx_clu_columns k JOIN tvx_objects o ON o.obj_id = "
       "k.table_obj_id WHERE k.cluster_obj_id = ?1");
   tables.Bind(1, c->id);
   std::vector<std::pair<std::string, std::string>> clustered;
   while (tables.Step()) clustered.emplace_back(tables.Text(0), tables.Text(1));
   if (!clustered.empty() && !s.including_tables) Fail(kClusterNotEmpty);
-  bool saved = ctx.internal;
-  ctx.internal = true;  // the tables go in the rights of DROP CLUSTER
-  try {
-    for (const auto& [owner, name] : clustered) {
-      DropStmt d(StmtKind::kDropTable);
-      d.name.parts = {Name{owner, true, 0}, Name{name, true, 0}};
-      d.cascade_constraints = s.cascade_constraints;
-      DropTable(ctx, d);
-    }
-  } catch (...) {
-    ctx.internal = saved;
-    throw;
+  for (const auto& [owner, name] : clustered) {
+    DropStmt d(StmtKind::kDropTable);
+    d.name.parts = {Name{owner, true, 0}, Name{name, true, 0}};
+    d.cascade_constraints = s.cascade_constraints;
+    DropTable(ctx, d);
   }
-  ctx.internal = saved;
-  SqlStmt idx = ctx.db->Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
+  SqlStmt idx = ctx.db.Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
   idx.Bind(1, c->id);
   std::vector<int64_t> indexes;
   while (idx.Step()) indexes.push_back(idx.Int(0));
-  for (int64_t i : indexes) catalog::RemoveObject(*ctx.db, i);
-  catalog::RemoveObject(*ctx.db, c->id);
+  for (int64_t i : indexes) catalog::RemoveObject(ctx.db, i);
+  catalog::RemoveObject(ctx.db, c->id);
 }
 
 // The index of a cluster: its key, without columns of its own; one per cluster.
-void CreateClusterIndex(SessionContext& ctx, const CreateIndexStmt& s) {
+void CreateClusterIndex(const StatementContext& ctx, const CreateIndexStmt& s) {
   std::string owner = OwnerOf(ctx, s.name);
-  auto c = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
+  auto c = catalog::FindObject(ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
   if (!c || c->type != "CLUSTER") Fail(kNoSuchCluster, {}, s.table.pos);
   if ((owner != ctx.user || c->owner != ctx.user) && !ctx.rights.Has("CREATE ANY INDEX"))
     Fail(kInsufficientPrivileges);
   RequireOwner(ctx, owner);
   RequireFree(ctx, owner, s.name.object().text, kIndexSpace);
-  SqlStmt has = ctx.db->Prepare("SELECT 1 FROM tvx_indexes WHERE table_obj_id = ?1");
+  SqlStmt has = ctx.db.Prepare("SELECT 1 FROM tvx_indexes WHERE table_obj_id = ?1");
   has.Bind(1, c->id);
   if (has.Step()) Fail(kClusterIndexExists);
-  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "INDEX",
-                                  catalog::DefaultTablespace(*ctx.db, owner));
-  ctx.db->Prepare("INSERT INTO tvx_indexes(obj_id, table_obj_id, uniqueness) VALUES(?1, ?2, ?3)")
+  int64_t id = catalog::AddObject(ctx.db, owner, s.name.object().text, "INDEX",
+                                  catalog::DefaultTablespace(ctx.db, owner));
+  ctx.db.Prepare("INSERT INTO tvx_indexes(obj_id, table_obj_id, uniqueness) VALUES(?1, ?2, ?3)")
       .Bind(1, id)
       .Bind(2, c->id)
       .Bind(3, "NONUNIQUE")
       .Run();
 }
 
-void CreateIndex(SessionContext& ctx, const CreateIndexStmt& s) {
+void CreateIndex(const StatementContext& ctx, const CreateIndexStmt& s) {
   if (s.on_cluster) return CreateClusterIndex(ctx, s);
   std::string owner = OwnerOf(ctx, s.name);
-  auto t = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
+  auto t = catalog::FindObject(ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
   if (!t || (t->type != "TABLE" && t->type != "SNAPSHOT")) Fail(kNoSuchTable, {}, s.table.pos);
   if ((owner != ctx.user || t->owner != ctx.user) && !ctx.rights.Has("CREATE ANY INDEX") &&
       !(owner == ctx.user && ctx.rights.HasOn(t->id, t->owner, "INDEX")))
     Denied(ctx, *t);
   RequireOwner(ctx, owner);
   RequireFree(ctx, owner, s.name.object().text, kIndexSpace);
-  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, t->id);
+  std::vector<ColumnInfo> cols = catalog::Columns(ctx.db, t->id);
   std::vector<std::string> names;
   for (const Name& n : s.columns) {
     ColumnNamed(cols, n);
@@ -711,18 +703,18 @@ void CreateIndex(SessionContext& ctx, const CreateIndexStmt& s) {
   MakeIndex(ctx, owner, s.name.object().text, t->id, names, s.unique);
 }
 
-void DropIndex(SessionContext& ctx, const DropStmt& s) {
-  auto i = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.name), s.name.object().text, kIndexSpace);
+void DropIndex(const StatementContext& ctx, const DropStmt& s) {
+  auto i = catalog::FindObject(ctx.db, OwnerOf(ctx, s.name), s.name.object().text, kIndexSpace);
   if (!i) Fail(kNoSuchIndex, {}, s.name.pos);
   if (i->owner != ctx.user && !ctx.rights.Has("DROP ANY INDEX")) Fail(kInsufficientPrivileges);
-  SqlStmt k = ctx.db->Prepare(
+  SqlStmt k = ctx.db.Prepare(
       "SELECT 1 FROM tvx_constraints WHERE owner = ?1 AND name = ?2 AND type IN ('P', 'U')");
   k.Bind(1, i->owner).Bind(2, i->name);
   if (k.Step()) Fail(kIndexEnforces);
   DropIndexObject(ctx, i->id);
 }
 
-void CreateSynonym(SessionContext& ctx, const CreateSynonymStmt& s) {
+void CreateSynonym(const StatementContext& ctx, const CreateSynonymStmt& s) {
   std::string owner = s.is_public ? "PUBLIC" : OwnerOf(ctx, s.name);
   if (s.is_public) {
     if (!ctx.rights.Has("CREATE PUBLIC SYNONYM")) Fail(kInsufficientPrivileges);
@@ -735,8 +727,8 @@ void CreateSynonym(SessionContext& ctx, const CreateSynonymStmt& s) {
   std::string target_owner = s.target.has_owner()    ? s.target.parts[0].text
                              : s.target.link.empty() ? ctx.user
                                                      : "";
-  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "SYNONYM", "");
-  SqlStmt ins = ctx.db->Prepare(
+  int64_t id = catalog::AddObject(ctx.db, owner, s.name.object().text, "SYNONYM", "");
+  SqlStmt ins = ctx.db.Prepare(
       "INSERT INTO tvx_synonyms(obj_id, table_owner, table_name, db_link) VALUES(?1, ?2, ?3, ?4)");
   ins.Bind(1, id);
   if (target_owner.empty()) {
@@ -753,30 +745,30 @@ void CreateSynonym(SessionContext& ctx, const CreateSynonymStmt& s) {
   ins.Run();
 }
 
-void DropSynonym(SessionContext& ctx, const DropStmt& s) {
+void DropSynonym(const StatementContext& ctx, const DropStmt& s) {
   std::string owner = s.is_public ? "PUBLIC" : OwnerOf(ctx, s.name);
-  auto o = catalog::FindObject(*ctx.db, owner, s.name.object().text);
+  auto o = catalog::FindObject(ctx.db, owner, s.name.object().text);
   if (!o || o->type != "SYNONYM")
     Fail(s.is_public ? kNoPublicSynonym : kNoPrivateSynonym, {}, s.name.pos);
   bool ok = s.is_public ? ctx.rights.Has("DROP PUBLIC SYNONYM")
                         : owner == ctx.user || ctx.rights.Has("DROP ANY SYNONYM");
   if (!ok) Fail(kInsufficientPrivileges);
-  catalog::RemoveObject(*ctx.db, o->id);
+  catalog::RemoveObject(ctx.db, o->id);
 }
 
-void CommentOn(SessionContext& ctx, const CommentStmt& s) {
-  auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
+void CommentOn(const StatementContext& ctx, const CommentStmt& s) {
+  auto o = catalog::FindObject(ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
   if (!o || (o->type != "TABLE" && o->type != "VIEW" && o->type != "SNAPSHOT"))
     Fail(kNoSuchTable, {}, s.table.pos);
   if (o->owner != ctx.user && !ctx.rights.Has("COMMENT ANY TABLE")) Denied(ctx, *o);
-  catalog::MarkChanged(*ctx.db, o->id);
+  catalog::MarkChanged(ctx.db, o->id);
   if (s.text.size() > kMaxCommentLength) Fail(kValueTooLarge);
   if (s.on_column) {
-    std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o->id);
+    std::vector<ColumnInfo> cols = catalog::Columns(ctx.db, o->id);
     ColumnNamed(cols, s.column);
   }
   ctx.db
-      ->Prepare(
+      .Prepare(
           "INSERT OR REPLACE INTO tvx_comments(obj_id, column_name, comments) VALUES(?1, ?2, ?3)")
       .Bind(1, o->id)
       .Bind(2, s.on_column ? s.column.text : "")
@@ -786,7 +778,7 @@ void CommentOn(SessionContext& ctx, const CommentStmt& s) {
 
 }  // namespace
 
-void ExecTableDdl(SessionContext& ctx, const Stmt& stmt) {
+void ExecTableDdl(const StatementContext& ctx, const Stmt& stmt) {
   switch (stmt.kind) {
     case StmtKind::kCreateTable:
       return CreateTable(ctx, static_cast<const CreateTableStmt&>(stmt));

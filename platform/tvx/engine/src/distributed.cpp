@@ -14,15 +14,15 @@ namespace {
 
 using namespace ast;
 
-std::optional<LinkInfo> FindUsableLink(SessionContext& ctx, const std::string& name) {
+std::optional<LinkInfo> FindUsableLink(const StatementContext& ctx, const std::string& name) {
   std::vector<std::string> names = {name};
   if (name.find('.') == std::string::npos) {
-    std::string domain = catalog::Meta(*ctx.db, "db_domain");
+    std::string domain = catalog::Meta(ctx.db, "db_domain");
     if (!domain.empty()) names.push_back(name + "." + domain);
   }
   for (const std::string& n : names) {
-    if (auto l = catalog::FindLink(*ctx.db, ctx.user, n)) return l;
-    if (auto l = catalog::FindLink(*ctx.db, "PUBLIC", n)) return l;
+    if (auto l = catalog::FindLink(ctx.db, ctx.user, n)) return l;
+    if (auto l = catalog::FindLink(ctx.db, "PUBLIC", n)) return l;
   }
   return std::nullopt;
 }
@@ -36,14 +36,14 @@ std::string Quoted(const std::string& name) {
   return out + "\"";
 }
 
-void CreateLink(SessionContext& ctx, const CreateLinkStmt& s) {
+void CreateLink(const DistributedContext& ctx, const CreateLinkStmt& s) {
   if (!ctx.rights.Has(s.is_public ? "CREATE PUBLIC DATABASE LINK" : "CREATE DATABASE LINK"))
     Fail(kInsufficientPrivileges);
   std::string owner = s.is_public ? "PUBLIC" : ctx.user;
-  if (catalog::FindLink(*ctx.db, owner, s.link)) Fail(kLinkExists);
+  if (catalog::FindLink(ctx.db, owner, s.link)) Fail(kLinkExists);
   if (s.link.size() > kMaxLinkNameLength) Fail(kIdentifierTooLong);
   if (s.has_using && s.using_text.size() > kMaxLinkHostLength) Fail(kValueTooLarge);
-  SqlStmt ins = ctx.db->Prepare(
+  SqlStmt ins = ctx.db.Prepare(
       "INSERT INTO tvx_links(owner, name, username, secret, host, created) "
       "VALUES(?1, ?2, ?3, ?4, ?5, tvx_sysdate())");
   ins.Bind(1, owner).Bind(2, s.link);
@@ -63,28 +63,28 @@ void CreateLink(SessionContext& ctx, const CreateLinkStmt& s) {
   ins.Run();
 }
 
-void DropLink(SessionContext& ctx, const DropLinkStmt& s) {
+void DropLink(const DistributedContext& ctx, const DropLinkStmt& s) {
   std::string owner = s.is_public ? "PUBLIC" : ctx.user;
-  if (!catalog::FindLink(*ctx.db, owner, s.link)) Fail(kLinkNotFound);
+  if (!catalog::FindLink(ctx.db, owner, s.link)) Fail(kLinkNotFound);
   if (s.is_public && !ctx.rights.Has("DROP PUBLIC DATABASE LINK")) Fail(kInsufficientPrivileges);
-  ctx.db->Prepare("DELETE FROM tvx_links WHERE owner = ?1 AND name = ?2")
+  ctx.db.Prepare("DELETE FROM tvx_links WHERE owner = ?1 AND name = ?2")
       .Bind(1, owner)
       .Bind(2, s.link)
       .Run();
 }
 
 // Rebuilds the rows of snapshot `obj_id` from its query, in the rights of this session.
-void FillSnapshot(SessionContext& ctx, int64_t obj_id, const std::string& owner,
+void FillSnapshot(const DistributedContext& ctx, int64_t obj_id, const std::string& owner,
                   const std::string& query) {
   auto q = ParseQuery(query);
   Translator tr = ctx.MakeTranslator(owner);
   Translated t = tr.Query(*q);
-  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, obj_id);
+  std::vector<ColumnInfo> cols = catalog::Columns(ctx.db, obj_id);
   if (t.columns.size() != cols.size()) Fail(kSetColumnsDiffer);
   std::string table = SqlIdent(PhysicalName(obj_id));
-  ctx.db->Exec("DELETE FROM " + table);
-  ctx.db->Exec("INSERT INTO " + table + " " + t.sql);
-  ctx.db->Prepare("UPDATE tvx_snapshots SET last_refresh = tvx_sysdate() WHERE obj_id = ?1")
+  ctx.db.Exec("DELETE FROM " + table);
+  ctx.db.Exec("INSERT INTO " + table + " " + t.sql);
+  ctx.db.Prepare("UPDATE tvx_snapshots SET last_refresh = tvx_sysdate() WHERE obj_id = ?1")
       .Bind(1, obj_id)
       .Run();
 }
@@ -125,14 +125,14 @@ ColumnInfo ColumnOf(const OutColumn& c) {
   return i;
 }
 
-void CreateSnapshot(SessionContext& ctx, const CreateSnapshotStmt& s) {
+void CreateSnapshot(const DistributedContext& ctx, const CreateSnapshotStmt& s) {
   std::string owner = OwnerOf(ctx, s.name);
   bool ok = owner == ctx.user
                 ? ctx.rights.Has("CREATE SNAPSHOT") || ctx.rights.Has("CREATE ANY SNAPSHOT")
                 : ctx.rights.Has("CREATE ANY SNAPSHOT");
   if (!ok) Fail(kInsufficientPrivileges);
-  if (!catalog::UserExists(*ctx.db, owner)) Fail(kNoSuchUser, owner);
-  if (catalog::FindObject(*ctx.db, owner, s.name.object().text)) Fail(kNameInUse);
+  if (!catalog::UserExists(ctx.db, owner)) Fail(kNoSuchUser, owner);
+  if (catalog::FindObject(ctx.db, owner, s.name.object().text)) Fail(kNameInUse);
   if (s.next_text.size() > kMaxSnapshotNextLength) Fail(kValueTooLarge, {}, s.next ? s.next->pos : -1);
   Translator tr = ctx.MakeTranslator(owner);
   TypeInfo ti;
@@ -143,13 +143,13 @@ void CreateSnapshot(SessionContext& ctx, const CreateSnapshotStmt& s) {
   Translated q = tr.Query(*s.query);
   std::vector<ColumnInfo> cols;
   for (const OutColumn& c : q.columns) cols.push_back(ColumnOf(c));
-  int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "SNAPSHOT",
-                                  catalog::DefaultTablespace(*ctx.db, owner));
-  catalog::SetColumns(*ctx.db, id, cols);
+  int64_t id = catalog::AddObject(ctx.db, owner, s.name.object().text, "SNAPSHOT",
+                                  catalog::DefaultTablespace(ctx.db, owner));
+  catalog::SetColumns(ctx.db, id, cols);
   std::string create = "CREATE TABLE " + SqlIdent(PhysicalName(id)) + " (";
   for (size_t i = 0; i < cols.size(); ++i)
     create += (i ? ", " : "") + ColumnIdent(cols[i].name) + " " + StorageType(cols[i].data_type);
-  ctx.db->Exec(create + ")");
+  ctx.db.Exec(create + ")");
   std::string master_owner, master, master_link;
   const Select& sel = *s.query;
   if (sel.from.size() == 1 && !sel.from[0].sub) {
@@ -159,7 +159,7 @@ void CreateSnapshot(SessionContext& ctx, const CreateSnapshotStmt& s) {
     master_link = m.link;
   }
   ctx.db
-      ->Prepare(
+      .Prepare(
           "INSERT INTO tvx_snapshots(obj_id, query, master_owner, master, master_link, "
           "refresh_method, next_text, updatable) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
       .Bind(1, id)
@@ -174,22 +174,26 @@ void CreateSnapshot(SessionContext& ctx, const CreateSnapshotStmt& s) {
   FillSnapshot(ctx, id, owner, s.query_text);
 }
 
-void DropSnapshot(SessionContext& ctx, const DropStmt& s) {
-  auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.name), s.name.object().text);
+}  // namespace
+
+void DropSnapshot(const StatementContext& ctx, const DropStmt& s) {
+  auto o = catalog::FindObject(ctx.db, OwnerOf(ctx, s.name), s.name.object().text);
   if (!o || o->type != "SNAPSHOT") Fail(kNoSuchSnapshot, s.name.object().text, s.name.pos);
   if (o->owner != ctx.user && !ctx.rights.Has("DROP ANY SNAPSHOT")) Fail(kInsufficientPrivileges);
-  SqlStmt idx = ctx.db->Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
+  SqlStmt idx = ctx.db.Prepare("SELECT obj_id FROM tvx_indexes WHERE table_obj_id = ?1");
   idx.Bind(1, o->id);
   std::vector<int64_t> indexes;
   while (idx.Step()) indexes.push_back(idx.Int(0));
-  for (int64_t i : indexes) catalog::RemoveObject(*ctx.db, i);
-  ctx.db->Prepare("DELETE FROM tvx_repobject WHERE sname = ?1 AND oname = ?2 AND type = 'SNAPSHOT'")
+  for (int64_t i : indexes) catalog::RemoveObject(ctx.db, i);
+  ctx.db.Prepare("DELETE FROM tvx_repobject WHERE sname = ?1 AND oname = ?2 AND type = 'SNAPSHOT'")
       .Bind(1, o->owner)
       .Bind(2, o->name)
       .Run();
-  catalog::RemoveObject(*ctx.db, o->id);
-  ctx.db->Exec("DROP TABLE " + SqlIdent(PhysicalName(o->id)));
+  catalog::RemoveObject(ctx.db, o->id);
+  ctx.db.Exec("DROP TABLE " + SqlIdent(PhysicalName(o->id)));
 }
+
+namespace {
 
 // One dotted name of a block argument: parts fold to upper case unless quoted.
 std::vector<std::string> NameParts(const std::string& text) {
@@ -209,7 +213,7 @@ std::vector<std::string> NameParts(const std::string& text) {
   return parts;
 }
 
-void Refresh(SessionContext& ctx, const std::string& list) {
+void Refresh(const DistributedContext& ctx, const std::string& list) {
   size_t start = 0;
   while (start <= list.size()) {
     size_t comma = list.find(',', start);
@@ -219,29 +223,28 @@ void Refresh(SessionContext& ctx, const std::string& list) {
     std::vector<std::string> parts = NameParts(item);
     if (parts.size() > 2 || parts.back().empty()) Fail(kNoSuchSnapshot, item);
     std::string owner = parts.size() == 2 ? parts[0] : ctx.user;
-    auto o = catalog::FindObject(*ctx.db, owner, parts.back());
+    auto o = catalog::FindObject(ctx.db, owner, parts.back());
     if (!o || o->type != "SNAPSHOT") Fail(kNoSuchSnapshot, parts.back());
     if (o->owner != ctx.user && !ctx.rights.Has("ALTER ANY SNAPSHOT"))
       Fail(kInsufficientPrivileges);
     std::string query =
-        ctx.db
-            ->QueryText("SELECT query FROM tvx_snapshots WHERE obj_id = ?1", std::to_string(o->id))
+        ctx.db.QueryText("SELECT query FROM tvx_snapshots WHERE obj_id = ?1", std::to_string(o->id))
             .value_or("");
     FillSnapshot(ctx, o->id, o->owner, query);
   }
 }
 
-void RequireReplicationRights(SessionContext& ctx) {
+void RequireReplicationRights(const DistributedContext& ctx) {
   if (!ctx.rights.Has("EXECUTE ANY PROCEDURE") && !ctx.rights.HoldsRole("DBA"))
     Fail(kInsufficientPrivileges);
 }
 
-void RegisterSchema(SessionContext& ctx, const std::string& sname, const char* master,
+void RegisterSchema(const DistributedContext& ctx, const std::string& sname, const char* master,
                     const std::string& link) {
   RequireReplicationRights(ctx);
-  if (!catalog::UserExists(*ctx.db, sname)) Fail(kNoSuchUser, sname);
+  if (!catalog::UserExists(ctx.db, sname)) Fail(kNoSuchUser, sname);
   ctx.db
-      ->Prepare(
+      .Prepare(
           "INSERT OR REPLACE INTO tvx_repcat(sname, master, link, status) VALUES(?1, ?2, ?3, "
           "'NORMAL')")
       .Bind(1, sname)
@@ -250,15 +253,15 @@ void RegisterSchema(SessionContext& ctx, const std::string& sname, const char* m
       .Run();
 }
 
-void RegisterObject(SessionContext& ctx, const std::string& sname, const std::string& oname,
-                    const std::string& type) {
+void RegisterObject(const DistributedContext& ctx, const std::string& sname,
+                    const std::string& oname, const std::string& type) {
   RequireReplicationRights(ctx);
-  if (!ctx.db->QueryText("SELECT sname FROM tvx_repcat WHERE sname = ?1", sname))
+  if (!ctx.db.QueryText("SELECT sname FROM tvx_repcat WHERE sname = ?1", sname))
     Fail(kBlockError, "schema " + sname + " is not a replicated schema");
-  auto o = catalog::FindObject(*ctx.db, sname, oname);
+  auto o = catalog::FindObject(ctx.db, sname, oname);
   if (!o || o->type != type) Fail(kBlockError, "object " + sname + "." + oname + " does not exist");
   ctx.db
-      ->Prepare(
+      .Prepare(
           "INSERT OR REPLACE INTO tvx_repobject(sname, oname, type, status) VALUES(?1, ?2, ?3, "
           "'VALID')")
       .Bind(1, sname)
@@ -267,7 +270,7 @@ void RegisterObject(SessionContext& ctx, const std::string& sname, const std::st
       .Run();
 }
 
-void RunBlock(SessionContext& ctx, const BlockStmt& b) {
+void RunBlock(const DistributedContext& ctx, const BlockStmt& b) {
   for (const BlockCall& call : b.calls) {
     std::string proc;
     for (const Name& n : call.procedure) proc += (proc.empty() ? "" : ".") + n.text;
@@ -321,8 +324,21 @@ void RunBlock(SessionContext& ctx, const BlockStmt& b) {
 
 }  // namespace
 
-Relation ReadRemote(SessionContext& ctx, const std::string& link,
-                    const std::vector<std::string>& parts) {
+LinkSessions::~LinkSessions() { std::fill(password_.begin(), password_.end(), '\0'); }
+
+void LinkSessions::DropTemporaries(Db& db) {
+  for (const std::string& t : temp_tables_) {
+    try {
+      db.Exec("DROP TABLE IF EXISTS temp." + SqlIdent(t));
+    } catch (const EngineError&) {
+      // A table still read by an open statement goes with the connection.
+    }
+  }
+  temp_tables_.clear();
+}
+
+Relation LinkSessions::Read(const StatementContext& ctx, const std::string& link,
+                            const std::vector<std::string>& parts) {
   // Links and synonyms may lead back to where they started; such a chain must end.
   static thread_local int depth = 0;
   constexpr int kMaxRemoteDepth = 8;
@@ -335,22 +351,22 @@ Relation ReadRemote(SessionContext& ctx, const std::string& link,
   if (!l) Fail(kNoSuchLink);
   std::string host = l->host;
   if (host.empty()) {
-    if (auto pub = catalog::FindLink(*ctx.db, "PUBLIC", l->name)) host = pub->host;
+    if (auto pub = catalog::FindLink(ctx.db, "PUBLIC", l->name)) host = pub->host;
   }
   if (host.empty()) Fail(kNoSuchLink);
   std::string user = l->username.empty() ? ctx.user : l->username;
-  std::string password = l->username.empty() ? ctx.password : Open(ctx.directory, l->secret);
+  std::string password = l->username.empty() ? password_ : Open(directory_, l->secret);
   // One log-on per link for the caller's session, as a Tarvex7 session keeps its links
   // open; a link made again with another account or password gets a log-on of its own.
   std::string key = l->owner + '\n' + l->name + '\n' + host + '\n' + user + '\n' +
                     (l->username.empty() ? std::string() : l->secret);
-  std::unique_ptr<Session>& remote = ctx.link_sessions[key];
+  std::unique_ptr<Session>& remote = sessions_[key];
   if (!remote) remote = LogOn(host, user, password);
   std::string sql = "SELECT * FROM ";
   for (size_t i = 0; i < parts.size(); ++i) sql += (i ? "." : "") + Quoted(parts[i]);
   std::unique_ptr<Statement> st = remote->Prepare(sql);
   Relation r;
-  std::string table = "r" + std::to_string(++ctx.temp_count);
+  std::string table = "r" + std::to_string(++temp_count_);
   std::string create = "CREATE TEMP TABLE " + SqlIdent(table) + " (";
   for (size_t i = 0; i < st->Columns().size(); ++i) {
     const ColumnDesc& d = st->Columns()[i];
@@ -361,11 +377,11 @@ Relation ReadRemote(SessionContext& ctx, const std::string& link,
                                                                    : "TEXT";
     create += (i ? ", " : "") + ColumnIdent(d.name) + " " + storage;
   }
-  ctx.db->Exec(create + ")");
-  ctx.temp_tables.push_back(table);
+  ctx.db.Exec(create + ")");
+  temp_tables_.push_back(table);
   std::string ins = "INSERT INTO temp." + SqlIdent(table) + " VALUES(";
   for (size_t i = 0; i < r.columns.size(); ++i) ins += (i ? ", ?" : "?") + std::to_string(i + 1);
-  SqlStmt insert = ctx.db->Prepare(ins + ")");
+  SqlStmt insert = ctx.db.Prepare(ins + ")");
   st->Execute();
   std::vector<Value> row;
   while (st->Fetch(row)) {
@@ -394,7 +410,7 @@ Relation ReadRemote(SessionContext& ctx, const std::string& link,
   return r;
 }
 
-void ExecDistributed(SessionContext& ctx, const Stmt& stmt) {
+void ExecDistributed(const DistributedContext& ctx, const Stmt& stmt) {
   switch (stmt.kind) {
     case StmtKind::kCreateLink:
       return CreateLink(ctx, static_cast<const CreateLinkStmt&>(stmt));

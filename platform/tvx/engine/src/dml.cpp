@@ -18,9 +18,9 @@ using namespace ast;
 
 // `by_column`: the privilege granted on some of the table's columns is enough here; the
 // caller checks each column the statement changes.
-ObjectInfo TargetTable(SessionContext& ctx, const ObjectName& name, const char* privilege,
+ObjectInfo TargetTable(const StampingContext& ctx, const ObjectName& name, const char* privilege,
                        bool by_column = false) {
-  Target t = ResolveTable(*ctx.db, ctx.user, name);
+  Target t = ResolveTable(ctx.db, ctx.user, name);
   if (t.kind != Target::Kind::kObject || t.object.type != "TABLE") Fail(kNoSuchTable, {}, name.pos);
   const ObjectInfo& o = t.object;
   bool granted = by_column ? ctx.rights.HasOnAnyColumn(o.id, o.owner, privilege)
@@ -55,15 +55,15 @@ constexpr const char* kChangedRows = "SELECT id FROM temp.tvx_changed";
 
 // Runs `sql` (an INSERT or UPDATE ending in "RETURNING rowid") and keeps the rowids of the
 // rows it wrote; returns their number.
-uint64_t RunKeepingChanged(SessionContext& ctx, const std::string& sql) {
-  ctx.db->Exec("CREATE TEMP TABLE IF NOT EXISTS tvx_changed(id INTEGER PRIMARY KEY)");
-  ctx.db->Exec("DELETE FROM temp.tvx_changed");
+uint64_t RunKeepingChanged(const StampingContext& ctx, const std::string& sql) {
+  ctx.db.Exec("CREATE TEMP TABLE IF NOT EXISTS tvx_changed(id INTEGER PRIMARY KEY)");
+  ctx.db.Exec("DELETE FROM temp.tvx_changed");
   std::vector<int64_t> ids;
   {
-    SqlStmt change = ctx.db->Prepare(sql);
+    SqlStmt change = ctx.db.Prepare(sql);
     while (change.Step()) ids.push_back(change.Int(0));
   }
-  SqlStmt keep = ctx.db->Prepare("INSERT OR IGNORE INTO temp.tvx_changed(id) VALUES(?1)");
+  SqlStmt keep = ctx.db.Prepare("INSERT OR IGNORE INTO temp.tvx_changed(id) VALUES(?1)");
   for (int64_t id : ids) {
     sqlite3_reset(keep.raw());
     keep.Bind(1, id).Run();
@@ -73,9 +73,9 @@ uint64_t RunKeepingChanged(SessionContext& ctx, const std::string& sql) {
 
 // After rows of `o` got new values (the changed rows): its NOT NULL and CHECK constraints
 // hold for each of them.
-void CheckConstraints(SessionContext& ctx, const ObjectInfo& o,
+void CheckConstraints(const StampingContext& ctx, const ObjectInfo& o,
                       const std::vector<ColumnInfo>& cols) {
-  SqlStmt s = ctx.db->Prepare(
+  SqlStmt s = ctx.db.Prepare(
       "SELECT name, search_condition FROM tvx_constraints WHERE obj_id = ?1 AND type = 'C' AND "
       "status = 'ENABLED'");
   s.Bind(1, o.id);
@@ -89,9 +89,9 @@ void CheckConstraints(SessionContext& ctx, const ObjectInfo& o,
     TypeInfo ti;
     std::string where = tr.Expression(*q->where, TableRelation(cols), "T", &ti);
     SqlStmt count =
-        ctx.db->Prepare(tr.Prefix() + "SELECT count(*) FROM " + SqlIdent(PhysicalName(o.id)) +
-                        " AS " + SqlIdent("T") + " WHERE " + SqlIdent("T") + ".rowid IN (" +
-                        kChangedRows + ") AND NOT (" + where + ")");
+        ctx.db.Prepare(tr.Prefix() + "SELECT count(*) FROM " + SqlIdent(PhysicalName(o.id)) +
+                       " AS " + SqlIdent("T") + " WHERE " + SqlIdent("T") + ".rowid IN (" +
+                       kChangedRows + ") AND NOT (" + where + ")");
     count.Step();
     if (count.Int(0) == 0) continue;
     if (name.empty() || cond.find(" IS NOT NULL") != std::string::npos) {
@@ -110,9 +110,9 @@ struct ForeignKey {
   bool cascade = false;
 };
 
-std::vector<std::string> KeyColumns(SessionContext& ctx, const std::string& owner,
+std::vector<std::string> KeyColumns(const StampingContext& ctx, const std::string& owner,
                                     const std::string& name) {
-  SqlStmt s = ctx.db->Prepare(
+  SqlStmt s = ctx.db.Prepare(
       "SELECT column_name FROM tvx_cons_columns WHERE owner = ?1 AND constraint_name = ?2 "
       "ORDER BY position");
   s.Bind(1, owner).Bind(2, name);
@@ -122,8 +122,8 @@ std::vector<std::string> KeyColumns(SessionContext& ctx, const std::string& owne
 }
 
 // The foreign keys of table `id` (`as_child`) or those that refer to its keys.
-std::vector<ForeignKey> ForeignKeys(SessionContext& ctx, int64_t id, bool as_child) {
-  SqlStmt s = ctx.db->Prepare(
+std::vector<ForeignKey> ForeignKeys(const StampingContext& ctx, int64_t id, bool as_child) {
+  SqlStmt s = ctx.db.Prepare(
       std::string("SELECT f.owner, f.name, f.obj_id, k.obj_id, k.owner, k.name, f.delete_rule "
                   "FROM tvx_constraints f JOIN tvx_constraints k ON k.owner = f.r_owner AND "
                   "k.name = f.r_constraint_name WHERE f.type = 'R' AND f.status = 'ENABLED' AND ") +
@@ -162,8 +162,8 @@ std::string OrphanCondition(const ForeignKey& fk) {
 }
 
 // Rows of the child without a parent; with `changed_only` only among the changed rows.
-int64_t CountOrphans(SessionContext& ctx, const ForeignKey& fk, bool changed_only = false) {
-  SqlStmt s = ctx.db->Prepare(
+int64_t CountOrphans(const StampingContext& ctx, const ForeignKey& fk, bool changed_only = false) {
+  SqlStmt s = ctx.db.Prepare(
       "SELECT count(*) FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " + SqlIdent("C") +
       " WHERE " +
       (changed_only ? SqlIdent("C") + ".rowid IN (" + kChangedRows + ") AND " : std::string()) +
@@ -174,13 +174,13 @@ int64_t CountOrphans(SessionContext& ctx, const ForeignKey& fk, bool changed_onl
 
 // After rows of table `id` got new values (the changed rows): each of its foreign keys
 // finds its parent, looked up through the parent's key index.
-void CheckParents(SessionContext& ctx, int64_t id) {
+void CheckParents(const StampingContext& ctx, int64_t id) {
   for (const ForeignKey& fk : ForeignKeys(ctx, id, true))
     if (CountOrphans(ctx, fk, true) > 0) Fail(kParentMissing, fk.owner + "." + fk.name);
 }
 
 // True when `sets` assigns a column of a key that a foreign key refers to.
-bool ChangesReferencedKey(SessionContext& ctx, int64_t id, const UpdateStmt& s) {
+bool ChangesReferencedKey(const StampingContext& ctx, int64_t id, const UpdateStmt& s) {
   for (const ForeignKey& fk : ForeignKeys(ctx, id, false))
     for (const auto& set : s.sets)
       if (std::find(fk.parent_columns.begin(), fk.parent_columns.end(), set.first.text) !=
@@ -191,26 +191,26 @@ bool ChangesReferencedKey(SessionContext& ctx, int64_t id, const UpdateStmt& s) 
 
 // After rows of table `id` went or changed: rows that referred to them go too under ON
 // DELETE CASCADE, otherwise their presence refuses the statement.
-void CheckChildren(SessionContext& ctx, int64_t id, int depth = 0) {
+void CheckChildren(const StampingContext& ctx, int64_t id, int depth = 0) {
   if (depth > 32) Fail(kChildFound);
   for (const ForeignKey& fk : ForeignKeys(ctx, id, false)) {
     if (!fk.cascade) {
       if (CountOrphans(ctx, fk) > 0) Fail(kChildFound, fk.owner + "." + fk.name);
       continue;
     }
-    ctx.db->Exec("DELETE FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " + SqlIdent("C") +
-                 " WHERE " + OrphanCondition(fk));
-    if (sqlite3_changes(ctx.db->raw()) > 0) {
-      catalog::MarkChanged(*ctx.db, fk.child);
+    ctx.db.Exec("DELETE FROM " + SqlIdent(PhysicalName(fk.child)) + " AS " + SqlIdent("C") +
+                " WHERE " + OrphanCondition(fk));
+    if (sqlite3_changes(ctx.db.raw()) > 0) {
+      catalog::MarkChanged(ctx.db, fk.child);
       CheckChildren(ctx, fk.child, depth + 1);
     }
   }
 }
 
-uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
+uint64_t Insert(const StampingContext& ctx, const InsertStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "INSERT");
   ctx.StampChanged(o);
-  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
+  std::vector<ColumnInfo> cols = catalog::Columns(ctx.db, o.id);
   std::vector<const ColumnInfo*> targets;
   if (s.columns.empty()) {
     for (const ColumnInfo& c : cols) targets.push_back(&c);
@@ -268,11 +268,11 @@ uint64_t Insert(SessionContext& ctx, const InsertStmt& s) {
   return n;
 }
 
-uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
+uint64_t Update(const StampingContext& ctx, const UpdateStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "UPDATE", true);
   const bool any_table = ctx.rights.Has("UPDATE ANY TABLE");
   ctx.StampChanged(o);
-  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
+  std::vector<ColumnInfo> cols = catalog::Columns(ctx.db, o.id);
   Relation rel = TableRelation(cols);
   std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
   Translator tr = ctx.MakeTranslator(ctx.user);
@@ -303,10 +303,10 @@ uint64_t Update(SessionContext& ctx, const UpdateStmt& s) {
   return n;
 }
 
-uint64_t Delete(SessionContext& ctx, const DeleteStmt& s) {
+uint64_t Delete(const StampingContext& ctx, const DeleteStmt& s) {
   ObjectInfo o = TargetTable(ctx, s.table, "DELETE");
   ctx.StampChanged(o);
-  std::vector<ColumnInfo> cols = catalog::Columns(*ctx.db, o.id);
+  std::vector<ColumnInfo> cols = catalog::Columns(ctx.db, o.id);
   std::string alias = s.alias.text.empty() ? s.table.object().text : s.alias.text;
   Translator tr = ctx.MakeTranslator(ctx.user);
   std::string where;
@@ -314,16 +314,16 @@ uint64_t Delete(SessionContext& ctx, const DeleteStmt& s) {
     TypeInfo t;
     where = " WHERE " + tr.Expression(*s.where, TableRelation(cols), alias, &t);
   }
-  ctx.db->Exec(tr.Prefix() + "DELETE FROM " + SqlIdent(PhysicalName(o.id)) + " AS " +
-               SqlIdent(alias) + where);
-  uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db->raw()));
+  ctx.db.Exec(tr.Prefix() + "DELETE FROM " + SqlIdent(PhysicalName(o.id)) + " AS " +
+              SqlIdent(alias) + where);
+  uint64_t n = static_cast<uint64_t>(sqlite3_changes(ctx.db.raw()));
   CheckChildren(ctx, o.id);
   return n;
 }
 
 }  // namespace
 
-uint64_t ExecDml(SessionContext& ctx, const Stmt& stmt) {
+uint64_t ExecDml(const StampingContext& ctx, const Stmt& stmt) {
   switch (stmt.kind) {
     case StmtKind::kInsert:
       return Insert(ctx, static_cast<const InsertStmt&>(stmt));

@@ -49,55 +49,55 @@ void SetLimits(Db& db, int64_t profile, const ProfileStmt& s) {
   }
 }
 
-void CreateProfile(SessionContext& ctx, const ProfileStmt& s) {
+void CreateProfile(const StatementContext& ctx, const ProfileStmt& s) {
   if (!ctx.rights.Has("CREATE PROFILE")) Fail(kInsufficientPrivileges);
-  if (ProfileId(*ctx.db, s.name.text)) Fail(kProfileExists, s.name.text, s.name.pos);
-  SqlStmt next = ctx.db->Prepare("SELECT max(profile_id) + 1 FROM tvx_profiles");
+  if (ProfileId(ctx.db, s.name.text)) Fail(kProfileExists, s.name.text, s.name.pos);
+  SqlStmt next = ctx.db.Prepare("SELECT max(profile_id) + 1 FROM tvx_profiles");
   next.Step();
   const int64_t id = next.Int(0);
-  ctx.db->Prepare("INSERT INTO tvx_profiles(profile_id, name) VALUES(?1, ?2)")
+  ctx.db.Prepare("INSERT INTO tvx_profiles(profile_id, name) VALUES(?1, ?2)")
       .Bind(1, id)
       .Bind(2, s.name.text)
       .Run();
   // Every resource has its row, in the dictionary's order; those not named are DEFAULT.
-  SqlStmt limit = ctx.db->Prepare(
+  SqlStmt limit = ctx.db.Prepare(
       "INSERT INTO tvx_profile_limits(profile_id, resource, limit_value) VALUES(?1, ?2, 0)");
   for (const char* resource : kProfileResources) {
     sqlite3_reset(limit.raw());
     limit.Bind(1, id).Bind(2, resource);
     limit.Run();
   }
-  SetLimits(*ctx.db, id, s);
+  SetLimits(ctx.db, id, s);
 }
 
-void AlterProfile(SessionContext& ctx, const ProfileStmt& s) {
+void AlterProfile(const StatementContext& ctx, const ProfileStmt& s) {
   if (!ctx.rights.Has("ALTER PROFILE")) Fail(kInsufficientPrivileges);
-  auto id = ProfileId(*ctx.db, s.name.text);
+  auto id = ProfileId(ctx.db, s.name.text);
   if (!id) Fail(kNoSuchProfile, s.name.text, s.name.pos);
-  SetLimits(*ctx.db, *id, s);
+  SetLimits(ctx.db, *id, s);
 }
 
-void DropProfile(SessionContext& ctx, const ProfileStmt& s) {
+void DropProfile(const StatementContext& ctx, const ProfileStmt& s) {
   if (!ctx.rights.Has("DROP PROFILE")) Fail(kInsufficientPrivileges);
-  auto id = ProfileId(*ctx.db, s.name.text);
+  auto id = ProfileId(ctx.db, s.name.text);
   if (!id) Fail(kNoSuchProfile, s.name.text, s.name.pos);
   if (*id == 0) Fail(kDefaultProfile, {}, s.name.pos);
-  SqlStmt users = ctx.db->Prepare("SELECT 1 FROM tvx_user_profiles WHERE profile_id = ?1");
+  SqlStmt users = ctx.db.Prepare("SELECT 1 FROM tvx_user_profiles WHERE profile_id = ?1");
   users.Bind(1, *id);
   if (users.Step() && !s.cascade) Fail(kProfileInUse, s.name.text, s.name.pos);
   // With CASCADE its users go back to DEFAULT.
   for (const char* table : {"tvx_user_profiles", "tvx_profile_limits", "tvx_profiles"})
-    ctx.db->Prepare(std::string("DELETE FROM ") + table + " WHERE profile_id = ?1").Bind(1, *id).Run();
+    ctx.db.Prepare(std::string("DELETE FROM ") + table + " WHERE profile_id = ?1").Bind(1, *id).Run();
 }
 
 }  // namespace
 
-void SetUserProfile(SessionContext& ctx, const std::string& user, const Name& profile) {
-  auto id = ProfileId(*ctx.db, profile.text);
+void SetUserProfile(const StatementContext& ctx, const std::string& user, const Name& profile) {
+  auto id = ProfileId(ctx.db, profile.text);
   if (!id) Fail(kNoSuchProfile, profile.text, profile.pos);
-  ForgetUserProfile(*ctx.db, user);
+  ForgetUserProfile(ctx.db, user);
   if (*id == 0) return;
-  ctx.db->Prepare("INSERT INTO tvx_user_profiles(user_name, profile_id) VALUES(?1, ?2)")
+  ctx.db.Prepare("INSERT INTO tvx_user_profiles(user_name, profile_id) VALUES(?1, ?2)")
       .Bind(1, user)
       .Bind(2, *id)
       .Run();
@@ -107,7 +107,7 @@ void ForgetUserProfile(Db& db, const std::string& user) {
   db.Prepare("DELETE FROM tvx_user_profiles WHERE user_name = ?1").Bind(1, user).Run();
 }
 
-void ExecProfile(SessionContext& ctx, const Stmt& stmt) {
+void ExecProfile(const StatementContext& ctx, const Stmt& stmt) {
   const auto& s = static_cast<const ProfileStmt&>(stmt);
   switch (stmt.kind) {
     case StmtKind::kCreateProfile:

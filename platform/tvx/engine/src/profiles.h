@@ -9,12 +9,12 @@
 
 namespace tvx::engine {
 
-struct SessionContext;
+struct StatementContext;
 class Db;
 
 // Gives `user` the profile `profile` (CREATE or ALTER USER ... PROFILE); 2380 when there is
 // no such profile.
-void SetUserProfile(SessionContext& ctx, const std::string& user, const ast::Name& profile);
+void SetUserProfile(const StatementContext& ctx, const std::string& user, const ast::Name& profile);
 // Forgets the profile of a user that is dropped.
 void ForgetUserProfile(Db& db, const std::string& user);
 

@@ -116,13 +116,13 @@ void Apply(const SequenceStmt& s, Sequence& q, bool create) {
   if (q.cycle && q.cache > 0 && (q.max - q.min) / step < q.cache) Fail(kCacheOverCycle);
 }
 
-ObjectInfo FindSequence(SessionContext& ctx, const ObjectName& name) {
-  auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, name), name.object().text);
+ObjectInfo FindSequence(const StampingContext& ctx, const ObjectName& name) {
+  auto o = catalog::FindObject(ctx.db, OwnerOf(ctx, name), name.object().text);
   if (!o || o->type != "SEQUENCE") Fail(kNoSuchSequence, {}, name.pos);
   return *o;
 }
 
-void CreateSequence(SessionContext& ctx, const SequenceStmt& s) {
+void CreateSequence(const StampingContext& ctx, const SequenceStmt& s) {
   const std::string owner = OwnerOf(ctx, s.name);
   RequireCreate(ctx, owner, "SEQUENCE");
   RequireOwner(ctx, owner);
@@ -132,27 +132,27 @@ void CreateSequence(SessionContext& ctx, const SequenceStmt& s) {
   q.last = s.start ? ParseBig(*s.start) : q.increment > 0 ? q.min : q.max;
   if (q.last < q.min) Fail(kStartBelowMin);
   if (q.last > q.max) Fail(kStartAboveMax);
-  const int64_t id = catalog::AddObject(*ctx.db, owner, s.name.object().text, "SEQUENCE", "");
-  WriteSequence(*ctx.db, id, q);
+  const int64_t id = catalog::AddObject(ctx.db, owner, s.name.object().text, "SEQUENCE", "");
+  WriteSequence(ctx.db, id, q);
 }
 
-void AlterSequence(SessionContext& ctx, const SequenceStmt& s) {
+void AlterSequence(const StampingContext& ctx, const SequenceStmt& s) {
   const ObjectInfo o = FindSequence(ctx, s.name);
   if (o.owner != ctx.user && !ctx.rights.HasOn(o.id, o.owner, "ALTER") &&
       !ctx.rights.Has("ALTER ANY SEQUENCE"))
     Denied(ctx, o);
-  Sequence q = *ReadSequence(ctx.db->raw(), o.id);
+  Sequence q = *ReadSequence(ctx.db.raw(), o.id);
   Apply(s, q, false);
   if (q.max < q.last) Fail(kMaxBelowCurrent);
   if (q.min > q.last) Fail(kMinAboveCurrent);
-  WriteSequence(*ctx.db, o.id, q);
+  WriteSequence(ctx.db, o.id, q);
   ctx.StampChanged(o);
 }
 
-void DropSequence(SessionContext& ctx, const SequenceStmt& s) {
+void DropSequence(const StampingContext& ctx, const SequenceStmt& s) {
   const ObjectInfo o = FindSequence(ctx, s.name);
   if (o.owner != ctx.user && !ctx.rights.Has("DROP ANY SEQUENCE")) Denied(ctx, o);
-  catalog::RemoveObject(*ctx.db, o.id);
+  catalog::RemoveObject(ctx.db, o.id);
 }
 
 // --- NEXTVAL and CURRVAL
@@ -220,7 +220,7 @@ std::optional<std::string> SequenceValueSql(Db& db, const Rights& rights, const 
   return std::string(next ? "tvx_nextval(" : "tvx_currval(") + std::to_string(o->id) + ")";
 }
 
-void ExecSequence(SessionContext& ctx, const Stmt& stmt) {
+void ExecSequence(const StampingContext& ctx, const Stmt& stmt) {
   const auto& s = static_cast<const SequenceStmt&>(stmt);
   switch (stmt.kind) {
     case StmtKind::kCreateSequence:

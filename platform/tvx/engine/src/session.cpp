@@ -16,10 +16,10 @@
 
 namespace tvx::engine {
 
-Translator SessionContext::MakeTranslator(const std::string& schema) {
-  return Translator(*db, rights, schema,
-                    [this](const std::string& link, const std::vector<std::string>& parts) {
-                      return ReadRemote(*this, link, parts);
+Translator StatementContext::MakeTranslator(const std::string& schema) const {
+  return Translator(db, rights, schema,
+                    [ctx = *this](const std::string& link, const std::vector<std::string>& parts) {
+                      return ctx.links.Read(ctx, link, parts);
                     });
 }
 
@@ -38,7 +38,7 @@ bool IsDml(ast::StmtKind kind) {
 }
 
 // A recorded export reads the number after the last one FOR UPDATE of SYS.INCVID.
-bool ReadsExportNumberForUpdate(const SessionContext& ctx, const ast::Select& q) {
+bool ReadsExportNumberForUpdate(const StatementContext& ctx, const ast::Select& q) {
   if (!q.for_update || q.from.size() != 1 || q.from[0].sub) return false;
   const ast::ObjectName& t = q.from[0].table;
   return t.link.empty() && OwnerOf(ctx, t) == "SYS" && t.object().text == "INCVID";
@@ -46,42 +46,40 @@ bool ReadsExportNumberForUpdate(const SessionContext& ctx, const ast::Select& q)
 
 }  // namespace
 
-void SessionContext::Refresh() {
-  rights.Load(*db, user, internal);
-  rights_version = DataVersion(*db);
-  stamped.clear();
-}
+SessionContext::SessionContext(const std::string& directory)
+    : directory_(directory),
+      db_(std::make_unique<Db>(directory + "/" + kDatabaseFile, false)),
+      links_(directory) {}
 
-void SessionContext::StampChanged(const ObjectInfo& o) {
-  if (o.owner == "SYS" && o.name == "INCVID") {
-    stamped.clear();
-    catalog::ReleaseExportNumber(*db);
-    catalog::MarkChanged(*db, o.id);
-  } else if (stamped.insert(o.id).second) {
-    catalog::MarkChanged(*db, o.id);
-  }
+void SessionContext::Refresh() {
+  rights_.Load(*db_, user_, internal_);
+  rights_version_ = DataVersion(*db_);
+  stamps_.Clear();
 }
 
 void SessionContext::RefreshIfChanged() {
-  if (DataVersion(*db) != rights_version) Refresh();
+  if (DataVersion(*db_) != rights_version_) Refresh();
 }
 
-void SessionContext::DropTemporaries() {
-  for (const std::string& t : temp_tables) {
-    try {
-      db->Exec("DROP TABLE IF EXISTS temp." + SqlIdent(t));
-    } catch (const EngineError&) {
-      // A table still read by an open statement goes with the connection.
-    }
+std::vector<std::pair<std::string, Value>> SessionContext::TakeBlockOutputs() {
+  return std::move(block_outputs_);
+}
+
+void ChangeStamps::Stamp(Db& db, const ObjectInfo& o) {
+  if (o.owner == "SYS" && o.name == "INCVID") {
+    stamped_.clear();
+    catalog::ReleaseExportNumber(db);
+    catalog::MarkChanged(db, o.id);
+  } else if (stamped_.insert(o.id).second) {
+    catalog::MarkChanged(db, o.id);
   }
-  temp_tables.clear();
 }
 
-std::string OwnerOf(const SessionContext& ctx, const ast::ObjectName& name) {
+std::string OwnerOf(const StatementContext& ctx, const ast::ObjectName& name) {
   return name.has_owner() ? name.parts[0].text : ctx.user;
 }
 
-void Denied(const SessionContext& ctx, const ObjectInfo& o, int position) {
+void Denied(const StatementContext& ctx, const ObjectInfo& o, int position) {
   Fail(ctx.rights.Sees(o.id, o.owner) ? static_cast<int>(kInsufficientPrivileges) : kNoSuchTable,
        {}, position);
 }
@@ -104,9 +102,9 @@ class StatementImpl : public Statement {
  public:
   StatementImpl(SessionContext& ctx, ast::StmtPtr stmt) : ctx_(ctx), stmt_(std::move(stmt)) {
     if (stmt_->kind == ast::StmtKind::kSelect) {
-      Translator tr = ctx_.MakeTranslator(ctx_.user);
+      Translator tr = ctx_.ForStatement().MakeTranslator(ctx_.user());
       translated_ = tr.Query(*static_cast<const ast::SelectStmt&>(*stmt_).query);
-      temps_.swap(ctx_.temp_tables);
+      ctx_.links().SwapTemporaries(temps_);
       for (const OutColumn& c : translated_.columns) {
         ColumnDesc d;
         d.name = c.name;
@@ -121,8 +119,8 @@ class StatementImpl : public Statement {
   }
   ~StatementImpl() override {
     query_.reset();
-    ctx_.temp_tables.swap(temps_);
-    ctx_.DropTemporaries();
+    ctx_.links().SwapTemporaries(temps_);
+    ctx_.links().DropTemporaries(ctx_.db());
   }
 
   bool IsQuery() const override { return stmt_->kind == ast::StmtKind::kSelect; }
@@ -132,23 +130,24 @@ class StatementImpl : public Statement {
   void Execute() override {
     rows_ = 0;
     if (IsQuery()) {
-      if (!ctx_.read_only &&
-          ReadsExportNumberForUpdate(ctx_, *static_cast<const ast::SelectStmt&>(*stmt_).query))
-        catalog::ClaimExportNumber(*ctx_.db);
-      query_ = std::make_unique<SqlStmt>(ctx_.db->raw(), translated_.sql);
+      if (!ctx_.read_only() &&
+          ReadsExportNumberForUpdate(ctx_.ForStatement(),
+                                     *static_cast<const ast::SelectStmt&>(*stmt_).query))
+        catalog::ClaimExportNumber(ctx_.db());
+      query_ = std::make_unique<SqlStmt>(ctx_.db().raw(), translated_.sql);
       return;
     }
     if (ReadOnlyTransaction()) return;
     // Rows change no rights; any other statement may, and the rights are read again after it.
     bool dml = IsDml(stmt_->kind);
     try {
-      Transaction tx(*ctx_.db);
+      Transaction tx(ctx_.db());
       ctx_.RefreshIfChanged();
       switch (stmt_->kind) {
         case ast::StmtKind::kInsert:
         case ast::StmtKind::kUpdate:
         case ast::StmtKind::kDelete:
-          rows_ = ExecDml(ctx_, *stmt_);
+          rows_ = ExecDml(ctx_.ForStamping(), *stmt_);
           break;
         case ast::StmtKind::kCommit:
         case ast::StmtKind::kRollback:
@@ -161,51 +160,51 @@ class StatementImpl : public Statement {
         case ast::StmtKind::kDropRole:
         case ast::StmtKind::kGrant:
         case ast::StmtKind::kRevoke:
-          ExecSecurity(ctx_, *stmt_);
+          ExecSecurity(ctx_.ForSecurity(), *stmt_);
           break;
         case ast::StmtKind::kCreateLink:
         case ast::StmtKind::kDropLink:
         case ast::StmtKind::kCreateSnapshot:
         case ast::StmtKind::kDropSnapshot:
-          ExecDistributed(ctx_, *stmt_);
+          ExecDistributed(ctx_.ForDistributed(), *stmt_);
           break;
         case ast::StmtKind::kCreateSequence:
         case ast::StmtKind::kAlterSequence:
         case ast::StmtKind::kDropSequence:
-          ExecSequence(ctx_, *stmt_);
+          ExecSequence(ctx_.ForStamping(), *stmt_);
           break;
         case ast::StmtKind::kCreateProfile:
         case ast::StmtKind::kAlterProfile:
         case ast::StmtKind::kDropProfile:
-          ExecProfile(ctx_, *stmt_);
+          ExecProfile(ctx_.ForStatement(), *stmt_);
           break;
         case ast::StmtKind::kCreateStoredCode:
         case ast::StmtKind::kAlterStoredCode:
         case ast::StmtKind::kDropStoredCode:
-          ExecStoredCode(ctx_, *stmt_);
+          ExecStoredCode(ctx_.ForStamping(), *stmt_);
           break;
         case ast::StmtKind::kCreateTrigger:
         case ast::StmtKind::kDropTrigger:
-          ExecTrigger(ctx_, *stmt_);
+          ExecTrigger(ctx_.ForStamping(), *stmt_);
           break;
         case ast::StmtKind::kBlock:
-          ctx_.block_outputs.clear();
-          ExecDistributed(ctx_, *stmt_);
-          outputs_ = std::move(ctx_.block_outputs);
+          ctx_.ClearBlockOutputs();
+          ExecDistributed(ctx_.ForDistributed(), *stmt_);
+          outputs_ = ctx_.TakeBlockOutputs();
           break;
         default:
-          ExecTableDdl(ctx_, *stmt_);
+          ExecTableDdl(ctx_.ForStatement(), *stmt_);
       }
       // The rights as this statement leaves them (a grant counts for what runs next).
       if (!dml) ctx_.Refresh();
       tx.Commit();
     } catch (...) {
-      ctx_.stamped.clear();  // the statement's stamps were rolled back with it
-      ctx_.DropTemporaries();
+      ctx_.stamps().Clear();  // the statement's stamps were rolled back with it
+      ctx_.links().DropTemporaries(ctx_.db());
       if (!dml) ctx_.Refresh();
       throw;
     }
-    ctx_.DropTemporaries();
+    ctx_.links().DropTemporaries(ctx_.db());
   }
 
   // SET TRANSACTION READ ONLY pins one snapshot of the database for the session's reads;
@@ -214,18 +213,18 @@ class StatementImpl : public Statement {
   bool ReadOnlyTransaction() {
     const ast::StmtKind kind = stmt_->kind;
     if (kind == ast::StmtKind::kSetTransactionReadOnly) {
-      if (!ctx_.read_only) {
-        ctx_.db->Exec("BEGIN");
-        ctx_.db->Exec("SELECT count(*) FROM sqlite_master");  // the first read takes the snapshot
-        ctx_.read_only = true;
+      if (!ctx_.read_only()) {
+        ctx_.db().Exec("BEGIN");
+        ctx_.db().Exec("SELECT count(*) FROM sqlite_master");  // the first read takes the snapshot
+        ctx_.SetReadOnly(true);
       }
       return true;
     }
-    if (!ctx_.read_only) return false;
+    if (!ctx_.read_only()) return false;
     if (kind != ast::StmtKind::kCommit && kind != ast::StmtKind::kRollback)
       Fail(kReadOnlyTransaction);
-    ctx_.read_only = false;
-    ctx_.db->Exec("COMMIT");
+    ctx_.SetReadOnly(false);
+    ctx_.db().Exec("COMMIT");
     return true;
   }
 
@@ -238,7 +237,7 @@ class StatementImpl : public Statement {
     }
     if (rc != SQLITE_ROW) {
       try {
-        FailFromSqlite(ctx_.db->raw(), rc);
+        FailFromSqlite(ctx_.db().raw(), rc);
       } catch (...) {
         query_.reset();
         throw;
@@ -308,24 +307,19 @@ class StatementImpl : public Statement {
 class SessionImpl : public Session {
  public:
   explicit SessionImpl(std::unique_ptr<SessionContext> ctx) : ctx_(std::move(ctx)) {}
-  ~SessionImpl() override {
-    if (!ctx_->password.empty()) {
-      std::fill(ctx_->password.begin(), ctx_->password.end(), '\0');
-    }
-  }
 
   std::unique_ptr<Statement> Prepare(std::string_view sql) override {
     ast::StmtPtr stmt = Parse(sql);
-    ReadTransaction reads(*ctx_->db);
+    ReadTransaction reads(ctx_->db());
     ctx_->RefreshIfChanged();
     return std::make_unique<StatementImpl>(*ctx_, std::move(stmt));
   }
-  std::string UserName() const override { return ctx_->user; }
+  std::string UserName() const override { return ctx_->user(); }
   // Ends a read-only transaction; every other statement commits as it runs.
   void Commit() override {
-    if (!ctx_->read_only) return;
-    ctx_->read_only = false;
-    ctx_->db->Exec("COMMIT");
+    if (!ctx_->read_only()) return;
+    ctx_->SetReadOnly(false);
+    ctx_->db().Exec("COMMIT");
   }
 
  private:
@@ -361,47 +355,45 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
     if (dir.empty() && HasDatabase(connect)) dir = connect;
     if (!HasDatabase(dir)) Fail(kUnresolvedConnect);
   }
-  auto ctx = std::make_unique<SessionContext>();
-  ctx->directory = dir;
-  ctx->db = std::make_unique<Db>(dir + "/" + kDatabaseFile, false);
-  RegisterFunctions(ctx->db->raw(), &ctx->rights);
-  RegisterExportFunctions(ctx->db->raw(), &ctx->directory);
-  RegisterSequenceFunctions(ctx->db->raw(), &ctx->sequences);
-  ctx->db->Exec("PRAGMA case_sensitive_like = ON; PRAGMA legacy_alter_table = ON;");
+  auto ctx = std::make_unique<SessionContext>(dir);
+  RegisterFunctions(ctx->db().raw(), &ctx->rights());
+  RegisterExportFunctions(ctx->db().raw(), &ctx->directory());
+  RegisterSequenceFunctions(ctx->db().raw(), &ctx->sequences());
+  ctx->db().Exec("PRAGMA case_sensitive_like = ON; PRAGMA legacy_alter_table = ON;");
   // An SQLite file of another program, or of another catalog layout, is not misread.
   std::string file = dir + "/" + kDatabaseFile;
-  if (!ctx->db->QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1",
-                          "tvx_meta") ||
-      catalog::Meta(*ctx->db, "catalog_version") != kCatalogVersion)
+  if (!ctx->db().QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                           "tvx_meta") ||
+      catalog::Meta(ctx->db(), "catalog_version") != kCatalogVersion)
     Fail(kForeignFile, file);
-  catalog::EnsureChangeTable(*ctx->db);
-  catalog::EnsureObjectTables(*ctx->db);
-  ctx->cost = HashCostOfText(catalog::Meta(*ctx->db, "hash_cost"));
-  std::string os_user = catalog::Meta(*ctx->db, "os_user");
+  catalog::EnsureChangeTable(ctx->db());
+  catalog::EnsureObjectTables(ctx->db());
+  ctx->SetCost(HashCostOfText(catalog::Meta(ctx->db(), "hash_cost")));
+  std::string os_user = catalog::Meta(ctx->db(), "os_user");
   bool os_match = local && !os_user.empty() && CurrentOsUser() == os_user;
   std::string name = LogonName(user);
   if (name.empty()) {
     // The operating-system user who created the local database, through its own account.
     if (!os_match || !password.empty()) Fail(kLogonDenied);
-    ctx->user = winsys::ascii_upper(os_user);
-    if (!catalog::UserExists(*ctx->db, ctx->user)) Fail(kLogonDenied);
+    std::string account = winsys::ascii_upper(os_user);
+    if (!catalog::UserExists(ctx->db(), account)) Fail(kLogonDenied);
+    ctx->SetUser(std::move(account), false);
   } else if (name == "INTERNAL" && local) {
     if (!os_match) Fail(kLogonDenied);
-    ctx->user = "SYS";
-    ctx->internal = true;
+    ctx->SetUser("SYS", true);
   } else {
-    auto verifier =
-        ctx->db->QueryText("SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0", name);
+    auto verifier = ctx->db().QueryText(
+        "SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0", name);
     // An unknown user costs the same check as a wrong password: the time tells nothing.
     bool known = verifier.has_value();
-    if (!CheckVerifier(known ? *verifier : DummyVerifier(ctx->cost), std::string(password)) ||
+    if (!CheckVerifier(known ? *verifier : DummyVerifier(ctx->cost()), std::string(password)) ||
         !known)
       Fail(kLogonDenied);
-    ctx->user = name;
-    ctx->password = std::string(password);
+    ctx->SetUser(name, false);
+    ctx->links().KeepLogonPassword(password);
   }
   ctx->Refresh();
-  if (!ctx->rights.Has("CREATE SESSION")) Fail(kNoCreateSession, ctx->user);
+  if (!ctx->rights().Has("CREATE SESSION")) Fail(kNoCreateSession, ctx->user());
   return std::make_unique<SessionImpl>(std::move(ctx));
 }
 

@@ -49,60 +49,60 @@ bool IsStamp(const std::string& t) {
   return true;
 }
 
-void CreateStoredCode(SessionContext& ctx, const StoredCodeStmt& s) {
+void CreateStoredCode(const StampingContext& ctx, const StoredCodeStmt& s) {
   const std::string owner = OwnerOf(ctx, s.name);
   const std::string& name = s.name.object().text;
   RequireCreate(ctx, owner, "PROCEDURE");
   RequireOwner(ctx, owner);
   int64_t id = 0;
-  if (auto o = catalog::FindObject(*ctx.db, owner, name, NamespaceOf(s.type))) {
+  if (auto o = catalog::FindObject(ctx.db, owner, name, NamespaceOf(s.type))) {
     if (!s.or_replace || o->type != s.type) Fail(kNameInUse);
     id = o->id;
     ctx.StampChanged(*o);
   } else {
-    id = catalog::AddObject(*ctx.db, owner, name, s.type, "");
+    id = catalog::AddObject(ctx.db, owner, name, s.type, "");
   }
   ctx.db
-      ->Prepare(
+      .Prepare(
           "INSERT OR REPLACE INTO tvx_stored_code(obj_id, type_no, status, stamp) VALUES(?1, ?2, "
           "'VALID', replace(tvx_sysdate(), ' ', ':'))")
       .Bind(1, id)
       .Bind(2, static_cast<int64_t>(TypeNumber(s.type)))
       .Run();
-  WriteSource(*ctx.db, id, s.source);
+  WriteSource(ctx.db, id, s.source);
 }
 
-ObjectInfo FindCode(SessionContext& ctx, const StoredCodeStmt& s) {
-  auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.name), s.name.object().text,
+ObjectInfo FindCode(const StampingContext& ctx, const StoredCodeStmt& s) {
+  auto o = catalog::FindObject(ctx.db, OwnerOf(ctx, s.name), s.name.object().text,
                                NamespaceOf(s.type));
   if (!o || o->type != s.type) Fail(kNoSuchObject, s.name.object().text, s.name.pos);
   return *o;
 }
 
-void AlterStoredCode(SessionContext& ctx, const StoredCodeStmt& s) {
+void AlterStoredCode(const StampingContext& ctx, const StoredCodeStmt& s) {
   const ObjectInfo o = FindCode(ctx, s);
   if (o.owner != ctx.user && !ctx.rights.Has("ALTER ANY PROCEDURE")) Denied(ctx, o);
   if (s.timestamp && !IsStamp(*s.timestamp)) Fail(kBadDateFormat);
-  SqlStmt update = ctx.db->Prepare(
+  SqlStmt update = ctx.db.Prepare(
       "UPDATE tvx_stored_code SET status = 'VALID', stamp = coalesce(?2, stamp) WHERE obj_id = ?1");
   update.Bind(1, o.id);
   if (s.timestamp) update.Bind(2, *s.timestamp);
   update.Run();
 }
 
-void DropStoredCode(SessionContext& ctx, const StoredCodeStmt& s) {
+void DropStoredCode(const StampingContext& ctx, const StoredCodeStmt& s) {
   const ObjectInfo o = FindCode(ctx, s);
   if (o.owner != ctx.user && !ctx.rights.Has("DROP ANY PROCEDURE")) Denied(ctx, o);
   // A package goes with its body.
   if (o.type == "PACKAGE")
-    if (auto body = catalog::FindObject(*ctx.db, o.owner, o.name, kBodySpace))
-      catalog::RemoveObject(*ctx.db, body->id);
-  catalog::RemoveObject(*ctx.db, o.id);
+    if (auto body = catalog::FindObject(ctx.db, o.owner, o.name, kBodySpace))
+      catalog::RemoveObject(ctx.db, body->id);
+  catalog::RemoveObject(ctx.db, o.id);
 }
 
 }  // namespace
 
-void ExecStoredCode(SessionContext& ctx, const Stmt& stmt) {
+void ExecStoredCode(const StampingContext& ctx, const Stmt& stmt) {
   const auto& s = static_cast<const StoredCodeStmt&>(stmt);
   switch (stmt.kind) {
     case StmtKind::kCreateStoredCode:

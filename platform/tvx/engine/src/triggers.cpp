@@ -14,10 +14,10 @@ using namespace ast;
 // The dictionary keeps a trigger's header and condition in 2000 bytes each.
 constexpr size_t kMaxTriggerText = 2000;
 
-void CreateTrigger(SessionContext& ctx, const TriggerStmt& s) {
+void CreateTrigger(const StampingContext& ctx, const TriggerStmt& s) {
   const std::string owner = OwnerOf(ctx, s.name);
   const std::string& name = s.name.object().text;
-  auto table = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
+  auto table = catalog::FindObject(ctx.db, OwnerOf(ctx, s.table), s.table.object().text);
   if (!table || table->type != "TABLE") Fail(kNoSuchTable, {}, s.table.pos);
   if (owner == ctx.user && table->owner == owner) {
     RequireCreate(ctx, owner, "TRIGGER");
@@ -28,14 +28,14 @@ void CreateTrigger(SessionContext& ctx, const TriggerStmt& s) {
   if (s.definition.size() > kMaxTriggerText) Fail(kTextTooLong, "trigger header");
   if (s.when.size() > kMaxTriggerText) Fail(kTextTooLong, "WHEN condition");
   int64_t id = 0;
-  if (auto o = catalog::FindObject(*ctx.db, owner, name, kTriggerSpace)) {
+  if (auto o = catalog::FindObject(ctx.db, owner, name, kTriggerSpace)) {
     if (!s.or_replace) Fail(kNameInUse);
     id = o->id;
     ctx.StampChanged(*o);
   } else {
-    id = catalog::AddObject(*ctx.db, owner, name, "TRIGGER", "");
+    id = catalog::AddObject(ctx.db, owner, name, "TRIGGER", "");
   }
-  SqlStmt row = ctx.db->Prepare(
+  SqlStmt row = ctx.db.Prepare(
       "INSERT OR REPLACE INTO tvx_triggers(obj_id, table_obj_id, timing, events, each_row, "
       "referencing, definition, when_clause, action, status) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, "
       "?8, ?9, 'ENABLED')");
@@ -56,17 +56,17 @@ void CreateTrigger(SessionContext& ctx, const TriggerStmt& s) {
   row.Run();
 }
 
-void DropTrigger(SessionContext& ctx, const TriggerStmt& s) {
-  auto o = catalog::FindObject(*ctx.db, OwnerOf(ctx, s.name), s.name.object().text,
+void DropTrigger(const StampingContext& ctx, const TriggerStmt& s) {
+  auto o = catalog::FindObject(ctx.db, OwnerOf(ctx, s.name), s.name.object().text,
                                kTriggerSpace);
   if (!o) Fail(kNoSuchTrigger, s.name.object().text, s.name.pos);
   if (o->owner != ctx.user && !ctx.rights.Has("DROP ANY TRIGGER")) Fail(kInsufficientPrivileges);
-  catalog::RemoveObject(*ctx.db, o->id);
+  catalog::RemoveObject(ctx.db, o->id);
 }
 
 }  // namespace
 
-void ExecTrigger(SessionContext& ctx, const Stmt& stmt) {
+void ExecTrigger(const StampingContext& ctx, const Stmt& stmt) {
   const auto& s = static_cast<const TriggerStmt&>(stmt);
   if (stmt.kind == StmtKind::kCreateTrigger) return CreateTrigger(ctx, s);
   DropTrigger(ctx, s);
