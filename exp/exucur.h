@@ -10,9 +10,12 @@
 
 #include <cstdint>
 
-inline constexpr int EXU_NSLOTS = 140;    // cursor slots; statement numbers 0 to 133 use them
+#include "exusts.h"
+
+inline constexpr int EXU_NSLOTS = 140;    // cursor slots, one per statement number and spares
 inline constexpr int EXU_MAXCRS = 16;     // most cursors open at once
 inline constexpr int EXU_CURCSZ = 16384;  // area size of each new cursor
+static_assert(EXU_NSLOTS >= EXU_NSTMTS, "every statement number needs its cursor slot");
 
 // One slot per statement number.
 struct exucso {

@@ -1,6 +1,7 @@
 // Clusters of the whole-database and user modes (statements 14, 15, 36, 37, 62): each under
 // its own recovery level, its key columns, storage, CREATE CLUSTER and, unless it is a hash
 // cluster, its index. Its tables follow with the owner's tables.
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ void exuecl(const exusel& sel) {
   std::vector<exutbd> clusters;
   {
     auto row = std::make_unique<exuclrow>();
-    const int cursor = exu_run_sel(sel, row->defs, 16);
+    const int cursor = exu_run_sel(sel, row->defs, std::size(row->defs));
     while (exu_fetch(cursor)) {
       if (const int cut = exu_cut_item(cursor)) {
         exu_report_cut((std::string(row->c.towner) + "." + row->c.tname).c_str(), cut);

@@ -10,6 +10,7 @@
 #include "exuinc.h"
 #include "exulists.h"
 #include "exumod.h"
+#include "exusts.h"
 #include "exutbd.h"
 #include "exuusr.h"
 
@@ -24,8 +25,8 @@ constexpr int kTablespaces = 211, kProfiles = 230, kUsers = 209, kRoles = 227, k
 // The tables of the current owner (`exuenv.curuid`), each under its own recovery level.
 void exueou() {
   const exusel sel = exuenv.mode != 0 && exuenv.curuid == exuenv.userid
-                         ? exusel{1, false, 0, nullptr}
-                         : exusel{0, true, exuenv.curuid, nullptr};
+                         ? exusel{EXU_S_OWN_TABLES, false, 0, nullptr}
+                         : exusel{EXU_S_TABLES_OF_OWNER, true, exuenv.curuid, nullptr};
   exu_each_table(sel, [](exutbd& tabd) {
     tabd.analcls = 0;
     if (exuenv.analmod != 0) tabd.analtbl = exuant(tabd.tobjid);
@@ -56,18 +57,18 @@ void exueed() {
   exu_summary(kRollbackSegments);
   exuers();
   exu_summary(kLinks);
-  exuedl(exu_mode_sel(27, 28, 63));
+  exuedl(exu_mode_sel(EXU_S_LINKS, EXU_S_OWN_LINKS, EXU_S_LINKS_OF_OWNER));
   exu_summary(kSequences);
-  exuesq(exu_mode_sel(43, 44, 64));
+  exuesq(exu_mode_sel(EXU_S_SEQUENCES, EXU_S_OWN_SEQUENCES, EXU_S_SEQUENCES_OF_OWNER));
   exuput("\nENDSYS");
   exucgn(exuenv.uname);
 
   exu_summary(kSnapshots);
-  exuesn(exu_mode_sel(87, 88, 89));
+  exuesn(exu_mode_sel(EXU_S_SNAPSHOTS, EXU_S_OWN_SNAPSHOTS, EXU_S_SNAPSHOTS_OF_OWNER));
   exu_summary(kSnapshotLogs);
-  exuesl(exu_mode_sel(90, 91, 92));
+  exuesl(exu_mode_sel(EXU_S_SNAPSHOT_LOGS, EXU_S_OWN_SNAPSHOT_LOGS, EXU_S_SNAPSHOT_LOGS_OF_OWNER));
   exu_summary(kClusters);
-  exuecl(exu_mode_sel(14, 15, 62));
+  exuecl(exu_mode_sel(EXU_S_CLUSTERS, EXU_S_OWN_CLUSTERS, EXU_S_CLUSTERS_OF_OWNER));
   exueau([](const exuusd& user) {
     exuenv.curuid = static_cast<uint32_t>(user.userid);
     exueou();
@@ -75,18 +76,18 @@ void exueed() {
   exuenv.curuid = exuenv.userid;
   if (exuenv.dotblcon) {
     exu_summary(kReferences);
-    exuerf(exu_mode_sel(47, 51, 52));
+    exuerf(exu_mode_sel(EXU_S_REFS, EXU_S_OWN_REFS, EXU_S_REFS_OF_OWNER));
   }
   exuput("\nENDTABLE");
 
   exu_summary(kSynonyms);
-  exuesy(exu_mode_sel(7, 25, 61));
+  exuesy(exu_mode_sel(EXU_S_SYNONYMS, EXU_S_OWN_SYNONYMS, EXU_S_SYNONYMS_OF_OWNER));
   exu_summary(kViews);
-  exuevw(exu_mode_sel(6, 24, 60));
+  exuevw(exu_mode_sel(EXU_S_VIEWS, EXU_S_OWN_VIEWS, EXU_S_VIEWS_OF_OWNER));
   exu_summary(kProcedures);
-  exuepc(exu_mode_sel(74, 75, 76));
+  exuepc(exu_mode_sel(EXU_S_PROCEDURES, EXU_S_OWN_PROCEDURES, EXU_S_PROCEDURES_OF_OWNER));
   exu_summary(kTriggers);
-  exuetg(exu_mode_sel(67, 68, 69));
+  exuetg(exu_mode_sel(EXU_S_TRIGGERS, EXU_S_OWN_TRIGGERS, EXU_S_TRIGGERS_OF_OWNER));
 
   exu_summary(kAuditing);
   exuput("\nBEGINSYS");
@@ -101,33 +102,34 @@ void exuspu(const std::vector<usrlst>& users) {
     exuenv.curuid = user.usrid;
     exu_summary(kUserObjects, user.uname.c_str());
     exu_summary(kSnapshots);
-    exuesn(exu_mode_sel(87, 88, 89));
+    exuesn(exu_mode_sel(EXU_S_SNAPSHOTS, EXU_S_OWN_SNAPSHOTS, EXU_S_SNAPSHOTS_OF_OWNER));
     exu_summary(kSnapshotLogs);
-    exuesl(exu_mode_sel(90, 91, 92));
+    exuesl(
+        exu_mode_sel(EXU_S_SNAPSHOT_LOGS, EXU_S_OWN_SNAPSHOT_LOGS, EXU_S_SNAPSHOT_LOGS_OF_OWNER));
     exu_summary(kLinks);
-    exuedl(exu_mode_sel(27, 28, 63));
+    exuedl(exu_mode_sel(EXU_S_LINKS, EXU_S_OWN_LINKS, EXU_S_LINKS_OF_OWNER));
     exu_summary(kSequences);
-    exuesq(exu_mode_sel(43, 44, 64));
+    exuesq(exu_mode_sel(EXU_S_SEQUENCES, EXU_S_OWN_SEQUENCES, EXU_S_SEQUENCES_OF_OWNER));
     exu_summary(kClusters);
-    exuecl(exu_mode_sel(14, 15, 62));
+    exuecl(exu_mode_sel(EXU_S_CLUSTERS, EXU_S_OWN_CLUSTERS, EXU_S_CLUSTERS_OF_OWNER));
     exueou();
     exuput("\nENDTABLE");
     exu_summary(kSynonyms);
-    exuesy(exu_mode_sel(7, 25, 61));
+    exuesy(exu_mode_sel(EXU_S_SYNONYMS, EXU_S_OWN_SYNONYMS, EXU_S_SYNONYMS_OF_OWNER));
     exu_summary(kViews);
-    exuevw(exu_mode_sel(6, 24, 60));
+    exuevw(exu_mode_sel(EXU_S_VIEWS, EXU_S_OWN_VIEWS, EXU_S_VIEWS_OF_OWNER));
     exu_summary(kProcedures);
-    exuepc(exu_mode_sel(74, 75, 76));
+    exuepc(exu_mode_sel(EXU_S_PROCEDURES, EXU_S_OWN_PROCEDURES, EXU_S_PROCEDURES_OF_OWNER));
   }
   for (const usrlst& user : users) {  // exusur
     exucgn(user.uname.c_str());
     exuenv.curuid = user.usrid;
     if (exuenv.dotblcon) {
       exu_summary(kReferences);
-      exuerf(exu_mode_sel(47, 51, 52));
+      exuerf(exu_mode_sel(EXU_S_REFS, EXU_S_OWN_REFS, EXU_S_REFS_OF_OWNER));
     }
     exu_summary(kTriggers);
-    exuetg(exu_mode_sel(67, 68, 69));
+    exuetg(exu_mode_sel(EXU_S_TRIGGERS, EXU_S_OWN_TRIGGERS, EXU_S_TRIGGERS_OF_OWNER));
   }
   exuenv.curuid = exuenv.userid;
 }

@@ -9,15 +9,12 @@
 #include "exuerr.h"
 #include "exuqry.h"
 #include "exustm.h"
+#include "exusts.h"
 #include "exutbd.h"
 #include "pelin.h"
 
 namespace {
 
-constexpr int kGrants = 2;
-constexpr int kOwnGrants = 3;
-constexpr int kColumnGrants = 40;
-constexpr int kOwnColumnGrants = 41;
 constexpr int kPrivilegeSize = 41;
 
 struct exugrt {
@@ -80,11 +77,11 @@ void exuwgt(const exutbd& tabd, const std::vector<exugrt>& grants, bool full) {
 }  // namespace
 
 void exuego(const exutbd& tabd, bool full) {
-  const int sno = full || exuenv.isDBA ? kGrants : kOwnGrants;
+  const int sno = full || exuenv.isDBA ? EXU_S_GRANTS : EXU_S_OWN_GRANTS;
   exuwgt(tabd, exurgt(tabd, sno, false), full);
 }
 
 void exuecg(const exutbd& tabd, bool full) {
-  const int sno = full || exuenv.isDBA ? kColumnGrants : kOwnColumnGrants;
+  const int sno = full || exuenv.isDBA ? EXU_S_COLUMN_GRANTS : EXU_S_OWN_COLUMN_GRANTS;
   exuwgt(tabd, exurgt(tabd, sno, true), full);
 }

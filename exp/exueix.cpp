@@ -1,6 +1,7 @@
 // Indexes of a table (statements 4 and 5), each with its columns (18, 19) and storage.
 #include <cinttypes>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,12 @@
 #include "exuerr.h"
 #include "exuqry.h"
 #include "exustm.h"
+#include "exusts.h"
 #include "exutbd.h"
 #include "pelin.h"
 
 namespace {
 
-constexpr int kIndexes = 4;
-constexpr int kOwnIndexes = 5;
 constexpr int kIndexObject = 1;  // exuazo's kind
 
 struct exuind {
@@ -29,7 +29,7 @@ struct exuind {
 
 std::vector<exuind> read_indexes(const exutbd& tabd) {
   const bool own = exuenv.mode != 0 && tabd.townerid == exuenv.userid;
-  const int sno = own ? kOwnIndexes : kIndexes;
+  const int sno = own ? EXU_S_OWN_INDEXES : EXU_S_INDEXES;
   int32_t objid = static_cast<int32_t>(tabd.tobjid);
   const uaddef bind = exu_int(&objid);
   exutbd i;
@@ -52,7 +52,7 @@ std::vector<exuind> read_indexes(const exutbd& tabd) {
                          exu_int(&initrans),
                          exu_int(&maxtrans),
                          exu_int(&blevel, &blevel_ind)};
-  const int cursor = exu_run(sno, &bind, 1, defs, 15);
+  const int cursor = exu_run(sno, &bind, 1, defs, std::size(defs));
   std::vector<exuind> out;
   int cut = 0;
   while (exu_fetch(cursor)) {

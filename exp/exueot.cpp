@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "ddlquote.h"
@@ -16,15 +17,11 @@
 #include "exuqry.h"
 #include "exurcv.h"
 #include "exustm.h"
+#include "exusts.h"
 #include "exutbd.h"
 
 namespace {
 
-constexpr int kTableCluster = 8;
-constexpr int kOwnTableCluster = 9;
-constexpr int kStorage = 16;
-constexpr int kOwnStorage = 17;
-constexpr int kSegmentLength = 108;
 constexpr int EXU_NOSTORAGE = 3;
 constexpr int EXU_BADTYPE = 18;
 constexpr int kTableLine = 214;
@@ -82,7 +79,7 @@ std::string exu_type_text(const exucld& c) {
 
 void exudst(exustd& storage, bool compress) {
   const bool own = exuenv.mode != 0 && exuenv.curuid == exuenv.userid;
-  const int sno = own ? kOwnStorage : kStorage;
+  const int sno = own ? EXU_S_OWN_STORAGE : EXU_S_STORAGE;
   int32_t file = static_cast<int32_t>(storage.file), block = static_cast<int32_t>(storage.block);
   const uaddef binds[] = {exu_int(&file), exu_int(&block)};
   int32_t iniext = 0, sext = 0, minext = 0, maxext = 0, pctinc = 0, blocks = 0, lists = 0;
@@ -92,7 +89,7 @@ void exudst(exustd& storage, bool compress) {
                          exu_int(&maxext), exu_int(&pctinc), exu_int(&blocks),
                          exu_int(&lists, &lists_ind), exu_int(&groups, &groups_ind),
                          exu_int(&extents)};
-  const int cursor = exu_run(sno, binds, 2, defs, 9);
+  const int cursor = exu_run(sno, binds, std::size(binds), defs, std::size(defs));
   const bool found = exu_fetch(cursor);
   exumcf(sno);
   if (!found) exuerr(EXU_NOSTORAGE, EXU_FATAL, storage.file, storage.block);
@@ -109,9 +106,9 @@ void exudst(exustd& storage, bool compress) {
   if (!compress && extents >= 2) {
     int32_t length = 0;
     const uaddef def = exu_int(&length);
-    const int again = exu_run(kSegmentLength, binds, 2, &def, 1);
+    const int again = exu_run(EXU_S_SEGMENT_LENGTH, binds, std::size(binds), &def, 1);
     const bool got = exu_fetch(again);
-    exumcf(kSegmentLength);
+    exumcf(EXU_S_SEGMENT_LENGTH);
     if (!got) exuerr(EXU_NOSTORAGE, EXU_FATAL, storage.file, storage.block);
     storage.next = blksz * static_cast<uint32_t>(length);
   }
@@ -125,12 +122,12 @@ void exudst(exustd& storage, bool compress) {
 // The cluster record of a clustered table: the cluster's name and the table's key columns.
 void exucci(exutbd& tabd) {
   const bool own = exuenv.mode != 0 && exuenv.curuid == exuenv.userid;
-  const int sno = own ? kOwnTableCluster : kTableCluster;
+  const int sno = own ? EXU_S_OWN_TABLE_CLUSTER : EXU_S_TABLE_CLUSTER;
   int32_t objid = static_cast<int32_t>(tabd.tobjid);
   const uaddef bind = exu_int(&objid);
   char cluster[EXU_NAMESZ], column[EXU_NAMESZ];
   const uaddef defs[] = {exu_text(cluster, sizeof cluster), exu_text(column, sizeof column)};
-  const int cursor = exu_run(sno, &bind, 1, defs, 2);
+  const int cursor = exu_run(sno, &bind, 1, defs, std::size(defs));
   tabd.clcols.clear();
   int cut = 0;
   while (exu_fetch(cursor)) {

@@ -1,20 +1,18 @@
 // The column reader (statements 10 and 11; 18 and 19 for an index).
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exuqry.h"
+#include "exusts.h"
 #include "exutbd.h"
 #include "tvx72_upi.h"
 
 namespace {
 
-constexpr int kColumns = 10;
-constexpr int kOwnColumns = 11;
-constexpr int kIndexColumns = 18;
-constexpr int kOwnIndexColumns = 19;
 constexpr int kDefaultPosition = 12;  // select-list item of default$
 constexpr int kSession = 0;
 constexpr int EXU_NOCOLUMNS = 7;
@@ -37,8 +35,8 @@ std::string long_default(int cursor, int32_t total) {
 
 bool exugcd(exutbd& tabd, int type) {
   const bool own = exuenv.mode != 0 && tabd.townerid == exuenv.userid;
-  const int sno = type == EXU_INDEXCOLS ? (own ? kOwnIndexColumns : kIndexColumns)
-                                        : (own ? kOwnColumns : kColumns);
+  const int sno = type == EXU_INDEXCOLS ? (own ? EXU_S_OWN_INDEX_COLUMNS : EXU_S_INDEX_COLUMNS)
+                                        : (own ? EXU_S_OWN_COLUMNS : EXU_S_COLUMNS);
   int32_t objid = static_cast<int32_t>(tabd.tobjid);
   const uaddef bind = exu_int(&objid);
 
@@ -63,7 +61,7 @@ bool exugcd(exutbd& tabd, int type) {
                          exu_long(dflt, sizeof dflt - 1, &dflt_ind, &dflt_len),
                          exu_int(&dfltlen),
                          exu_int(&enabled)};
-  const int cursor = exu_run(sno, &bind, 1, defs, 14);
+  const int cursor = exu_run(sno, &bind, 1, defs, std::size(defs));
   int cut = 0;
   while (exu_fetch(cursor)) {
     if (cut == 0) cut = exu_cut_item(cursor);

@@ -1,6 +1,7 @@
 // Table constraints: CHECK, PRIMARY KEY and UNIQUE as ALTER TABLE ADD (statements 45, 46),
 // with the key's columns (53, 54, 66) and its index storage (23).
 #include <cinttypes>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,18 +11,13 @@
 #include "exuerr.h"
 #include "exuqry.h"
 #include "exustm.h"
+#include "exusts.h"
 #include "exutbd.h"
 #include "pelin.h"
 #include "tvx72_upi.h"
 
 namespace {
 
-constexpr int kConstraints = 45;
-constexpr int kOwnConstraints = 46;
-constexpr int kKeyColumns = 53;
-constexpr int kOwnKeyColumns = 54;
-constexpr int kFullKeyColumns = 66;
-constexpr int kKeyIndexStorage = 23;
 constexpr int EXU_NOKEYCOLUMNS = 25;
 
 constexpr int kCheck = 1;
@@ -51,7 +47,7 @@ bool notnullcond(const exutbd& tabd, const std::string& cname) {
 
 // The constraints of the table, read whole before any is written.
 std::vector<exucon> read_constraints(const exutbd& tabd) {
-  const int sno = own_table(tabd) ? kOwnConstraints : kConstraints;
+  const int sno = own_table(tabd) ? EXU_S_OWN_CONSTRAINTS : EXU_S_CONSTRAINTS;
   int32_t objid = static_cast<int32_t>(tabd.tobjid);
   const uaddef bind = exu_int(&objid);
   int32_t cno = 0, type = 0, condlen = 0, enabled = 0;
@@ -63,7 +59,7 @@ std::vector<exucon> read_constraints(const exutbd& tabd) {
       exu_int(&cno),     exu_text(cname, sizeof cname),
       exu_int(&type),    exu_long(condition, sizeof condition - 1, &cond_ind, &cond_len),
       exu_int(&condlen), exu_int(&enabled)};
-  const int cursor = exu_run(sno, &bind, 1, defs, 6);
+  const int cursor = exu_run(sno, &bind, 1, defs, std::size(defs));
   std::vector<exucon> out;
   int cut = 0;
   while (exu_fetch(cursor)) {
@@ -96,9 +92,9 @@ std::vector<exucon> read_constraints(const exutbd& tabd) {
 
 // " (\"A\",\"B\")": the key's columns. None is EXP-00025, fatal.
 void exugcl(exustatement& s, const exutbd& tabd, const exucon& k) {
-  const int sno = exuenv.mode == 0  ? kFullKeyColumns
-                  : own_table(tabd) ? kOwnKeyColumns
-                                    : kKeyColumns;
+  const int sno = exuenv.mode == 0  ? EXU_S_FULL_KEY_COLUMNS
+                  : own_table(tabd) ? EXU_S_OWN_KEY_COLUMNS
+                                    : EXU_S_KEY_COLUMNS;
   int32_t cno = k.cno;
   const uaddef bind = exu_int(&cno);
   char column[EXU_NAMESZ];
@@ -130,9 +126,9 @@ void exugcs(exustatement& s, const exucon& k) {
                          exu_int(&pctinc),
                          exu_int(&lists, &lists_ind),
                          exu_text(tablespace, sizeof tablespace)};
-  const int cursor = exu_run(kKeyIndexStorage, &bind, 1, defs, 7);
+  const int cursor = exu_run(EXU_S_KEY_INDEX_STORAGE, &bind, 1, defs, std::size(defs));
   const bool found = exu_fetch(cursor);
-  exumcf(kKeyIndexStorage);
+  exumcf(EXU_S_KEY_INDEX_STORAGE);
   if (!found) return;
   const uint32_t blksz = exuenv.blksz;
   s.add(" USING INDEX STORAGE (INITIAL %" PRIu32 " NEXT %" PRIu32 " MINEXTENTS %" PRId32

@@ -1,6 +1,7 @@
 // The table look-ups (statements 85 and 12, and the tables of an owner) and the analysed-table check (statement 107).
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,11 @@
 #include "exuerr.h"
 #include "exuqry.h"
 #include "exusel.h"
+#include "exusts.h"
 #include "exutbd.h"
 
 namespace {
 
-constexpr int kTableOfOwner = 12;
-constexpr int kOwnTable = 85;
-constexpr int kAnalysed = 107;
 constexpr int EXU_NOSTATISTICS = 36;
 constexpr int kCommentSize = 2001;
 
@@ -78,14 +77,14 @@ struct exutabrow {
 
 bool exugtb(const char* name, exutbd& tabd) {
   const bool own = exuenv.userid == exuenv.curuid;
-  const int sno = own ? kOwnTable : kTableOfOwner;
+  const int sno = own ? EXU_S_OWN_TABLE : EXU_S_TABLE_OF_OWNER;
   char wanted[EXU_NAMESZ];
   std::strncpy(wanted, name, sizeof wanted - 1);
   wanted[sizeof wanted - 1] = '\0';
   int32_t owner_id = static_cast<int32_t>(exuenv.curuid);
   const uaddef binds[] = {exu_text(wanted, sizeof wanted), exu_int(&owner_id)};
   exutabrow row;
-  const int cursor = exu_run(sno, binds, own ? 1 : 2, row.defs, 16);
+  const int cursor = exu_run(sno, binds, own ? 1 : 2, row.defs, std::size(row.defs));
   const bool found = exu_fetch(cursor);
   const int cut = found ? exu_cut_item(cursor) : 0;
   exumcf(sno);
@@ -104,7 +103,7 @@ void exu_each_table(const exusel& sel, const std::function<void(exutbd&)>& proc)
   std::vector<exutbd> tables;
   {
     exutabrow row;
-    const int cursor = exu_run_sel(sel, row.defs, 16);
+    const int cursor = exu_run_sel(sel, row.defs, std::size(row.defs));
     while (exu_fetch(cursor)) {
       if (const int cut = exu_cut_item(cursor)) {
         exu_report_cut((std::string(row.tabd.towner) + "." + row.tabd.tname).c_str(), cut);
@@ -122,9 +121,9 @@ char exuant(uint32_t id) {
   const uaddef bind = exu_int(&wanted);
   int32_t got_id = 0, rowcnt = 0;
   const uaddef defs[] = {exu_int(&got_id), exu_int(&rowcnt)};
-  const int cursor = exu_run(kAnalysed, &bind, 1, defs, 2);
+  const int cursor = exu_run(EXU_S_ANALYSED, &bind, 1, defs, std::size(defs));
   const bool found = exu_fetch(cursor);
-  exumcf(kAnalysed);
+  exumcf(EXU_S_ANALYSED);
   if (!found) {
     exuerr(EXU_NOSTATISTICS, EXU_NONFATAL, id);
     return 0;

@@ -2,6 +2,7 @@
 #include "exuinc.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "ddlquote.h"
@@ -13,13 +14,13 @@
 #include "exulst.h"
 #include "exumod.h"
 #include "exuqry.h"
+#include "exusts.h"
 #include "pelin.h"
 #include "tvx72_upi.h"
 
 namespace {
 
 constexpr int kSession = 0;
-constexpr int kReferencing = 102;
 constexpr int kDeletedLine = 221;
 
 // The state of the export's bookkeeping.
@@ -71,9 +72,30 @@ void exu_inc_start(uint8_t incmode, bool record) {
 constexpr struct {
   int sno, incremental, cumulative, recorded;
 } kVariants[] = {
-    {0, 30, 31, 0},  {6, 32, 33, 0},    {7, 34, 35, 0},   {14, 36, 37, 0},  {74, 96, 97, 0},
-    {87, 98, 99, 0}, {90, 100, 101, 0}, {47, 49, 50, 48}, {67, 93, 95, 94}, {124, 126, 127, 125},
+    {EXU_S_TABLES_OF_OWNER, EXU_S_TABLES_INCREMENTAL, EXU_S_TABLES_CUMULATIVE, 0},
+    {EXU_S_VIEWS, EXU_S_VIEWS_INCREMENTAL, EXU_S_VIEWS_CUMULATIVE, 0},
+    {EXU_S_SYNONYMS, EXU_S_SYNONYMS_INCREMENTAL, EXU_S_SYNONYMS_CUMULATIVE, 0},
+    {EXU_S_CLUSTERS, EXU_S_CLUSTERS_INCREMENTAL, EXU_S_CLUSTERS_CUMULATIVE, 0},
+    {EXU_S_PROCEDURES, EXU_S_PROCEDURES_INCREMENTAL, EXU_S_PROCEDURES_CUMULATIVE, 0},
+    {EXU_S_SNAPSHOTS, EXU_S_SNAPSHOTS_INCREMENTAL, EXU_S_SNAPSHOTS_CUMULATIVE, 0},
+    {EXU_S_SNAPSHOT_LOGS, EXU_S_SNAPSHOT_LOGS_INCREMENTAL, EXU_S_SNAPSHOT_LOGS_CUMULATIVE, 0},
+    {EXU_S_REFS, EXU_S_REFS_INCREMENTAL, EXU_S_REFS_CUMULATIVE, EXU_S_REFS_RECORDED},
+    {EXU_S_TRIGGERS, EXU_S_TRIGGERS_INCREMENTAL, EXU_S_TRIGGERS_CUMULATIVE,
+     EXU_S_TRIGGERS_RECORDED},
+    {EXU_S_EXTENSION_TABLES, EXU_S_EXTENSION_TABLES_INCREMENTAL, EXU_S_EXTENSION_TABLES_CUMULATIVE,
+     EXU_S_EXTENSION_TABLES_RECORDED},
 };
+
+// Every variant is a statement number of its own.
+static_assert([] {
+  for (const auto& v : kVariants) {
+    for (const int n : {v.sno, v.incremental, v.cumulative, v.recorded})
+      if (n < 0 || n >= EXU_NSTMTS) return false;
+    if (v.incremental == v.sno || v.cumulative == v.sno || v.incremental == v.cumulative)
+      return false;
+  }
+  return true;
+}());
 
 int exuins(int sno) {
   if (!changed_only()) return sno;
@@ -100,7 +122,7 @@ void exuinb(uint32_t ownerid, const char* owner, const char* objname, const char
       check(
           run("update sys.incexp  set expid=:1, ctime=DECODE(:2,0,SYSDATE,ctime),itime=SYSDATE"
               "  where owner#=:3 and name=:4 and type=:5",
-              binds, 5));
+              binds, std::size(binds)));
       recorded = upi_last_status.rows != 0;
     }
     if (!recorded) {
@@ -109,7 +131,7 @@ void exuinb(uint32_t ownerid, const char* owner, const char* objname, const char
       check(
           run("insert into sys.incexp (owner#, name, type, expid, ctime, itime) values (:1, "
               ":2, :3, :4,  DECODE(:5,0,SYSDATE,NULL), SYSDATE)",
-              binds, 5));
+              binds, std::size(binds)));
     }
     if (objcode == EXU_CODE_TABLE) {
       char backup[3 * EXU_NAMESZ + 64];
@@ -171,7 +193,7 @@ void exuind() {
   }
 }
 
-void exuirf(uint32_t robjid) { exuerf({kReferencing, true, robjid, nullptr}); }
+void exuirf(uint32_t robjid) { exuerf({EXU_S_REFS_TO_TABLE, true, robjid, nullptr}); }
 
 void exuinf() {
   check(run("update sys.incvid set expid=expid+1"));
@@ -185,7 +207,7 @@ void exuinf() {
   check(
       run("insert into sys.incfil(expid,exptype,expfile, expuser,expdate) values "
           "(:1,:2,:3,:4,sysdate)",
-          binds, 4));
+          binds, std::size(binds)));
   check(upicom(kSession));
   upicls(kSession, inc.cursor);
   inc.cursor = 0;

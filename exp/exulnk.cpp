@@ -1,5 +1,6 @@
 // The exporter of database links (statement 27).
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "ddlquote.h"
@@ -11,15 +12,15 @@
 #include "exulst.h"
 #include "exuqry.h"
 #include "exusel.h"
+#include "exusts.h"
 
 namespace {
-constexpr int kLinks = 27;
 constexpr int kLinkNameSize = 129;
 constexpr int kHostSize = 256;
 }  // namespace
 
 void ExportDBLinks(const object_list* list) {
-  if (list != nullptr) exuedl({kLinks, false, 0, list});
+  if (list != nullptr) exuedl({EXU_S_LINKS, false, 0, list});
 }
 
 void exuedl(const exusel& sel) {
@@ -34,7 +35,7 @@ void exuedl(const exusel& sel) {
                          exu_text(passwd, sizeof passwd, &passwd_ind),
                          exu_text(host, sizeof host, &host_ind),
                          exu_int(&is_public)};
-  const int cursor = exu_run_sel(sel, defs, 7);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     const std::string object = std::string(owner) + "." + name;
     if (!exu_selected(sel, object.c_str())) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "exulst.h"
 #include "exumod.h"
 #include "exuqry.h"
+#include "exusts.h"
 #include "exutbd.h"
 #include "lnx.h"
 #include "morvo.h"
@@ -28,7 +30,6 @@
 
 namespace {
 
-constexpr int kProcedureSource = 77, kAuditOptions = 71;
 constexpr int kNumberSize = 22, kNumberWidth = 40;
 constexpr int kTextSize = 2001;
 constexpr unsigned kLongSize = 65525;
@@ -98,7 +99,7 @@ void exuesq(const exusel& sel) {
                          exu_int(&cycle),
                          exu_int(&order),
                          exu_text(audit, sizeof audit, &audit_ind)};
-  const int cursor = exu_run_sel(sel, defs, 12);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     exucgn(owner);
     exuput("\nCREATE SEQUENCE \"%s\" MINVALUE %s MAXVALUE %s INCREMENT BY %s START WITH %s",
@@ -123,7 +124,7 @@ void exuesl(const exusel& sel) {
   const uaddef defs[] = {exu_text(owner, sizeof owner), exu_int(&ownerid),
                          exu_text(master, sizeof master), exu_text(log, sizeof log),
                          exu_text(trigger, sizeof trigger)};
-  const int cursor = exu_run_sel(sel, defs, 5);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     exuinb(static_cast<uint32_t>(ownerid), owner, master, "SNAPSHOT LOG", EXU_CODE_SNAPSHOT_LOG);
     exucgn(owner);
@@ -142,7 +143,7 @@ void exuepc(const exusel& sel) {
                          exu_text(name, sizeof name),   exu_int(&objid),
                          exu_text(type, sizeof type),   exu_int(&type_no),
                          exu_text(stamp, sizeof stamp), exu_text(audit, sizeof audit, &audit_ind)};
-  const int cursor = exu_run_sel(sel, defs, 8);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     exuinb(static_cast<uint32_t>(ownerid), owner, name, type, EXU_CODE_PROCEDURE);
     exucgn(owner);
@@ -156,14 +157,14 @@ void exuepc(const exusel& sel) {
     uaddef line_def = exu_text(line, sizeof line);
     line_def.uadfclp = &line_len;
     const uaddef bind = exu_int(&objid);
-    const int source = exu_run(kProcedureSource, &bind, 1, &line_def, 1);
+    const int source = exu_run(EXU_S_PROCEDURE_SOURCE, &bind, 1, &line_def, 1);
     while (exu_fetch(source)) {
       const std::size_t n = std::strlen(line);
       if (n == 0) continue;  // a piece of length 0 would end the value
       exuwri(static_cast<unsigned>(n));
       if (exuwrt(line, n) < 0) exuerr(EXU_WRITEFAILED, EXU_FATAL);
     }
-    exumcf(kProcedureSource);
+    exumcf(EXU_S_PROCEDURE_SOURCE);
     exuwri(0);
     if (type_no != kPackageBody)
       exuput("\nALTER %s \"%s\" COMPILE TIMESTAMP '%s'", type, exu_quote_name(name).c_str(),
@@ -189,7 +190,7 @@ void exuetg(const exusel& sel) {
                          exu_text(definition, sizeof definition),
                          exu_text(when, sizeof when, &when_ind),
                          exu_long(action.get(), kLongSize, &action_ind, &action_len)};
-  const int cursor = exu_run_sel(sel, defs, 9);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     if (const int item = exu_cut_item(cursor)) {
       exu_report_cut((std::string(owner) + "." + name).c_str(), item);
@@ -231,7 +232,7 @@ void exugsa() {
   char user[EXU_NAMESZ], action[41];
   const uaddef defs[] = {exu_int(&userid), exu_text(user, sizeof user),
                          exu_text(action, sizeof action), exu_int(&success), exu_int(&failure)};
-  const int cursor = exu_run(kAuditOptions, nullptr, 0, defs, 5);
+  const int cursor = exu_run(EXU_S_AUDIT_OPTIONS, nullptr, 0, defs, std::size(defs));
   const auto by = [](int32_t how) { return how == 2 ? "ACCESS" : "SESSION"; };
   while (exu_fetch(cursor)) {
     const auto audit = [&] {
@@ -249,5 +250,5 @@ void exugsa() {
     if ((failure != 0 && failure != success) || success == 0)
       exuput(" BY %s WHENEVER NOT SUCCESSFUL", by(failure));
   }
-  exumcf(kAuditOptions);
+  exumcf(EXU_S_AUDIT_OPTIONS);
 }

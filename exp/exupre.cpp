@@ -8,13 +8,13 @@
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exuqry.h"
+#include "exusts.h"
 #include "exutbd.h"
 #include "pelin.h"
 #include "tvx72_upi.h"
 
 namespace {
 
-constexpr int kPreTable = 123;
 constexpr int kSession = 0;
 constexpr int kStatementSize = 2000;
 
@@ -30,7 +30,7 @@ void exupre(const exutbd& tabd) {
   std::strcpy(table, tabd.tname);
   char statement[kStatementSize + 1];
   short indicator = 0;
-  const int cursor = exufcp(kPreTable);
+  const int cursor = exufcp(EXU_S_PRE_TABLE);
   check(upibra(kSession, cursor, ":owner", -1, owner, sizeof owner, TVX72_EXT_STRING, nullptr));
   check(upibra(kSession, cursor, ":tabname", -1, table, sizeof table, TVX72_EXT_STRING, nullptr));
   check(upibra(kSession, cursor, ":exec_str", -1, statement, sizeof statement, TVX72_EXT_STRING,
@@ -48,5 +48,5 @@ void exupre(const exutbd& tabd) {
     if (connect) exucgn(tabd.towner);
     exuput("\nEXECUTE %s", statement);
   }
-  exumcf(kPreTable);
+  exumcf(EXU_S_PRE_TABLE);
 }

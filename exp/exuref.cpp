@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,9 @@
 #include "exulst.h"
 #include "exumod.h"
 #include "exuqry.h"
+#include "exusts.h"
 
 namespace {
-
-constexpr int kConstraintColumns = 65;
 
 // The columns of constraint `cname` of owner `ownerid` as " (\"A\",\"B\")".
 std::string constraint_columns(int32_t ownerid, const std::string& cname) {
@@ -26,10 +26,10 @@ std::string constraint_columns(int32_t ownerid, const std::string& cname) {
   std::snprintf(name, sizeof name, "%s", cname.c_str());
   const uaddef binds[] = {exu_int(&owner), exu_text(name, sizeof name)};
   const uaddef def = exu_text(column, sizeof column);
-  const int cursor = exu_run(kConstraintColumns, binds, 2, &def, 1);
+  const int cursor = exu_run(EXU_S_REF_COLUMNS, binds, std::size(binds), &def, 1);
   std::string list;
   while (exu_fetch(cursor)) list += (list.empty() ? " (\"" : ",\"") + exu_quote_name(column) + "\"";
-  exumcf(kConstraintColumns);
+  exumcf(EXU_S_REF_COLUMNS);
   return list.empty() ? list : list + ")";
 }
 
@@ -58,7 +58,7 @@ void exuerf(const exusel& sel) {
     int32_t ownerid, rownerid, action, enabled;
   };
   std::vector<exuref> refs;
-  const int cursor = exu_run_sel(sel, defs, 11);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor))
     refs.push_back(
         {owner, tname, cname, rowner, rtname, rcname, ownerid, rownerid, action, enabled});

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "ddlquote.h"
 #include "dumpfile.h"
@@ -11,14 +12,12 @@
 #include "exulists.h"
 #include "exulst.h"
 #include "exuqry.h"
+#include "exusts.h"
 #include "exuusr.h"
 #include "pelin.h"
 
 namespace {
 
-constexpr int kUsers = 13;
-constexpr int kRoles = 56;
-constexpr int kRoleGrants = 57;
 constexpr int EXU_HIDDENPASSWORD = 17;
 
 // The database shows a role's password form only to sessions that may export it; to others
@@ -50,7 +49,7 @@ void exugrg(const char* grantee) {
   int32_t admin = 0;
   const uaddef defs[] = {exu_text(granted_to, sizeof granted_to), exu_text(role, sizeof role),
                          exu_int(&admin)};
-  const int cursor = exu_run(kRoleGrants, nullptr, 0, defs, 3);
+  const int cursor = exu_run(EXU_S_ROLE_GRANTS, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     if (grantee != nullptr && std::strcmp(granted_to, grantee) != 0) continue;
     if (const int item = exu_cut_item(cursor)) {
@@ -60,7 +59,7 @@ void exugrg(const char* grantee) {
     exuput("\nGRANT \"%s\" TO \"%s\"%s", exu_quote_name(role).c_str(),
            exu_quote_name(granted_to).c_str(), admin != 0 ? " WITH ADMIN OPTION" : "");
   }
-  exumcf(kRoleGrants);
+  exumcf(EXU_S_ROLE_GRANTS);
 }
 
 void exueau(const std::function<void(const exuusd&)>& proc) {
@@ -73,7 +72,7 @@ void exueau(const std::function<void(const exuusd&)>& proc) {
                          exu_int(&u.defrole),
                          exu_int(&u.profile),
                          exu_text(u.profname, sizeof u.profname)};
-  const int cursor = exu_run(kUsers, nullptr, 0, defs, 8);
+  const int cursor = exu_run(EXU_S_USERS, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     if (const int item = exu_cut_item(cursor)) {
       exu_report_cut(u.name, item);
@@ -81,7 +80,7 @@ void exueau(const std::function<void(const exuusd&)>& proc) {
     }
     proc(u);
   }
-  exumcf(kUsers);
+  exumcf(EXU_S_USERS);
 }
 
 void ExportUsers(const object_list* list) {
@@ -103,7 +102,7 @@ void exuerl(const object_list* list) {
   short password_ind = 0;
   const uaddef defs[] = {exu_text(role, sizeof role),
                          exu_text(password, sizeof password, &password_ind)};
-  const int cursor = exu_run(kRoles, nullptr, 0, defs, 2);
+  const int cursor = exu_run(EXU_S_ROLES, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     if (list != nullptr && !InObjectList(list, role)) continue;
     if (const int item = exu_cut_item(cursor)) {
@@ -124,5 +123,5 @@ void exuerl(const object_list* list) {
     }
     exuput("\nREVOKE \"%s\" FROM SYSTEM", exu_quote_name(role).c_str());
   }
-  exumcf(kRoles);
+  exumcf(EXU_S_ROLES);
 }

@@ -64,97 +64,104 @@ namespace {
 }  // namespace
 
 void exuiss_modes() {
-  exusts[0] = EXU_TABLE_ITEMS "sys.exu7tab WHERE ownerid = :1 AND ownerid != 0 ORDER BY objid";
-  exusts[1] = EXU_TABLE_ITEMS "sys.exu7tabu ORDER BY objid";
-  exusts[24] = EXU_VIEW_ITEMS "WHERE vowner = USER ORDER BY vlevel";
-  exusts[60] = EXU_VIEW_ITEMS "WHERE vownerid = :1 ORDER BY vlevel";
-  exusts[25] = EXU_SYNONYM_ITEMS "WHERE synown = USER ORDER BY syntime";
-  exusts[61] = EXU_SYNONYM_ITEMS "WHERE synownid = :1 ORDER BY syntime";
-  exusts[26] =  // tablespaces
+  exusts[EXU_S_TABLES_OF_OWNER] =
+      EXU_TABLE_ITEMS "sys.exu7tab WHERE ownerid = :1 AND ownerid != 0 ORDER BY objid";
+  exusts[EXU_S_OWN_TABLES] = EXU_TABLE_ITEMS "sys.exu7tabu ORDER BY objid";
+  exusts[EXU_S_OWN_VIEWS] = EXU_VIEW_ITEMS "WHERE vowner = USER ORDER BY vlevel";
+  exusts[EXU_S_VIEWS_OF_OWNER] = EXU_VIEW_ITEMS "WHERE vownerid = :1 ORDER BY vlevel";
+  exusts[EXU_S_OWN_SYNONYMS] = EXU_SYNONYM_ITEMS "WHERE synown = USER ORDER BY syntime";
+  exusts[EXU_S_SYNONYMS_OF_OWNER] = EXU_SYNONYM_ITEMS "WHERE synownid = :1 ORDER BY syntime";
+  exusts[EXU_S_TABLESPACES] =
       "SELECT id, name, dflinit, dflincr, dflminext, dflmaxext, dflpctinc FROM sys.exu7tsp "
       "ORDER BY id";
-  exusts[38] = "SELECT fname, fsize FROM sys.exu7fil WHERE tsid = :1";  // files of a tablespace
-  exusts[39] = "SELECT uname, tsname, maxblocks FROM sys.exu7tsq ORDER BY uname";  // quotas
-  exusts[29] =  // rollback segments
+  exusts[EXU_S_TABLESPACE_FILES] = "SELECT fname, fsize FROM sys.exu7fil WHERE tsid = :1";
+  exusts[EXU_S_QUOTAS] = "SELECT uname, tsname, maxblocks FROM sys.exu7tsq ORDER BY uname";
+  exusts[EXU_S_ROLLBACK_SEGMENTS] =
       "SELECT name, space, fileno, blockno, public$ FROM sys.exu7rsg WHERE name != 'SYSTEM'";
-  exusts[28] = EXU_LINK_ITEMS "WHERE owner = USER";
-  exusts[63] = EXU_LINK_ITEMS "WHERE ownerid = :1";
-  exusts[43] = EXU_SEQUENCE_ITEMS "WHERE ownerid != 0 ORDER BY ownerid, objid";
-  exusts[44] = EXU_SEQUENCE_ITEMS "WHERE owner = USER ORDER BY objid";
-  exusts[64] = EXU_SEQUENCE_ITEMS "WHERE ownerid = :1 ORDER BY objid";
-  exusts[47] = EXU_REF_ITEMS "ORDER BY ownerid";
-  exusts[51] = EXU_REF_ITEMS "WHERE owner = USER";
-  exusts[52] = EXU_REF_ITEMS "WHERE ownerid = :1";
-  exusts[105] = EXU_REF_ITEMS "WHERE objid = :1";  // of one table
-  exusts[65] =  // the columns of a constraint, in key order
+  exusts[EXU_S_OWN_LINKS] = EXU_LINK_ITEMS "WHERE owner = USER";
+  exusts[EXU_S_LINKS_OF_OWNER] = EXU_LINK_ITEMS "WHERE ownerid = :1";
+  exusts[EXU_S_SEQUENCES] = EXU_SEQUENCE_ITEMS "WHERE ownerid != 0 ORDER BY ownerid, objid";
+  exusts[EXU_S_OWN_SEQUENCES] = EXU_SEQUENCE_ITEMS "WHERE owner = USER ORDER BY objid";
+  exusts[EXU_S_SEQUENCES_OF_OWNER] = EXU_SEQUENCE_ITEMS "WHERE ownerid = :1 ORDER BY objid";
+  exusts[EXU_S_REFS] = EXU_REF_ITEMS "ORDER BY ownerid";
+  exusts[EXU_S_OWN_REFS] = EXU_REF_ITEMS "WHERE owner = USER";
+  exusts[EXU_S_REFS_OF_OWNER] = EXU_REF_ITEMS "WHERE ownerid = :1";
+  exusts[EXU_S_REFS_OF_TABLE] = EXU_REF_ITEMS "WHERE objid = :1";
+  exusts[EXU_S_REF_COLUMNS] =
       "SELECT colname FROM sys.exu7coe WHERE ownerid = :1 AND cname = :2 ORDER BY position";
-  exusts[58] = "SELECT name, role FROM sys.exu7dfr ORDER BY name";  // default roles
-  exusts[59] = "SELECT grantee, priv, wgo FROM sys.exu7spv ORDER BY sequence";
-  exusts[67] = EXU_TRIGGER_ITEMS "ORDER BY ownerid";
-  exusts[68] = EXU_TRIGGER_ITEMS "WHERE owner = USER";
-  exusts[69] = EXU_TRIGGER_ITEMS "WHERE ownerid = :1";
-  exusts[104] = EXU_TRIGGER_ITEMS "WHERE baseobj = :1";  // of one table
-  exusts[71] =  // statement auditing by user
-      "SELECT userid, name, action, success, failure FROM sys.exu7aud";
-  exusts[72] = "SELECT profile#, name FROM sys.exu7prf WHERE profile# != 0";
-  exusts[73] = "SELECT resname, limit FROM sys.exu7prr WHERE profile# = :1";
-  exusts[74] = EXU_PROCEDURE_ITEMS "ORDER BY ownerid, objid";
-  exusts[75] = EXU_PROCEDURE_ITEMS "WHERE owner = USER ORDER BY objid";
-  exusts[76] = EXU_PROCEDURE_ITEMS "WHERE ownerid = :1 ORDER BY objid";
-  exusts[77] = "SELECT source FROM sys.exu7spr WHERE obj# = :1 ORDER BY line";
-  exusts[88] = EXU_SNAPSHOT_ITEMS "WHERE owner = USER";
-  exusts[89] = EXU_SNAPSHOT_ITEMS "WHERE ownerid = :1";
-  exusts[90] = EXU_SNAPSHOT_LOG_ITEMS "ORDER BY ownerid";
-  exusts[91] = EXU_SNAPSHOT_LOG_ITEMS "WHERE owner = USER";
-  exusts[92] = EXU_SNAPSHOT_LOG_ITEMS "WHERE ownerid = :1";
-  exusts[103] = "SELECT resource, unit_cost FROM sys.exu7rsc";  // resource costs
-  exusts[14] = EXU_CLUSTER_ITEMS "sys.exu7clu WHERE ownerid != 0 ORDER BY ownerid, objid";
-  exusts[15] = EXU_CLUSTER_ITEMS "sys.exu7cluu ORDER BY objid";
-  exusts[62] = EXU_CLUSTER_ITEMS "sys.exu7clu WHERE ownerid = :1 ORDER BY objid";
+  exusts[EXU_S_DEFAULT_ROLES] = "SELECT name, role FROM sys.exu7dfr ORDER BY name";
+  exusts[EXU_S_SYSTEM_PRIVILEGES] = "SELECT grantee, priv, wgo FROM sys.exu7spv ORDER BY sequence";
+  exusts[EXU_S_TRIGGERS] = EXU_TRIGGER_ITEMS "ORDER BY ownerid";
+  exusts[EXU_S_OWN_TRIGGERS] = EXU_TRIGGER_ITEMS "WHERE owner = USER";
+  exusts[EXU_S_TRIGGERS_OF_OWNER] = EXU_TRIGGER_ITEMS "WHERE ownerid = :1";
+  exusts[EXU_S_TRIGGERS_OF_TABLE] = EXU_TRIGGER_ITEMS "WHERE baseobj = :1";
+  exusts[EXU_S_AUDIT_OPTIONS] = "SELECT userid, name, action, success, failure FROM sys.exu7aud";
+  exusts[EXU_S_PROFILES] = "SELECT profile#, name FROM sys.exu7prf WHERE profile# != 0";
+  exusts[EXU_S_PROFILE_LIMITS] = "SELECT resname, limit FROM sys.exu7prr WHERE profile# = :1";
+  exusts[EXU_S_PROCEDURES] = EXU_PROCEDURE_ITEMS "ORDER BY ownerid, objid";
+  exusts[EXU_S_OWN_PROCEDURES] = EXU_PROCEDURE_ITEMS "WHERE owner = USER ORDER BY objid";
+  exusts[EXU_S_PROCEDURES_OF_OWNER] = EXU_PROCEDURE_ITEMS "WHERE ownerid = :1 ORDER BY objid";
+  exusts[EXU_S_PROCEDURE_SOURCE] = "SELECT source FROM sys.exu7spr WHERE obj# = :1 ORDER BY line";
+  exusts[EXU_S_OWN_SNAPSHOTS] = EXU_SNAPSHOT_ITEMS "WHERE owner = USER";
+  exusts[EXU_S_SNAPSHOTS_OF_OWNER] = EXU_SNAPSHOT_ITEMS "WHERE ownerid = :1";
+  exusts[EXU_S_SNAPSHOT_LOGS] = EXU_SNAPSHOT_LOG_ITEMS "ORDER BY ownerid";
+  exusts[EXU_S_OWN_SNAPSHOT_LOGS] = EXU_SNAPSHOT_LOG_ITEMS "WHERE owner = USER";
+  exusts[EXU_S_SNAPSHOT_LOGS_OF_OWNER] = EXU_SNAPSHOT_LOG_ITEMS "WHERE ownerid = :1";
+  exusts[EXU_S_RESOURCE_COSTS] = "SELECT resource, unit_cost FROM sys.exu7rsc";
+  exusts[EXU_S_CLUSTERS] =
+      EXU_CLUSTER_ITEMS "sys.exu7clu WHERE ownerid != 0 ORDER BY ownerid, objid";
+  exusts[EXU_S_OWN_CLUSTERS] = EXU_CLUSTER_ITEMS "sys.exu7cluu ORDER BY objid";
+  exusts[EXU_S_CLUSTERS_OF_OWNER] =
+      EXU_CLUSTER_ITEMS "sys.exu7clu WHERE ownerid = :1 ORDER BY objid";
 
   // Incremental (even numbers from 30, 49, 93 ...) and cumulative variants.
-  exusts[30] = EXU_TABLE_ITEMS "sys.exu7tab t WHERE ownerid = :1 AND ownerid != 0 AND "
-      EXU_TABLE_CHANGED(EXU_INCREMENTAL) " ORDER BY objid";
-  exusts[31] = EXU_TABLE_ITEMS "sys.exu7tab t WHERE ownerid = :1 AND ownerid != 0 AND "
-      EXU_TABLE_CHANGED(EXU_CUMULATIVE) " ORDER BY objid";
-  exusts[36] = EXU_CLUSTER_ITEMS "sys.exu7clu k WHERE ownerid != 0 AND "
-      EXU_INCREMENTAL("3", "k.ownerid", "k.name", "c.objid = k.objid") " ORDER BY ownerid, objid";
-  exusts[37] = EXU_CLUSTER_ITEMS "sys.exu7clu k WHERE ownerid != 0 AND "
-      EXU_CUMULATIVE("3", "k.ownerid", "k.name", "c.objid = k.objid") " ORDER BY ownerid, objid";
-  exusts[32] = EXU_VIEW_ITEMS "WHERE vownerid != 0 AND "
-      EXU_INCREMENTAL("4", "v.vownerid", "v.vname", "c.objid = v.vobjid") " ORDER BY vlevel, vowner";
-  exusts[33] = EXU_VIEW_ITEMS "WHERE vownerid != 0 AND "
-      EXU_CUMULATIVE("4", "v.vownerid", "v.vname", "c.objid = v.vobjid") " ORDER BY vlevel, vowner";
-  exusts[34] = EXU_SYNONYM_ITEMS "WHERE synownid != 0 AND "
-      EXU_INCREMENTAL("5", "s.synownid", "s.synnam", "c.ownerid = s.synownid AND c.name = s.synnam")
-      " ORDER BY syntime, synownid";
-  exusts[35] = EXU_SYNONYM_ITEMS "WHERE synownid != 0 AND "
-      EXU_CUMULATIVE("5", "s.synownid", "s.synnam", "c.ownerid = s.synownid AND c.name = s.synnam")
-      " ORDER BY syntime, synownid";
-  exusts[48] = EXU_REF_ITEMS "WHERE " EXU_THIS_EXPORT("2", "r.ownerid", "r.tname") " ORDER BY ownerid";
-  exusts[49] = EXU_REF_ITEMS "WHERE " EXU_REF_TABLE_CHANGED(EXU_INCREMENTAL) " ORDER BY ownerid";
-  exusts[50] = EXU_REF_ITEMS "WHERE " EXU_REF_TABLE_CHANGED(EXU_CUMULATIVE) " ORDER BY ownerid";
-  exusts[102] = EXU_REF_ITEMS "WHERE robjid = :1";  // referring to one table
-  exusts[93] = EXU_TRIGGER_ITEMS "WHERE "
-      EXU_INCREMENTAL("12", "g.ownerid", "g.name", "c.objid = g.baseobj") " ORDER BY ownerid";
-  exusts[94] = EXU_TRIGGER_ITEMS "WHERE " EXU_THIS_EXPORT("2", "g.ownerid", "g.btname")
-      " ORDER BY ownerid";
-  exusts[95] = EXU_TRIGGER_ITEMS "WHERE "
-      EXU_CUMULATIVE("12", "g.ownerid", "g.name", "c.objid = g.baseobj") " ORDER BY ownerid";
-  exusts[96] = EXU_PROCEDURE_ITEMS "WHERE "
-      EXU_INCREMENTAL("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid, objid";
-  exusts[97] = EXU_PROCEDURE_ITEMS "WHERE "
-      EXU_CUMULATIVE("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid, objid";
-  exusts[98] = EXU_SNAPSHOT_ITEMS "WHERE "
-      EXU_INCREMENTAL("13", "n.ownerid", "n.name", "c.ownerid = n.ownerid AND c.name = n.name")
-      " ORDER BY ownerid";
-  exusts[99] = EXU_SNAPSHOT_ITEMS "WHERE "
-      EXU_CUMULATIVE("13", "n.ownerid", "n.name", "c.ownerid = n.ownerid AND c.name = n.name")
-      " ORDER BY ownerid";
-  exusts[100] = EXU_SNAPSHOT_LOG_ITEMS "WHERE "
-      EXU_INCREMENTAL("14", "l.ownerid", "l.master", "c.ownerid = l.ownerid AND c.name = l.master")
-      " ORDER BY ownerid";
-  exusts[101] = EXU_SNAPSHOT_LOG_ITEMS "WHERE "
-      EXU_CUMULATIVE("14", "l.ownerid", "l.master", "c.ownerid = l.ownerid AND c.name = l.master")
-      " ORDER BY ownerid";
+  exusts[EXU_S_TABLES_INCREMENTAL] =
+      EXU_TABLE_ITEMS "sys.exu7tab t WHERE ownerid = :1 AND ownerid != 0 AND " EXU_TABLE_CHANGED(
+          EXU_INCREMENTAL) " ORDER BY objid";
+  exusts[EXU_S_TABLES_CUMULATIVE] =
+      EXU_TABLE_ITEMS "sys.exu7tab t WHERE ownerid = :1 AND ownerid != 0 AND " EXU_TABLE_CHANGED(
+          EXU_CUMULATIVE) " ORDER BY objid";
+  exusts[EXU_S_CLUSTERS_INCREMENTAL] =
+      EXU_CLUSTER_ITEMS "sys.exu7clu k WHERE ownerid != 0 AND " EXU_INCREMENTAL(
+          "3", "k.ownerid", "k.name", "c.objid = k.objid") " ORDER BY ownerid, objid";
+  exusts[EXU_S_CLUSTERS_CUMULATIVE] =
+      EXU_CLUSTER_ITEMS "sys.exu7clu k WHERE ownerid != 0 AND " EXU_CUMULATIVE(
+          "3", "k.ownerid", "k.name", "c.objid = k.objid") " ORDER BY ownerid, objid";
+  exusts[EXU_S_VIEWS_INCREMENTAL] = EXU_VIEW_ITEMS "WHERE vownerid != 0 AND " EXU_INCREMENTAL(
+      "4", "v.vownerid", "v.vname", "c.objid = v.vobjid") " ORDER BY vlevel, vowner";
+  exusts[EXU_S_VIEWS_CUMULATIVE] = EXU_VIEW_ITEMS "WHERE vownerid != 0 AND " EXU_CUMULATIVE(
+      "4", "v.vownerid", "v.vname", "c.objid = v.vobjid") " ORDER BY vlevel, vowner";
+  exusts[EXU_S_SYNONYMS_INCREMENTAL] = EXU_SYNONYM_ITEMS "WHERE synownid != 0 AND " EXU_INCREMENTAL(
+      "5", "s.synownid", "s.synnam",
+      "c.ownerid = s.synownid AND c.name = s.synnam") " ORDER BY syntime, synownid";
+  exusts[EXU_S_SYNONYMS_CUMULATIVE] = EXU_SYNONYM_ITEMS "WHERE synownid != 0 AND " EXU_CUMULATIVE(
+      "5", "s.synownid", "s.synnam",
+      "c.ownerid = s.synownid AND c.name = s.synnam") " ORDER BY syntime, synownid";
+  exusts[EXU_S_REFS_RECORDED] =
+      EXU_REF_ITEMS "WHERE " EXU_THIS_EXPORT("2", "r.ownerid", "r.tname") " ORDER BY ownerid";
+  exusts[EXU_S_REFS_INCREMENTAL] =
+      EXU_REF_ITEMS "WHERE " EXU_REF_TABLE_CHANGED(EXU_INCREMENTAL) " ORDER BY ownerid";
+  exusts[EXU_S_REFS_CUMULATIVE] =
+      EXU_REF_ITEMS "WHERE " EXU_REF_TABLE_CHANGED(EXU_CUMULATIVE) " ORDER BY ownerid";
+  exusts[EXU_S_REFS_TO_TABLE] = EXU_REF_ITEMS "WHERE robjid = :1";
+  exusts[EXU_S_TRIGGERS_INCREMENTAL] = EXU_TRIGGER_ITEMS "WHERE " EXU_INCREMENTAL(
+      "12", "g.ownerid", "g.name", "c.objid = g.baseobj") " ORDER BY ownerid";
+  exusts[EXU_S_TRIGGERS_RECORDED] =
+      EXU_TRIGGER_ITEMS "WHERE " EXU_THIS_EXPORT("2", "g.ownerid", "g.btname") " ORDER BY ownerid";
+  exusts[EXU_S_TRIGGERS_CUMULATIVE] = EXU_TRIGGER_ITEMS "WHERE " EXU_CUMULATIVE(
+      "12", "g.ownerid", "g.name", "c.objid = g.baseobj") " ORDER BY ownerid";
+  exusts[EXU_S_PROCEDURES_INCREMENTAL] = EXU_PROCEDURE_ITEMS
+      "WHERE " EXU_INCREMENTAL("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid, objid";
+  exusts[EXU_S_PROCEDURES_CUMULATIVE] = EXU_PROCEDURE_ITEMS
+      "WHERE " EXU_CUMULATIVE("7", "p.ownerid", "p.name", "c.objid = p.objid") " ORDER BY ownerid, objid";
+  exusts[EXU_S_SNAPSHOTS_INCREMENTAL] = EXU_SNAPSHOT_ITEMS "WHERE " EXU_INCREMENTAL(
+      "13", "n.ownerid", "n.name", "c.ownerid = n.ownerid AND c.name = n.name") " ORDER BY ownerid";
+  exusts[EXU_S_SNAPSHOTS_CUMULATIVE] = EXU_SNAPSHOT_ITEMS "WHERE " EXU_CUMULATIVE(
+      "13", "n.ownerid", "n.name", "c.ownerid = n.ownerid AND c.name = n.name") " ORDER BY ownerid";
+  exusts[EXU_S_SNAPSHOT_LOGS_INCREMENTAL] = EXU_SNAPSHOT_LOG_ITEMS
+      "WHERE " EXU_INCREMENTAL("14", "l.ownerid", "l.master",
+                               "c.ownerid = l.ownerid AND c.name = l.master") " ORDER BY ownerid";
+  exusts[EXU_S_SNAPSHOT_LOGS_CUMULATIVE] = EXU_SNAPSHOT_LOG_ITEMS
+      "WHERE " EXU_CUMULATIVE("14", "l.ownerid", "l.master",
+                              "c.ownerid = l.ownerid AND c.name = l.master") " ORDER BY ownerid";
 }

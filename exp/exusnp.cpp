@@ -1,6 +1,7 @@
 // The exporter of snapshots (statement 87).
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,12 +16,12 @@
 #include "exulst.h"
 #include "exuqry.h"
 #include "exusel.h"
+#include "exusts.h"
 #include "morvo.h"
 #include "tvx72_upi.h"
 
 namespace {
 
-constexpr int kSnapshots = 87;
 constexpr int kQueryPosition = 11;
 constexpr unsigned kLongSize = 65525;  // the LONG buffer holds this much and a NUL
 constexpr int kTextSize = 201;
@@ -32,7 +33,7 @@ struct Freer {
 }  // namespace
 
 void ExportSnapshots(const object_list* list) {
-  if (list != nullptr) exuesn({kSnapshots, false, 0, list});
+  if (list != nullptr) exuesn({EXU_S_SNAPSHOTS, false, 0, list});
 }
 
 void exuesn(const exusel& sel) {
@@ -60,7 +61,7 @@ void exuesn(const exusel& sel) {
                          exu_int(&updatable),
                          exu_text(update_trig, sizeof update_trig, &trig_ind),
                          exu_text(update_log, sizeof update_log, &log_ind)};
-  const int cursor = exu_run_sel(sel, defs, 15);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     const std::string object = std::string(owner) + "." + name;
     if (!exu_selected(sel, object.c_str())) continue;

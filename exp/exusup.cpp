@@ -1,22 +1,19 @@
-// Start-up look-ups (statements 20, 21, 55, 133 and 42).
+// Start-up look-ups: the log-on user, a user by name, the full-export role, the export-extension
+// flag and the block size.
 #include "exusup.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exulst.h"
 #include "exuqry.h"
+#include "exusts.h"
 #include "pelin.h"
 
 namespace {
-
-constexpr int kOwnUser = 20;
-constexpr int kUserByName = 21;
-constexpr int kFullExport = 55;
-constexpr int kBlockSize = 42;
-constexpr int kExtensionFlag = 133;
 
 constexpr int EXU_NOBLOCKSIZE = 27;
 constexpr int EXU_NOEXTENSION = 39;
@@ -35,7 +32,7 @@ bool single_number(int sno, int32_t* value) {
 
 int exugus(int specd, char* usrnam, uint32_t* uid, char* psswd) {
   psswd[0] = '\0';
-  int sno = kOwnUser;
+  int sno = EXU_S_LOGON_USER;
   uaddef bind{};
   char wanted[EXU_NAMESZ] = "";
   if (specd) {
@@ -44,7 +41,7 @@ int exugus(int specd, char* usrnam, uint32_t* uid, char* psswd) {
     lxncpu(wanted, sizeof wanted, usrnam, exuenv.handle, exuenv.gloptr);
     std::memcpy(usrnam, wanted, sizeof wanted);
     bind = exu_text(wanted, sizeof wanted);
-    sno = kUserByName;
+    sno = EXU_S_USER_BY_NAME;
   }
   char name[EXU_NAMESZ] = "";
   int32_t id = 0;
@@ -52,7 +49,7 @@ int exugus(int specd, char* usrnam, uint32_t* uid, char* psswd) {
   char password[EXU_NAMESZ] = "";
   const uaddef defs[] = {exu_text(name, sizeof name), exu_int(&id),
                          exu_text(password, sizeof password, &pwind)};
-  const int cursor = exu_run(sno, &bind, specd ? 1 : 0, defs, 3);
+  const int cursor = exu_run(sno, &bind, specd ? 1 : 0, defs, std::size(defs));
   const bool found = exu_fetch(cursor);
   exumcf(sno);
   if (!found) return 1;
@@ -64,18 +61,19 @@ int exugus(int specd, char* usrnam, uint32_t* uid, char* psswd) {
 
 char IsDBA() {
   int32_t count = 0;
-  if (!single_number(kFullExport, &count)) return 0;
+  if (!single_number(EXU_S_FULL_DATABASE_ROLE, &count)) return 0;
   return count > 0 ? 1 : 0;
 }
 
 uint8_t exucpo() {
   int32_t value = 0;
-  if (!single_number(kExtensionFlag, &value) || value == 2) exuerr(EXU_NOEXTENSION, EXU_FATAL);
+  if (!single_number(EXU_S_EXTENSION_FLAG, &value) || value == 2)
+    exuerr(EXU_NOEXTENSION, EXU_FATAL);
   return static_cast<uint8_t>(value);
 }
 
 uint32_t exudbz() {
   int32_t value = 0;
-  if (!single_number(kBlockSize, &value)) exuerr(EXU_NOBLOCKSIZE, EXU_FATAL);
+  if (!single_number(EXU_S_BLOCK_SIZE, &value)) exuerr(EXU_NOBLOCKSIZE, EXU_FATAL);
   return static_cast<uint32_t>(value);
 }

@@ -1,6 +1,7 @@
 // The exporter of synonyms (statement 7).
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "ddlquote.h"
@@ -13,15 +14,15 @@
 #include "exulst.h"
 #include "exuqry.h"
 #include "exusel.h"
+#include "exusts.h"
 
 namespace {
-constexpr int kSynonyms = 7;
 constexpr int kNodeSize = 129;
 constexpr int kDateSize = 32;
 }  // namespace
 
 void ExportSynonyms(const object_list* list) {
-  if (list != nullptr) exuesy({kSynonyms, false, 0, list});
+  if (list != nullptr) exuesy({EXU_S_SYNONYMS, false, 0, list});
 }
 
 void exuesy(const exusel& sel) {
@@ -37,7 +38,7 @@ void exuesy(const exusel& sel) {
                          exu_text(synown, sizeof synown),
                          exu_int(&synownid),
                          exu_text(syntime, sizeof syntime, &syntime_ind)};
-  const int cursor = exu_run_sel(sel, defs, 8);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     const std::string object = std::string(synown) + "." + synnam;
     if (!exu_selected(sel, object.c_str())) continue;

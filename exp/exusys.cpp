@@ -3,6 +3,7 @@
 // rollback segments (29).
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "ddlquote.h"
@@ -13,13 +14,11 @@
 #include "exulst.h"
 #include "exumod.h"
 #include "exuqry.h"
+#include "exusts.h"
 #include "exutbd.h"
 
 namespace {
 
-constexpr int kTablespaces = 26, kFiles = 38, kQuotas = 39, kRollbackSegments = 29;
-constexpr int kProfiles = 72, kLimits = 73, kSystemPrivileges = 59, kDefaultRoles = 58;
-constexpr int kResourceCosts = 103;
 constexpr int kPathSize = 258;
 constexpr int kPrivilegeSize = 41;
 constexpr int32_t kUnlimited = 2147483647;
@@ -35,21 +34,21 @@ void exuets() {
   const uaddef defs[] = {exu_int(&id),       exu_text(name, sizeof name), exu_int(&dflinit),
                          exu_int(&dflincr),  exu_int(&dflminext),         exu_int(&dflmaxext),
                          exu_int(&dflpctinc)};
-  const int cursor = exu_run(kTablespaces, nullptr, 0, defs, 7);
+  const int cursor = exu_run(EXU_S_TABLESPACES, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     exuput("\nCREATE TABLESPACE \"%s\" DATAFILE", exu_quote_name(name).c_str());
     char path[kPathSize];
     int32_t blocks = 0;
     const uaddef bind = exu_int(&id);
     const uaddef file_defs[] = {exu_text(path, sizeof path), exu_int(&blocks)};
-    const int files = exu_run(kFiles, &bind, 1, file_defs, 2);
+    const int files = exu_run(EXU_S_TABLESPACE_FILES, &bind, 1, file_defs, std::size(file_defs));
     char separator = ' ';
     while (exu_fetch(files)) {
       exuput("%c '%s' SIZE %lu REUSE", separator, exu_quote_text(path).c_str(),
              static_cast<unsigned long>(bytes_of(blocks)));
       separator = ',';
     }
-    exumcf(kFiles);
+    exumcf(EXU_S_TABLESPACE_FILES);
     exuput(
         " DEFAULT STORAGE (INITIAL %lu NEXT %lu MINEXTENTS %lu MAXEXTENTS %lu PCTINCREASE %lu)"
         " ONLINE",
@@ -57,21 +56,21 @@ void exuets() {
         static_cast<unsigned long>(bytes_of(dflincr)), static_cast<unsigned long>(dflminext),
         static_cast<unsigned long>(dflmaxext), static_cast<unsigned long>(dflpctinc));
   }
-  exumcf(kTablespaces);
+  exumcf(EXU_S_TABLESPACES);
 }
 
 void exuepr() {
   int32_t profile = 0;
   char name[EXU_NAMESZ];
   const uaddef defs[] = {exu_int(&profile), exu_text(name, sizeof name)};
-  const int cursor = exu_run(kProfiles, nullptr, 0, defs, 2);
+  const int cursor = exu_run(EXU_S_PROFILES, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     exuput("\nCREATE PROFILE \"%s\" LIMIT", exu_quote_name(name).c_str());
     char resource[33];
     int32_t limit = 0;
     const uaddef bind = exu_int(&profile);
     const uaddef limit_defs[] = {exu_text(resource, sizeof resource), exu_int(&limit)};
-    const int limits = exu_run(kLimits, &bind, 1, limit_defs, 2);
+    const int limits = exu_run(EXU_S_PROFILE_LIMITS, &bind, 1, limit_defs, std::size(limit_defs));
     while (exu_fetch(limits)) {
       exuput(" %s ", resource);
       if (limit == kUnlimited) {
@@ -82,9 +81,9 @@ void exuepr() {
         exuput("%ld", static_cast<long>(limit));
       }
     }
-    exumcf(kLimits);
+    exumcf(EXU_S_PROFILE_LIMITS);
   }
-  exumcf(kProfiles);
+  exumcf(EXU_S_PROFILES);
 }
 
 void exuesp() {
@@ -92,18 +91,18 @@ void exuesp() {
   int32_t wgo = 0;
   const uaddef defs[] = {exu_text(grantee, sizeof grantee), exu_text(privilege, sizeof privilege),
                          exu_int(&wgo)};
-  const int cursor = exu_run(kSystemPrivileges, nullptr, 0, defs, 3);
+  const int cursor = exu_run(EXU_S_SYSTEM_PRIVILEGES, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     exuput("\nGRANT %s to \"%s\" %s", privilege, exu_quote_name(grantee).c_str(),
            wgo ? " WITH ADMIN OPTION" : "");
   }
-  exumcf(kSystemPrivileges);
+  exumcf(EXU_S_SYSTEM_PRIVILEGES);
 }
 
 void exuedr() {
   char user[EXU_NAMESZ], role[EXU_NAMESZ], previous[EXU_NAMESZ] = "";
   const uaddef defs[] = {exu_text(user, sizeof user), exu_text(role, sizeof role)};
-  const int cursor = exu_run(kDefaultRoles, nullptr, 0, defs, 2);
+  const int cursor = exu_run(EXU_S_DEFAULT_ROLES, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     if (std::strcmp(user, previous) != 0) {
       exuput("\nALTER USER \"%s\" DEFAULT ROLES \"%s\"", exu_quote_name(user).c_str(),
@@ -113,7 +112,7 @@ void exuedr() {
       exuput(", \"%s\"", exu_quote_name(role).c_str());
     }
   }
-  exumcf(kDefaultRoles);
+  exumcf(EXU_S_DEFAULT_ROLES);
 }
 
 void exuetq() {
@@ -122,7 +121,7 @@ void exuetq() {
   int32_t maxblocks = 0;
   const uaddef defs[] = {exu_text(user, sizeof user), exu_text(space, sizeof space),
                          exu_int(&maxblocks)};
-  const int cursor = exu_run(kQuotas, nullptr, 0, defs, 3);
+  const int cursor = exu_run(EXU_S_QUOTAS, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     if (std::strcmp(user, previous) != 0) {
       exuput("\nALTER USER \"%s\"", exu_quote_name(user).c_str());
@@ -135,21 +134,21 @@ void exuetq() {
              exu_quote_name(space).c_str());
     }
   }
-  exumcf(kQuotas);
+  exumcf(EXU_S_QUOTAS);
 }
 
 void exuerc() {
   char resource[33];
   int32_t cost = 0;
   const uaddef defs[] = {exu_text(resource, sizeof resource), exu_int(&cost)};
-  const int cursor = exu_run(kResourceCosts, nullptr, 0, defs, 2);
+  const int cursor = exu_run(EXU_S_RESOURCE_COSTS, nullptr, 0, defs, std::size(defs));
   bool first = true;
   while (exu_fetch(cursor)) {
     if (first) exuput("\nALTER RESOURCE COST ");
     first = false;
     exuput(" %s %lu ", resource, static_cast<unsigned long>(cost));
   }
-  exumcf(kResourceCosts);
+  exumcf(EXU_S_RESOURCE_COSTS);
 }
 
 void exuers() {
@@ -157,7 +156,7 @@ void exuers() {
   int32_t fileno = 0, blockno = 0, is_public = 0;
   const uaddef defs[] = {exu_text(name, sizeof name), exu_text(space, sizeof space),
                          exu_int(&fileno), exu_int(&blockno), exu_int(&is_public)};
-  const int cursor = exu_run(kRollbackSegments, nullptr, 0, defs, 5);
+  const int cursor = exu_run(EXU_S_ROLLBACK_SEGMENTS, nullptr, 0, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     exustd storage{};
     storage.file = static_cast<uint32_t>(fileno);
@@ -171,5 +170,5 @@ void exuers() {
         static_cast<unsigned long>(storage.minext), static_cast<unsigned long>(storage.maxext),
         exu_quote_name(space).c_str());
   }
-  exumcf(kRollbackSegments);
+  exumcf(EXU_S_ROLLBACK_SEGMENTS);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -17,13 +18,13 @@
 #include "exulst.h"
 #include "exuqry.h"
 #include "exusel.h"
+#include "exusts.h"
 #include "exutbd.h"
 #include "morvo.h"
 #include "tvx72_upi.h"
 
 namespace {
 
-constexpr int kViews = 6;
 constexpr int kTextPosition = 4;
 constexpr unsigned kLongSize = 65525;  // the text buffer holds this much and a NUL
 constexpr int kCommentSize = 2001;
@@ -69,7 +70,7 @@ void write_view(int cursor, exutbd& view, char* text, short text_ind, uint32_t v
 }  // namespace
 
 void ExportViews(const object_list* list) {
-  if (list != nullptr) exuevw({kViews, false, 0, list});
+  if (list != nullptr) exuevw({EXU_S_VIEWS, false, 0, list});
 }
 
 void exuevw(const exusel& sel) {
@@ -89,7 +90,7 @@ void exuevw(const exusel& sel) {
                          exu_text(vaudit, sizeof vaudit, &audit_ind),
                          exu_text(vcomment, sizeof vcomment, &comment_ind),
                          exu_text(vcname, sizeof vcname, &cname_ind)};
-  const int cursor = exu_run_sel(sel, defs, 9);
+  const int cursor = exu_run_sel(sel, defs, std::size(defs));
   while (exu_fetch(cursor)) {
     const std::string object = std::string(vowner) + "." + vname;
     if (!exu_selected(sel, object.c_str())) continue;

@@ -642,9 +642,9 @@ void run(int argc, char** argv) {
   if (keyword_mode && lccgti(params, EXU_CONSISTENT, &consistent) == 0 && consistent != 0) {
     if (exuenv.incexp) exuerr(EXU_INCCONSISTENT, EXU_FATAL);
     if (upicom(kSession) != 0) exuerr(EXU_DBERROR, EXU_FATAL);
-    int cursor = exufcp(86);
+    int cursor = exufcp(EXU_S_READ_ONLY);
     if (upiexe(kSession, cursor) != 0) exuerr(EXU_DBERROR, EXU_FATAL);
-    exumcf(86);
+    exumcf(EXU_S_READ_ONLY);
     exuenv.consistent = 1;
   }
 

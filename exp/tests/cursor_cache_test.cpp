@@ -191,7 +191,7 @@ TEST_F(CursorCache, AFailedOpenCountsNoCursor) {
 }
 
 TEST_F(CursorCache, NumbersWithoutATextGetNoCursor) {
-  for (const int sno : {80, 0, 133 + 1, -1}) {
+  for (const int sno : {80, 0, EXU_NSTMTS, -1}) {
     EXPECT_EQ(fails_with(take, sno), EXU_NOCURSOR) << sno;
   }
   EXPECT_EQ(lib_.opens, 0);
