@@ -2,11 +2,15 @@
 #include "dumpfile.h"
 
 #include "ddlquote.h"
+#include "exualc.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exunls.h"
 #include "exuout.h"
 #include "gdate.h"
+#include "morvo.h"
 #include "pelin.h"
+#include "tvx72_upi.h"
 #include "winsys/replace_file.h"
 
 #include <sys/stat.h>
@@ -62,7 +66,57 @@ const char* mode_name(uint8_t mode) {
   }
 }
 
+void bounded_copy(char* dst, std::size_t size, const char* src) {
+  const std::size_t n = strnlen(src, size - 1);
+  std::memmove(dst, src, n);
+  dst[n] = '\0';
+}
+
+void release(void* block) {
+  if (block != nullptr) morvo_free(block, __FILE__, __LINE__);
+}
+
 }  // namespace
+
+void exu_set_record_length(uint16_t reclen) { exuenv.reclen = reclen; }
+
+void exu_take_record_buffer() {
+  exuenv.blkbuf = static_cast<unsigned char*>(exualc(exuenv.reclen));
+}
+
+void exu_take_statement_buffer() { exuenv.putbuf = static_cast<char*>(exualc(EXU_PUTBUFSZ)); }
+
+void exu_free_dump_buffers() {
+  release(exuenv.blkbuf);
+  release(exuenv.putbuf);
+  exuenv.blkbuf = nullptr;
+  exuenv.putbuf = nullptr;
+}
+
+const unsigned char* exu_record_bytes() { return exuenv.blkbuf; }
+
+std::size_t exu_record_fill() { return exuenv.blkpos; }
+
+void exu_restart_record() { exuenv.blkpos = 0; }
+
+const char* exu_dump_name() { return exuenv.efname; }
+
+void exu_name_dump(const char* name, const char* ext) {
+  bounded_copy(exuenv.efname, sizeof exuenv.efname, name);
+  sldext(exuenv.efname, sizeof exuenv.efname, ext);
+}
+
+int exu_dump_descriptor() { return exuenv.efile; }
+
+bool exu_dump_failed() { return exuenv.ioerror != 0; }
+
+void exu_dump_to(int fd, const char* name) {
+  exuenv.efile = fd;
+  bounded_copy(exuenv.efname, sizeof exuenv.efname, name);
+  exuenv.blkpos = 0;
+  exuenv.ioerror = 0;
+  staged.clear();
+}
 
 int exucre(const char* fname) {
   const int saved_errno = errno;  // the looks on the way are no errors of the export
@@ -81,6 +135,7 @@ int exucre(const char* fname) {
   if (!opened) return -1;
   errno = saved_errno;
   exuenv.efile = named_dump.Descriptor();
+  if (fname != exuenv.efname) bounded_copy(exuenv.efname, sizeof exuenv.efname, fname);
   staged.clear();
   return exuenv.efile;
 }
@@ -101,7 +156,7 @@ bool exu_close_dump() {
 }
 
 void exuwrh() {
-  const uint16_t charset = lxhcsn(exuenv.handle, exuenv.gloptr);
+  const uint16_t charset = lxhcsn(exu_lxhnd(), exu_lxglo());
   if (charset == 0) exuerr(EXU_NOCHARSET, EXU_FATAL);
 
   char date[100];
@@ -179,13 +234,22 @@ void exuwrl(long i) {
   exuwri(static_cast<unsigned>((length >> 16) & 0xFFFF));
 }
 
+int exu_format(const char* fmt, va_list args) {
+  return std::vsnprintf(exuenv.putbuf, EXU_PUTBUFSZ, fmt, args);
+}
+
+const char* exu_formatted(int length) {
+  if (length < 0 || static_cast<std::size_t>(length) >= EXU_PUTBUFSZ) exu_too_long(length);
+  return exuenv.putbuf;
+}
+
 void exuput(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  const int n = std::vsnprintf(exuenv.putbuf, EXU_PUTBUFSZ, fmt, args);
+  const int n = exu_format(fmt, args);
   va_end(args);
-  if (n < 0 || static_cast<std::size_t>(n) >= EXU_PUTBUFSZ) exu_too_long(n);
-  if (n > 0) append_or_fail(exuenv.putbuf, static_cast<std::size_t>(n));
+  const char* text = exu_formatted(n);
+  if (n > 0) append_or_fail(text, static_cast<std::size_t>(n));
 }
 
 void exu_too_long(int length) {

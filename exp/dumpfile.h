@@ -1,4 +1,6 @@
-// The dump file and its writer.
+// The dump file and its writer. This file owns the dump's fields of `exuenv` (efile,
+// efname, blkbuf, reclen, blkpos, ioerror, putbuf): other files and tests go through the
+// calls below.
 //
 // The file is one byte stream: a 128-byte header, text records (SQL statements, each
 // beginning with "\n") and binary values, ended by "\nEXIT\n". The stream goes through the
@@ -12,6 +14,7 @@
 #ifndef EXP_DUMPFILE_H
 #define EXP_DUMPFILE_H
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,12 +39,44 @@ inline constexpr long EXU_WRL_PIECES = -3;
 // The version word of the export, and the version texts of the header.
 inline constexpr uint32_t EXU_VERSION = 0x07202300;
 
+// ---- The buffers ----
+
+// Sets the record length. REQUIRES: the record buffer is not taken yet.
+void exu_set_record_length(uint16_t reclen);
+// Takes the record buffer (the record length's bytes) and the statement buffer
+// (EXU_PUTBUFSZ bytes); no memory is EXP-00020, fatal (exualc).
+void exu_take_record_buffer();
+void exu_take_statement_buffer();
+// Frees both buffers; safe when they are not taken.
+void exu_free_dump_buffers();
+
+// What the record buffer holds: the stream written since the last whole record.
+const unsigned char* exu_record_bytes();
+std::size_t exu_record_fill();
+// Drops what the record buffer holds: none of it is written.
+void exu_restart_record();
+
 // ---- The file ----
+
+// The dump's name: the path created (exucre) or given (exu_dump_to, exu_name_dump).
+const char* exu_dump_name();
+// Names the dump `name` (cut to the field) with the default extension `ext` added when it
+// has none, before it is created.
+void exu_name_dump(const char* name, const char* ext);
+// The descriptor of the open dump; 0 = none.
+int exu_dump_descriptor();
+// True after a failed write to the dump.
+bool exu_dump_failed();
+
+// The dump is the open descriptor `fd` (the standard output, or a file the caller opened),
+// named `name`, written as it is; the stream starts empty and without a failure.
+// REQUIRES: no dump of exucre is open.
+void exu_dump_to(int fd, const char* name);
 
 // Creates the dump `fname` new (refused with EEXIST when a file or link of that name exists),
 // read and write, for the owner only (0600). It is written beside its name and takes the
 // name when exu_close_dump ends it whole, so a dump that fails leaves nothing under its name.
-// Stores the descriptor in `exuenv.efile` and returns it; -1 with errno set on failure.
+// Keeps the descriptor and the name and returns the descriptor; -1 with errno set on failure.
 int exucre(const char* fname);
 
 // Ends the dump and marks it closed (efile = 0). A dump of exucre takes its name now, flushed
@@ -61,7 +96,7 @@ void exuwrh();
 // ---- The stream ----
 
 // Appends `size` bytes; whole records go to the file EXU_STAGEDRECS at a time. Returns
-// `size`, or -1 when a write failed (then `exuenv.ioerror` is set).
+// `size`, or -1 when a write failed (then exu_dump_failed is true).
 int exuwrt(const void* buf, std::size_t size);
 
 // Appends a 16-bit value, low byte first.
@@ -71,6 +106,13 @@ void exuwri(unsigned i);
 // and the high 16 bits; EXU_WRL_ENDROWS, EXU_WRL_NULLCOL and EXU_WRL_PIECES as their codes.
 // REQUIRES: i is one of the codes or a length below 2^32.
 void exuwrl(long i);
+
+// Formats a statement (printf rules) into the statement buffer and returns what vsnprintf
+// returned; exu_formatted(length) then gives the text.
+int exu_format(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
+// The statement exu_format formatted, `length` its result. A statement that did not fit the
+// buffer is EXP-00040 (exu_too_long), fatal.
+const char* exu_formatted(int length);
 
 // Formats a statement (printf rules) into the statement buffer and appends it; an empty
 // text appends nothing. A statement that does not fit the buffer is not written: it is

@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "dumpfile.h"
-#include "exualc.h"
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exulog.h"
+#include "exunls.h"
 #include "exusts.h"
 #include "exusup.h"
-#include "morvo.h"
 #include "pelin.h"
 #include "tvx72_upi.h"
 
@@ -31,49 +30,16 @@ void bounded_copy(char* dst, std::size_t size, const char* src) {
   dst[n] = '\0';
 }
 
-void release(void* block) {
-  if (block != nullptr) morvo_free(block, __FILE__, __LINE__);
-}
-
 }  // namespace
 
-bool exu_language_blocks() {
-  lxldini(&exuenv.cbk);
-  // The caller's blocks first: the loading handle can be released only through a context
-  // bound to it.
-  exuenv.gloptr = static_cast<lxglo*>(exumlc(LXGLO_SIZE));
-  exuenv.handle = static_cast<lxhnd*>(exumlc(LXHND_SIZE));
-  exuenv.dhl = exuenv.gloptr != nullptr && exuenv.handle != nullptr
-                   ? lxlinit(&exuenv.cbk, LXLINIT_BUILTIN)
-                   : nullptr;
-  const bool bound = exuenv.dhl != nullptr && lxinitc(exuenv.gloptr, exuenv.dhl) != nullptr;
-  if (bound && lxhcurrlangid(exuenv.handle, exuenv.gloptr) != nullptr) return true;
-  if (bound) lxlterm(exuenv.gloptr);
-  lxldfcb(&exuenv.cbk);
-  if (exuenv.gloptr != nullptr) morvo_free(exuenv.gloptr, __FILE__, __LINE__);
-  if (exuenv.handle != nullptr) morvo_free(exuenv.handle, __FILE__, __LINE__);
-  exuenv.gloptr = nullptr;
-  exuenv.handle = nullptr;
-  exuenv.dhl = nullptr;
-  return false;
-}
-
 void exu_start_env() {
-  lxhnd* const handle = exuenv.handle;
-  lxglo* const gloptr = exuenv.gloptr;
-  lxldhdl* const dhl = exuenv.dhl;
-  const lxldcbk cbk = exuenv.cbk;
-  exuenv = exuenvd{};
-  exuenv.handle = handle;
-  exuenv.gloptr = gloptr;
-  exuenv.dhl = dhl;
-  exuenv.cbk = cbk;
+  exu_clear_env();
   exuenv.mode = 1;
   exuenv.raw = 1;
-  exuenv.maxcrs = EXU_MAXCRS;
-  exuenv.curcsz = EXU_CURCSZ;
+  exu_set_max_cursors(EXU_MAXCRS);
+  exu_set_cursor_area(EXU_CURCSZ);
   exuenv.arraysz = 4096;
-  exuenv.reclen = EXU_RECLEN;
+  exu_set_record_length(EXU_RECLEN);
   exuenv.analmod = 2;
   exuenv.expver = 2;
   started = true;
@@ -85,17 +51,16 @@ int BeginExport(const export_objs* objects) {
 
   // The dump's name is completed first, so a log that would name it is refused before
   // anything is created.
-  bounded_copy(exuenv.efname, sizeof exuenv.efname, objects->efname);
-  sldext(exuenv.efname, sizeof exuenv.efname, "DMP");
+  exu_name_dump(objects->efname, "DMP");
   if (objects->create_log) {
     char log_path[256];
     bounded_copy(log_path, sizeof log_path, objects->elfname);
     sldext(log_path, sizeof log_path, "LOG");
-    exu_open_log(log_path, exuenv.efname);
+    exu_open_log(log_path, exu_dump_name());
   }
 
-  exuenv.blkbuf = static_cast<unsigned char*>(exualc(exuenv.reclen));
-  exuenv.putbuf = static_cast<char*>(exualc(EXU_PUTBUFSZ));
+  exu_take_record_buffer();
+  exu_take_statement_buffer();
   exu_open_messages();
 
   exuiss();
@@ -113,7 +78,7 @@ int BeginExport(const export_objs* objects) {
     return 3;
   }
   exuenv.li = 1;
-  if (upiopn(kSession, &exuenv.dmpcrs, exuenv.curcsz) != 0) exuerr(EXU_DBERROR, EXU_FATAL);
+  if (upiopn(kSession, &exuenv.dmpcrs, exu_cursor_area()) != 0) exuerr(EXU_DBERROR, EXU_FATAL);
   // The client library's own use of the system (its database file) is no failure of the
   // export: report 222 is for the export's own calls.
   errno = 0;
@@ -123,13 +88,12 @@ int BeginExport(const export_objs* objects) {
   exuenv.blksz = exudbz();
 
   exugus(0, exuenv.uname, &exuenv.userid, exuenv.psswd);
-  lxncop(exuenv.ename, sizeof exuenv.ename, exuenv.uname, exuenv.handle, exuenv.gloptr);
+  lxncop(exuenv.ename, sizeof exuenv.ename, exuenv.uname, exu_lxhnd(), exu_lxglo());
   exuenv.curuid = exuenv.userid;
   exuenv.isDBA = IsDBA();
 
-  if (exucre(exuenv.efname) < 0) {
-    exuenv.efile = 0;
-    exuerr(EXU_NOCREATE, EXU_NONFATAL, exuenv.efname);
+  if (exucre(exu_dump_name()) < 0) {
+    exuerr(EXU_NOCREATE, EXU_NONFATAL, exu_dump_name());
     return 3;
   }
   exuwrh();
@@ -139,14 +103,14 @@ int BeginExport(const export_objs* objects) {
 int EndExport(int status) {
   if (!started) return status;
   started = false;
-  if (exuenv.stmcur != nullptr) exucfn();
+  exucfn();
   if (exuenv.li) {
     upilof(kSession);
     exuenv.li = 0;
   } else {
     upidhs(kSession);
   }
-  if (exuenv.efile > 0) {
+  if (exu_dump_descriptor() > 0) {
     try {
       exufls();
     } catch (const exuunwind&) {
@@ -154,7 +118,7 @@ int EndExport(int status) {
     }
     if (!exu_close_dump()) {
       // The dump could not reach the disk, or a file took its name meanwhile.
-      exuerr(errno == EEXIST ? EXU_NOCREATE : EXU_WRITEFAILED, EXU_NONFATAL, exuenv.efname);
+      exuerr(errno == EEXIST ? EXU_NOCREATE : EXU_WRITEFAILED, EXU_NONFATAL, exu_dump_name());
       status = 3;
     }
   }
@@ -169,17 +133,8 @@ int EndExport(int status) {
 
   if (!exu_close_log()) status = 3;
   exu_close_messages();
-  lxlterm(exuenv.gloptr);
-  lxldfcb(&exuenv.cbk);
-  release(exuenv.blkbuf);
-  release(exuenv.stmcur);
-  release(exuenv.putbuf);
-  release(exuenv.gloptr);
-  release(exuenv.handle);
-  exuenv.blkbuf = nullptr;
-  exuenv.stmcur = nullptr;
-  exuenv.putbuf = nullptr;
-  exuenv.gloptr = nullptr;
-  exuenv.handle = nullptr;
+  exu_free_dump_buffers();
+  exu_free_cursor_cache();
+  exu_free_language_blocks();
   return status;
 }

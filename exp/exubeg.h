@@ -4,10 +4,6 @@
 
 #include "dumvek_export.h"
 
-// Makes the PELIN blocks of an export (exuenv.dhl, cbk, gloptr, handle); false, with nothing
-// kept and nothing reported (no log exists yet), when memory or the language cannot be had.
-bool exu_language_blocks();
-
 // Sets `exuenv` anew with the library's settings (keeping the language blocks), clears errno
 // and arms EndExport. BeginExport starts with it; the command-line tool calls it itself.
 void exu_start_env();
@@ -17,7 +13,7 @@ void exu_start_env();
 // log-on user and its rights, creates the dump file and writes its header. Returns 0 when
 // ready, 3 when the log-on was refused or the dump could not be created. A fatal report
 // unwinds to the caller's recovery point.
-// REQUIRES: exuenv.handle, gloptr, dhl and cbk are set; a recovery point is in use.
+// REQUIRES: the language blocks are made (exunls.h); a recovery point is in use.
 int BeginExport(const export_objs* objects);
 
 // Shut-down with `status` 0, 1 or 3: closes the idle cursors, logs off, flushes and closes

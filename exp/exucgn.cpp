@@ -6,6 +6,7 @@
 #include "ddlquote.h"
 #include "dumpfile.h"
 #include "exuenv.h"
+#include "exunls.h"
 #include "pelin.h"
 
 bool exu_simple_upper(std::string_view name) {
@@ -27,8 +28,8 @@ void exucgn(const char* name) {
     exuenv.ename[0] = '\0';
     return;
   }
-  if (lxscmp(name, exuenv.ename, exuenv.handle, exuenv.gloptr) == 0) return;
-  lxncop(exuenv.ename, sizeof exuenv.ename, name, exuenv.handle, exuenv.gloptr);
+  if (lxscmp(name, exuenv.ename, exu_lxhnd(), exu_lxglo()) == 0) return;
+  lxncop(exuenv.ename, sizeof exuenv.ename, name, exu_lxhnd(), exu_lxglo());
   // Any other name is quoted, so a blank, a quote or a line break in it cannot end the
   // record and forge another.
   if (exu_simple_upper(exuenv.ename)) {

@@ -6,6 +6,7 @@
 #include "exuerr.h"
 #include "exuinc.h"
 #include "exusts.h"
+#include "morvo.h"
 #include "tvx72_upi.h"
 
 exuclient exucli = {upiopn, upiosq, upicls, upifcn};
@@ -94,6 +95,7 @@ void exumcf(int sno) {
 }
 
 void exucfn() {
+  if (exuenv.stmcur == nullptr) return;
   for (int n = 0; n < EXU_NSLOTS; ++n) {
     exucso& s = slot(n);
     if (s.cno == 0 || !s.oktofree) continue;
@@ -102,3 +104,18 @@ void exucfn() {
     empty(s);
   }
 }
+
+void exu_free_cursor_cache() {
+  if (exuenv.stmcur != nullptr) morvo_free(exuenv.stmcur, __FILE__, __LINE__);
+  exuenv.stmcur = nullptr;
+}
+
+void exu_set_max_cursors(int maxcrs) { exuenv.maxcrs = maxcrs; }
+
+int exu_cursor_area() { return exuenv.curcsz; }
+
+void exu_set_cursor_area(int curcsz) { exuenv.curcsz = curcsz; }
+
+const exucso& exu_cursor_slot(int sno) { return slot(sno); }
+
+int exu_open_cursors() { return exuenv.opncrs; }

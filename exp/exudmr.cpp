@@ -13,6 +13,8 @@
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exulng.h"
+#include "exulog.h"
+#include "exunls.h"
 #include "exuout.h"
 #include "morvo.h"
 #include "pelin.h"
@@ -229,7 +231,7 @@ void exugis(const exutbd& tabd) {
 }
 
 bool exudmr(const char* uname, exutbd& tabd) {
-  if (lxhsncmp(tabd.tname, "MLOG$_", 6, exuenv.handle, exuenv.gloptr) == 0) {
+  if (lxhsncmp(tabd.tname, "MLOG$_", 6, exu_lxhnd(), exu_lxglo()) == 0) {
     exu_summary(kSnapshotLogLine);
     exuwrl(EXU_WRL_ENDROWS);
     return true;
@@ -240,9 +242,9 @@ bool exudmr(const char* uname, exutbd& tabd) {
   for (;;) {
     code = quietly([&] { return upipse(kSession, exuenv.dmpcrs, query.c_str(), -1); });
     if (code != UPI_GROW_AREA) break;
-    exuenv.curcsz += kAreaGrowth;
+    exu_set_cursor_area(exu_cursor_area() + kAreaGrowth);
     quietly([&] { return upicls(kSession, exuenv.dmpcrs); });
-    if (quietly([&] { return upiopn(kSession, &exuenv.dmpcrs, exuenv.curcsz); }) != 0) break;
+    if (quietly([&] { return upiopn(kSession, &exuenv.dmpcrs, exu_cursor_area()); }) != 0) break;
   }
   if (code != 0) {
     exuwrl(EXU_WRL_ENDROWS);
@@ -296,10 +298,10 @@ void exufbk(uint32_t nrows, bool reset) {
     exuenv.fdbk_st.rowcnt += every;
     if (exuenv.fdbk_st.curpos > 0 && exuenv.fdbk_st.curpos % kDotsPerLine == 0) {
       WOutput(EXU_CONSOLE, "\n");
-      if (exuenv.logfile > 0) WOutput(exuenv.logfile, "\n");
+      if (exu_log_handle() > 0) WOutput(exu_log_handle(), "\n");
     }
     WOutput(EXU_CONSOLE, ".");
-    if (exuenv.logfile > 0) WOutput(exuenv.logfile, ".");
+    if (exu_log_handle() > 0) WOutput(exu_log_handle(), ".");
     ++exuenv.fdbk_st.curpos;
   }
 }

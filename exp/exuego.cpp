@@ -7,6 +7,7 @@
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exunls.h"
 #include "exuqry.h"
 #include "exustm.h"
 #include "exusts.h"
@@ -54,7 +55,7 @@ void exuwgt(const exutbd& tabd, const std::vector<exugrt>& grants, bool full) {
     bool qualified = false;
     if (full) {
       exucgn(g.grantor.c_str());
-      qualified = lxscmp(g.grantor.c_str(), tabd.towner, exuenv.handle, exuenv.gloptr) != 0;
+      qualified = lxscmp(g.grantor.c_str(), tabd.towner, exu_lxhnd(), exu_lxglo()) != 0;
     }
     exustatement s;
     if (g.column.empty()) {

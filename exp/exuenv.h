@@ -2,6 +2,10 @@
 // a time. Start-up rewrites the whole record at every export except the PELIN handles
 // (handle, gloptr, dhl, cbk), which carry from one export to the next. Fields keep their
 // declared order.
+//
+// Four groups of fields have one owning file each, and every other file and test goes
+// through its calls: the dump file (dumpfile.h), the cursor cache (exucur.h), the language
+// handles (exunls.h) and the log (exulog.h).
 #ifndef EXP_EXUENV_H
 #define EXP_EXUENV_H
 

@@ -2,6 +2,8 @@
 #include "exuerr.h"
 
 #include "exuenv.h"
+#include "exulog.h"
+#include "exunls.h"
 #include "exuout.h"
 #include "tvx72_upi.h"
 
@@ -25,7 +27,7 @@ void both_v(const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
   exu_voutput(EXU_CONSOLE, format, args);
-  if (exuenv.logfile > 0) exu_voutput(exuenv.logfile, format, again);
+  if (exu_log_handle() > 0) exu_voutput(exu_log_handle(), format, again);
   va_end(again);
 }
 
@@ -38,19 +40,19 @@ void both(const char* format, ...) {
 }
 
 void message_text(int mno, char* text) {
-  lmsagbf(&exumhd, static_cast<uint32_t>(mno), text, kTextSize, exuenv.gloptr);
+  lmsagbf(&exumhd, static_cast<uint32_t>(mno), text, kTextSize, exu_lxglo());
 }
 
 }  // namespace
 
 bool exu_open_messages() {
-  if (lmsaip(&exumhd, "KESTO72", "EXP", 0, exuenv.handle, exuenv.gloptr, nullptr) == nullptr)
+  if (lmsaip(&exumhd, "KESTO72", "EXP", 0, exu_lxhnd(), exu_lxglo(), nullptr) == nullptr)
     return false;
   if (lmsacin(exumca, sizeof exumca, 1) == 0) lmsacbn(&exumhd, exumca, 1);
   return true;
 }
 
-void exu_close_messages() { lmsacls(&exumhd, exuenv.gloptr); }
+void exu_close_messages() { lmsacls(&exumhd, exu_lxglo()); }
 
 void exuerr(int mno, int severity, ...) {
   // Writing the report may touch errno; the one that counts is the caller's.
@@ -80,7 +82,7 @@ void exuerr(int mno, int severity, ...) {
     both(text, caller_errno);
     errno = caller_errno;
     exuser(0);
-    if (exuenv.logfile > 0) {
+    if (exu_log_handle() > 0) {
       errno = caller_errno;
       exuser(1);
     }
@@ -94,8 +96,8 @@ void exuser(int log) {
   const char* text = std::strerror(errno);
   if (log == 0) {
     WOutput(EXU_CONSOLE, "\nSystem error message: %s\n", text);
-  } else if (exuenv.logfile > 0) {
-    WOutput(exuenv.logfile, "\nSystem error message: %s\n", text);
+  } else if (exu_log_handle() > 0) {
+    WOutput(exu_log_handle(), "\nSystem error message: %s\n", text);
   }
 }
 

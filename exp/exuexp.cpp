@@ -10,6 +10,7 @@
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exulists.h"
+#include "exunls.h"
 #include "exurcv.h"
 #include "morvo.h"
 #include "pelin.h"

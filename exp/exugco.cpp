@@ -9,6 +9,7 @@
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exunls.h"
 #include "exuqry.h"
 #include "exustm.h"
 #include "exusts.h"
@@ -146,7 +147,7 @@ void exugco(const exutbd& tabd) {
     exustatement s;
     s.add("\nALTER TABLE \"%s\" ADD ", exu_quote_name(tabd.tname).c_str());
     // A name the database chose is chosen again on import.
-    if (lxhsncmp(k.cname.c_str(), "SYS_C", 5, exuenv.handle, exuenv.gloptr) != 0)
+    if (lxhsncmp(k.cname.c_str(), "SYS_C", 5, exu_lxhnd(), exu_lxglo()) != 0)
       s.add(" CONSTRAINT \"%s\"", exu_quote_name(k.cname).c_str());
     if (k.type == kCheck) {
       s.add(" CHECK (%s)", exustr(k.condition).c_str());

@@ -1,6 +1,7 @@
 // The bookkeeping of incremental exports (see exuinc.h).
 #include "exuinc.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -200,7 +201,7 @@ void exuinf() {
   int32_t expid = inc.expid;
   char exptype[2] = {inc.exptype, '\0'};
   char file[sizeof exuenv.efname], user[sizeof exuenv.uname];
-  std::memcpy(file, exuenv.efname, sizeof file);
+  std::snprintf(file, sizeof file, "%s", exu_dump_name());
   std::memcpy(user, exuenv.uname, sizeof user);
   const uaddef binds[] = {exu_int(&expid), exu_text(exptype, sizeof exptype),
                           exu_text(file, sizeof file), exu_text(user, sizeof user)};

@@ -84,3 +84,5 @@ bool exu_close_log() {
   exuerr(EXU_NOCREATE, EXU_NONFATAL, log_name.c_str());
   return false;
 }
+
+int exu_log_handle() { return exuenv.logfile; }

@@ -7,6 +7,7 @@
 #include "exucur.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exunls.h"
 #include "exuqry.h"
 #include "exusts.h"
 #include "exutbd.h"
@@ -36,7 +37,7 @@ void exupre(const exutbd& tabd) {
   check(upibra(kSession, cursor, ":exec_str", -1, statement, sizeof statement, TVX72_EXT_STRING,
                &indicator));
   const bool connect =
-      exuenv.mode == 0 || lxscmp(tabd.towner, exuenv.uname, exuenv.handle, exuenv.gloptr) != 0;
+      exuenv.mode == 0 || lxscmp(tabd.towner, exuenv.uname, exu_lxhnd(), exu_lxglo()) != 0;
   for (;;) {
     statement[0] = '\0';
     indicator = 0;

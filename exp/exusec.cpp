@@ -11,6 +11,7 @@
 #include "exuerr.h"
 #include "exulists.h"
 #include "exulst.h"
+#include "exunls.h"
 #include "exuqry.h"
 #include "exusts.h"
 #include "exuusr.h"
@@ -24,7 +25,7 @@ constexpr int EXU_HIDDENPASSWORD = 17;
 // the form reads as this text, which no password form can be.
 constexpr const char* kHiddenForm = "HIDDEN";
 
-bool same(const char* a, const char* b) { return lxscmp(a, b, exuenv.handle, exuenv.gloptr) == 0; }
+bool same(const char* a, const char* b) { return lxscmp(a, b, exu_lxhnd(), exu_lxglo()) == 0; }
 
 }  // namespace
 

@@ -2,19 +2,16 @@
 #include "exustm.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "dumpfile.h"
-#include "exuenv.h"
 #include "exuerr.h"
 
 void exustatement::add(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  const int n = std::vsnprintf(exuenv.putbuf, EXU_PUTBUFSZ, fmt, args);
+  const int n = exu_format(fmt, args);
   va_end(args);
-  if (n < 0 || static_cast<std::size_t>(n) >= EXU_PUTBUFSZ) exu_too_long(n);
-  text_.append(exuenv.putbuf, static_cast<std::size_t>(n));
+  text_.append(exu_formatted(n), static_cast<std::size_t>(n));
 }
 
 void exustatement::write() const {

@@ -9,6 +9,7 @@
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exulst.h"
+#include "exunls.h"
 #include "exuqry.h"
 #include "exusts.h"
 #include "pelin.h"
@@ -38,7 +39,7 @@ int exugus(int specd, char* usrnam, uint32_t* uid, char* psswd) {
   if (specd) {
     if (usrnam[0] == '\0') return 1;
     usrnam[EXU_NAMESZ - 1] = '\0';
-    lxncpu(wanted, sizeof wanted, usrnam, exuenv.handle, exuenv.gloptr);
+    lxncpu(wanted, sizeof wanted, usrnam, exu_lxhnd(), exu_lxglo());
     std::memcpy(usrnam, wanted, sizeof wanted);
     bind = exu_text(wanted, sizeof wanted);
     sno = EXU_S_USER_BY_NAME;

@@ -6,6 +6,7 @@
 #include "exuerr.h"
 #include "exulists.h"
 #include "exulst.h"
+#include "exunls.h"
 #include "exusup.h"
 #include "exutbd.h"
 #include "pelin.h"
@@ -22,12 +23,12 @@ constexpr int kOwnerLine = 203;
 void ExportTables(const object_list* list) {
   // The owner whose tables are being looked up: at first the log-on user.
   char current_owner[EXU_NAMESZ];
-  lxncop(current_owner, sizeof current_owner, exuenv.uname, exuenv.handle, exuenv.gloptr);
+  lxncop(current_owner, sizeof current_owner, exuenv.uname, exu_lxhnd(), exu_lxglo());
   for (const object_list* entry = list; entry != nullptr; entry = entry->next) {
     char owner[EXU_NAMESZ];
     char table[EXU_NAMESZ];
     ParseObject(entry->name, owner, table);
-    if (lxscmp(owner, current_owner, exuenv.handle, exuenv.gloptr) != 0) {
+    if (lxscmp(owner, current_owner, exu_lxhnd(), exu_lxglo()) != 0) {
       if (!exuenv.isDBA) {
         exuerr(EXU_NOTPRIVILEGED, EXU_NONFATAL, owner, table);
         continue;
@@ -39,7 +40,7 @@ void ExportTables(const object_list* list) {
         continue;
       }
       exuenv.curuid = uid;
-      lxncop(current_owner, sizeof current_owner, owner, exuenv.handle, exuenv.gloptr);
+      lxncop(current_owner, sizeof current_owner, owner, exu_lxhnd(), exu_lxglo());
       exu_summary(kOwnerLine, owner);
     }
     exutbd tabd;

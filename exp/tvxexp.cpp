@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dumpfile.h"
-#include "exualc.h"
 #include "exubeg.h"
 #include "exucgn.h"
 #include "exucmd.h"
@@ -24,6 +23,7 @@
 #include "exulog.h"
 #include "exulst.h"
 #include "exumod.h"
+#include "exunls.h"
 #include "exuout.h"
 #include "exuqry.h"
 #include "exurcv.h"
@@ -74,7 +74,7 @@ bool keyword_mode = false;
 
 std::string message(int mno) {
   char text[512];
-  lmsagbf(&exumhd, static_cast<uint32_t>(mno), text, sizeof text, exuenv.gloptr);
+  lmsagbf(&exumhd, static_cast<uint32_t>(mno), text, sizeof text, exu_lxglo());
   return text;
 }
 
@@ -174,8 +174,7 @@ bool cptini(int argc, char** argv) {
 }
 
 bool answer_is(const char* answer, unsigned item) {
-  return lxhlfind(exuenv.handle, answer, std::strlen(answer), item, item, exuenv.gloptr) ==
-         item;
+  return lxhlfind(exu_lxhnd(), answer, std::strlen(answer), item, item, exu_lxglo()) == item;
 }
 
 bool yno(int parpos, int text, char dflt) {
@@ -192,10 +191,10 @@ bool yno(int parpos, int text, char dflt) {
     if (answer[0] == '\0') return dflt == 'Y';
     if (std::strcmp(answer, ".") == 0) exufin(3);
     char word[16];
-    lxhlinfo(exuenv.handle, LXI_YES, word, sizeof word, exuenv.gloptr);
+    lxhlinfo(exu_lxhnd(), LXI_YES, word, sizeof word, exu_lxglo());
     if (answer_is(answer, LXI_YES) || (answer[1] == '\0' && (answer[0] | 0x20) == (word[0] | 0x20)))
       return true;
-    lxhlinfo(exuenv.handle, LXI_NO, word, sizeof word, exuenv.gloptr);
+    lxhlinfo(exu_lxhnd(), LXI_NO, word, sizeof word, exu_lxglo());
     if (answer_is(answer, LXI_NO) || (answer[1] == '\0' && (answer[0] | 0x20) == (word[0] | 0x20)))
       return false;
     exuerr(EXU_YESORNO, EXU_NONFATAL);
@@ -232,7 +231,7 @@ bool exulon() {
     if (code == 0) {
       exuenv.error = 0;
       exugus(0, exuenv.uname, &exuenv.userid, exuenv.psswd);
-      lxncop(exuenv.ename, sizeof exuenv.ename, exuenv.uname, exuenv.handle, exuenv.gloptr);
+      lxncop(exuenv.ename, sizeof exuenv.ename, exuenv.uname, exu_lxhnd(), exu_lxglo());
       exuenv.li = 1;
       exuenv.curuid = exuenv.userid;
       exuenv.isDBA = IsDBA();
@@ -340,16 +339,11 @@ void getfil() {
     if (answer[0] == '\0') std::strcpy(answer, "EXPDAT");
     if (std::strcmp(answer, ".") == 0) exufin(3);
     if (std::strcmp(answer, "stdout") == 0) {
-      exuenv.efile = STDOUT_FILENO;
-      std::strcpy(exuenv.efname, "stdout");
+      exu_dump_to(STDOUT_FILENO, "stdout");
       return;
     }
     sldext(answer, sizeof answer, "DMP");
-    if (exucre(answer) >= 0) {
-      std::memcpy(exuenv.efname, answer, sizeof exuenv.efname);
-      return;
-    }
-    exuenv.efile = 0;
+    if (exucre(answer) >= 0) return;
     exuerr(EXU_NOCREATE, EXU_NONFATAL, answer);
     std::memcpy(current, answer, sizeof current);
   }
@@ -414,7 +408,7 @@ std::string table_name_part(const std::string& part) {
   }
   // Upper-cased whole: a name too long for the dictionary must not be cut into another one.
   std::vector<char> upper(part.size() + 1);
-  lxncpu(upper.data(), upper.size(), part.c_str(), exuenv.handle, exuenv.gloptr);
+  lxncpu(upper.data(), upper.size(), part.c_str(), exu_lxhnd(), exu_lxglo());
   return upper.data();
 }
 
@@ -507,7 +501,7 @@ std::vector<usrlst> exusuo_users() {
     std::string named;
     for (int n = 1; keyword_mode && lccgtq(params, EXU_OWNER, n, &named) == 0; ++n) {
       std::vector<char> upper(named.size() + 1);
-      lxncpu(upper.data(), upper.size(), named.c_str(), exuenv.handle, exuenv.gloptr);
+      lxncpu(upper.data(), upper.size(), named.c_str(), exu_lxhnd(), exu_lxglo());
       if (std::strcmp(upper.data(), exuenv.uname) != 0) exuerr(EXU_OWNERSNOTDBA, EXU_FATAL);
     }
     users.push_back({exuenv.userid, exuenv.uname});
@@ -575,14 +569,13 @@ void run(int argc, char** argv) {
   exuenv.clsanal = nullptr;
   exuenv.analmod = 2;
   exuenv.expver = kDictVersion;
-  exuenv.ioerror = 0;
   exuenv.exuvolsz = 0;
   exu_open_messages();
   char release[165];
   upicpr(release, sizeof release);
   prompt(kBanner, release);
 
-  exuenv.maxcrs = EXU_MAXCRS;
+  exu_set_max_cursors(EXU_MAXCRS);
   exuenv.raw = 1;
   exuenv.li = 0;
   exuenv.error = 0;
@@ -600,17 +593,17 @@ void run(int argc, char** argv) {
   exuiss_modes();
   long reclen = EXU_RECLEN;
   if (keyword_mode) lccgti(params, EXU_RECORDLENGTH, &reclen);
-  exuenv.reclen = static_cast<uint16_t>(reclen);
+  exu_set_record_length(static_cast<uint16_t>(reclen));
   exuazi();
 
-  exuenv.putbuf = static_cast<char*>(exualc(EXU_PUTBUFSZ));
+  exu_take_statement_buffer();
   open_log();
   if (!exulon()) exufin(3);
   char version[200] = "";
   upiver(kSession, version, sizeof version);
   exu_summary(kConnected, version);
 
-  exuenv.curcsz = EXU_CURCSZ;
+  exu_set_cursor_area(EXU_CURCSZ);
   exuenv.blksz = exudbz();
   exuenv.procopt = exucpo();
   errno = 0;
@@ -622,9 +615,8 @@ void run(int argc, char** argv) {
   exuenv.fdbk_st = {0, 0};
 
   ask_buffer();
-  if (upiopn(kSession, &exuenv.dmpcrs, exuenv.curcsz) != 0) exuerr(EXU_DBERROR, EXU_FATAL);
+  if (upiopn(kSession, &exuenv.dmpcrs, exu_cursor_area()) != 0) exuerr(EXU_DBERROR, EXU_FATAL);
   errno = 0;
-  exuenv.efile = 0;
   getfil();
   exuenv.exptyp = 0;
 
@@ -648,7 +640,7 @@ void run(int argc, char** argv) {
     exuenv.consistent = 1;
   }
 
-  exuenv.blkbuf = static_cast<unsigned char*>(exualc(exuenv.reclen));
+  exu_take_record_buffer();
   exuwrh();
   if (exuenv.dodict) exu_summary(kNoRows);
   if (!exuenv.dogrants) exu_summary(kNoGrants);

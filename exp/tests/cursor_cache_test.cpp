@@ -5,7 +5,6 @@
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exusts.h"
-#include "morvo.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +59,13 @@ class CursorCache : public ::testing::Test {
     saved_ = exucli;
     exucli = {counting_open, counting_parse, counting_close, saved_.fetch};
     exuenv = exuenvd{};
-    exuenv.maxcrs = EXU_MAXCRS;
-    exuenv.curcsz = EXU_CURCSZ;
+    exu_set_max_cursors(EXU_MAXCRS);
+    exu_set_cursor_area(EXU_CURCSZ);
     exuiss();
     exuicm();
   }
   void TearDown() override {
-    morvo_free(exuenv.stmcur, __FILE__, __LINE__);
+    exu_free_cursor_cache();
     exuenv = exuenvd{};
     exucli = saved_;
     library = nullptr;
@@ -100,28 +99,28 @@ TEST_F(CursorCache, SixteenIdleCursorsHandTheLowerNumberedHeatOneCursorOver) {
   for (int i = 0; i < 16; ++i) run(kStatements[i], heats[i]);
   ASSERT_EQ(lib_.opens, 16);
   ASSERT_EQ(lib_.parses, 16) << "a statement run again keeps its parsed cursor";
-  const int cursor_of_7 = exuenv.stmcur[7].cno;  // heat 1, lower-numbered than 10
+  const int cursor_of_7 = exu_cursor_slot(7).cno;  // heat 1, lower-numbered than 10
 
   const int got = exufcp(kStatements[16]);
   EXPECT_EQ(got, cursor_of_7);
   EXPECT_EQ(lib_.opens, 16) << "no open once 16 are open";
   EXPECT_EQ(lib_.parses, 17) << "one parse of the new statement";
   EXPECT_EQ(lib_.parsed[got], exusts[kStatements[16]]);
-  EXPECT_EQ(exuenv.stmcur[7].cno, 0);
-  EXPECT_EQ(exuenv.stmcur[7].heat, 0);
-  EXPECT_NE(exuenv.stmcur[10].cno, 0);
-  EXPECT_EQ(exuenv.stmcur[kStatements[16]].heat, 1);
-  EXPECT_EQ(exuenv.stmcur[kStatements[16]].oktofree, 0);
-  EXPECT_EQ(exuenv.opncrs, 16);
+  EXPECT_EQ(exu_cursor_slot(7).cno, 0);
+  EXPECT_EQ(exu_cursor_slot(7).heat, 0);
+  EXPECT_NE(exu_cursor_slot(10).cno, 0);
+  EXPECT_EQ(exu_cursor_slot(kStatements[16]).heat, 1);
+  EXPECT_EQ(exu_cursor_slot(kStatements[16]).oktofree, 0);
+  EXPECT_EQ(exu_open_cursors(), 16);
 
   // The statement that gave its cursor away takes the next coolest one (10's) and parses.
-  EXPECT_EQ(exufcp(7), exuenv.stmcur[7].cno);
-  EXPECT_EQ(exuenv.stmcur[10].cno, 0);
+  EXPECT_EQ(exufcp(7), exu_cursor_slot(7).cno);
+  EXPECT_EQ(exu_cursor_slot(10).cno, 0);
   EXPECT_EQ(lib_.parses, 18);
   // A statement that kept its cursor: no open, no parse, one more heat.
   exufcp(6);
   EXPECT_EQ(lib_.parses, 18);
-  EXPECT_EQ(exuenv.stmcur[6].heat, 4);
+  EXPECT_EQ(exu_cursor_slot(6).heat, 4);
 }
 
 TEST_F(CursorCache, SeventeenStatementsInUseAreOneTooMany) {
@@ -129,8 +128,8 @@ TEST_F(CursorCache, SeventeenStatementsInUseAreOneTooMany) {
   EXPECT_EQ(fails_with(take, kStatements[16]), EXU_NOCURSOR);
   EXPECT_EQ(exuenv.error, EXU_NOCURSOR);
   EXPECT_EQ(lib_.opens, 16);
-  EXPECT_EQ(exuenv.stmcur[kStatements[16]].cno, 0);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(exuenv.stmcur[kStatements[i]].oktofree, 0);
+  EXPECT_EQ(exu_cursor_slot(kStatements[16]).cno, 0);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(exu_cursor_slot(kStatements[i]).oktofree, 0);
 
   // Once one is released, its cursor serves the waiting statement.
   exumcf(kStatements[3]);
@@ -143,7 +142,7 @@ TEST_F(CursorCache, ReleasingNeedsACursorInTheSlot) {
   exufcp(13);
   exumcf(13);
   EXPECT_EQ(fails_with(release, 13), 0) << "a second release leaves it idle";
-  EXPECT_EQ(exuenv.stmcur[13].oktofree, 1);
+  EXPECT_EQ(exu_cursor_slot(13).oktofree, 1);
 
   // Its cursor handed to another statement: the slot is empty again.
   for (int i = 0; i < 16; ++i) {
@@ -162,18 +161,18 @@ TEST_F(CursorCache, ShutDownClosesOnlyIdleCursors) {
 
   exucfn();
   EXPECT_EQ(lib_.closed, (std::vector<int>{idle_a, idle_b}));
-  EXPECT_EQ(exuenv.opncrs, 1);
-  EXPECT_EQ(exuenv.stmcur[6].cno, in_use);
-  EXPECT_EQ(exuenv.stmcur[7].cno, 0);
-  EXPECT_EQ(exuenv.stmcur[13].cno, 0);
+  EXPECT_EQ(exu_open_cursors(), 1);
+  EXPECT_EQ(exu_cursor_slot(6).cno, in_use);
+  EXPECT_EQ(exu_cursor_slot(7).cno, 0);
+  EXPECT_EQ(exu_cursor_slot(13).cno, 0);
 }
 
 TEST_F(CursorCache, AFailedParseLeavesNoCursorBehind) {
   lib_.refuse_parse = exusts[42];
   EXPECT_EQ(fails_with(take, 42), EXU_DBERROR);
   EXPECT_EQ(lib_.closes, 1);
-  EXPECT_EQ(exuenv.stmcur[42].cno, 0);
-  EXPECT_EQ(exuenv.opncrs, 0);
+  EXPECT_EQ(exu_cursor_slot(42).cno, 0);
+  EXPECT_EQ(exu_open_cursors(), 0);
 
   // Taken again, it is opened and parsed again rather than handed back unparsed.
   lib_.refuse_parse.clear();
@@ -185,8 +184,8 @@ TEST_F(CursorCache, AFailedParseLeavesNoCursorBehind) {
 TEST_F(CursorCache, AFailedOpenCountsNoCursor) {
   lib_.refuse_open = true;
   EXPECT_EQ(fails_with(take, 13), EXU_DBERROR);
-  EXPECT_EQ(exuenv.opncrs, 0);
-  EXPECT_EQ(exuenv.stmcur[13].cno, 0);
+  EXPECT_EQ(exu_open_cursors(), 0);
+  EXPECT_EQ(exu_cursor_slot(13).cno, 0);
   EXPECT_EQ(lib_.parses, 0);
 }
 

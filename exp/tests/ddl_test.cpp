@@ -1,7 +1,6 @@
 // The comment and audit writers of tables and views: the statements they put into the
 // stream, read back from the record buffer.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "exudmr.h"
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exulog.h"
 #include "exutbd.h"
 
 namespace {
@@ -21,16 +21,19 @@ class DdlWriter : public ::testing::Test {
  protected:
   void SetUp() override {
     exuenv = exuenvd{};
-    exuenv.reclen = EXU_RECLEN;
-    exuenv.blkbuf = record_.data();
-    exuenv.putbuf = statement_.data();
+    exu_set_record_length(EXU_RECLEN);
+    exu_take_record_buffer();
+    exu_take_statement_buffer();
     std::strcpy(table_.tname, "T");
   }
-  void TearDown() override { exuenv = exuenvd{}; }
+  void TearDown() override {
+    exu_free_dump_buffers();
+    exuenv = exuenvd{};
+  }
 
   // What the writers appended so far (nothing reaches a file: it stays in one record).
   static std::string written() {
-    return std::string(reinterpret_cast<const char*>(exuenv.blkbuf), exuenv.blkpos);
+    return std::string(reinterpret_cast<const char*>(exu_record_bytes()), exu_record_fill());
   }
 
   // An audit text: `pairs` for the first options, "--" for the rest of the 13.
@@ -41,8 +44,6 @@ class DdlWriter : public ::testing::Test {
   }
 
   exutbd table_;
-  std::vector<unsigned char> record_ = std::vector<unsigned char>(EXU_RECLEN);
-  std::vector<char> statement_ = std::vector<char>(EXU_PUTBUFSZ);
 };
 
 TEST_F(DdlWriter, CommentsGoAsLengthAndQuotedText) {
@@ -85,12 +86,12 @@ TEST_F(DdlWriter, AuditOptionsBySessionAndAccess) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pairs);
-    exuenv.blkpos = 0;
+    exu_restart_record();
     audit(table_, c.pairs);
     exugau(table_, c.type, 0);
     EXPECT_EQ(written(), c.expected);
   }
-  exuenv.blkpos = 0;
+  exu_restart_record();
   audit(table_, "SS");
   exugau(table_, EXU_TABLE, 1);
   EXPECT_EQ(written(), "\nAUDIT ALTER ON DEFAULT BY SESSION");
@@ -155,7 +156,7 @@ TEST_F(DdlWriter, CreateTableWithDefaultsConstraintsAndStorage) {
             "20480 MINEXTENTS 1 MAXEXTENTS 121 PCTINCREASE 50 FREELISTS 1 FREELIST GROUPS 1) "
             "TABLESPACE \"USER_DATA\"");
 
-  exuenv.blkpos = 0;
+  exu_restart_record();
   table_.initrans = 1;
   table_.maxtrans = 255;
   table_.pctfree = 10;
@@ -187,7 +188,7 @@ TEST_F(DdlWriter, AStatementThatCannotBeWrittenWholeWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    exuenv.blkpos = 0;
+    exu_restart_record();
     table_.coldta = {number(-1, -1), c.column};
     try {
       exugtc(table_, EXU_TABLE);
@@ -204,7 +205,7 @@ TEST_F(DdlWriter, AnalyzeByTheStatisticsMode) {
   exuenv.analmod = 2;
   exuazo("TREES", 2, "ORCHARD");
   EXPECT_EQ(written(), "\nANALYZE  TABLE \"TREES\"  ESTIMATE STATISTICS ");
-  exuenv.blkpos = 0;
+  exu_restart_record();
   exuenv.analmod = 1;
   exuazo("I_TREES", 1, "ORCHARD");
   EXPECT_EQ(written(), "\nANALYZE  INDEX \"I_TREES\"  COMPUTE STATISTICS ");
@@ -248,14 +249,16 @@ TEST(ProgressDots, OnePerFeedbackRowsAndSeventyFiveALine) {
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   exuenv = exuenvd{};
-  exuenv.logfile = fd;
+  exu_open_log(path, (std::string(path) + ".dmp").c_str());
   exuenv.feedback = 10;
   exufbk(25, false);   // two dots, 5 rows toward the third
   exufbk(760, false);  // up to 76 dots: the 76th on a new line
   exufbk(0, true);
   exufbk(9, false);  // a new count: not yet a dot
   std::string text(200, '\0');
-  text.resize(static_cast<std::size_t>(pread(fd, text.data(), text.size(), 0)));
+  // The log takes its name only when it is closed: it is read through its own descriptor.
+  text.resize(static_cast<std::size_t>(pread(exu_log_handle(), text.data(), text.size(), 0)));
+  exu_close_log();
   close(fd);
   unlink(path);
   exuenv = exuenvd{};

@@ -4,6 +4,7 @@
 
 #include "exuenv.h"
 #include "exuerr.h"
+#include "exunls.h"
 #include "gdate.h"
 #include "pelin.h"
 
@@ -39,29 +40,20 @@ class DumpFile : public ::testing::Test {
     dir_ = templ;
     path_ = (dir_ / "expdat.dmp").string();
 
-    lxldini(&cbk_);
-    glo_ = static_cast<lxglo*>(std::calloc(1, LXGLO_SIZE));
-    hnd_ = static_cast<lxhnd*>(std::calloc(1, LXHND_SIZE));
-    ASSERT_NE(lxinitc(glo_, lxlinit(&cbk_, LXLINIT_BUILTIN)), nullptr);
-    ASSERT_NE(lxhcurrlangid(hnd_, glo_), nullptr);
-
     exuenv = exuenvd{};
-    exuenv.reclen = EXU_RECLEN;
-    exuenv.blkbuf = record_.data();
-    exuenv.putbuf = statement_.data();
-    exuenv.handle = hnd_;
-    exuenv.gloptr = glo_;
+    ASSERT_TRUE(exu_language_blocks());
+    exu_set_record_length(EXU_RECLEN);
+    exu_take_record_buffer();
+    exu_take_statement_buffer();
     exuenv.mode = 1;
     exuenv.raw = 1;
     std::strcpy(exuenv.uname, "GRAFTER");
   }
   void TearDown() override {
     exu_close_dump();
+    exu_free_dump_buffers();
+    exu_free_language_blocks();
     exuenv = exuenvd{};
-    lxlterm(glo_);
-    lxldfcb(&cbk_);
-    std::free(hnd_);
-    std::free(glo_);
     fs::remove_all(dir_);
   }
 
@@ -69,33 +61,31 @@ class DumpFile : public ::testing::Test {
 
   // The dump as written so far: it takes its name only when it is closed whole.
   Bytes file() const {
-    if (exuenv.efile <= 0) {
+    const int fd = exu_dump_descriptor();
+    if (fd <= 0) {
       std::ifstream in(path_, std::ios::binary);
       return Bytes(std::istreambuf_iterator<char>(in), {});
     }
     struct stat st {};
-    if (fstat(exuenv.efile, &st) != 0) return {};
+    if (fstat(fd, &st) != 0) return {};
     Bytes bytes(static_cast<std::size_t>(st.st_size));
-    return pread(exuenv.efile, bytes.data(), bytes.size(), 0) == st.st_size ? bytes : Bytes{};
+    return pread(fd, bytes.data(), bytes.size(), 0) == st.st_size ? bytes : Bytes{};
   }
 
   // The stream as written so far: the file plus what the record buffer holds.
-  static Bytes pending() { return Bytes(exuenv.blkbuf, exuenv.blkbuf + exuenv.blkpos); }
+  static Bytes pending() {
+    return Bytes(exu_record_bytes(), exu_record_bytes() + exu_record_fill());
+  }
 
   fs::path dir_;
   std::string path_;
-  lxldcbk cbk_{};
-  lxglo* glo_ = nullptr;
-  lxhnd* hnd_ = nullptr;
-  std::vector<unsigned char> record_ = std::vector<unsigned char>(EXU_RECLEN);
-  std::vector<char> statement_ = std::vector<char>(EXU_PUTBUFSZ);
 };
 
 TEST_F(DumpFile, StreamIsCutIntoWholeRecordsAndTheLastIsZeroPadded) {
   for (size_t length : {0u, 1u, 2047u, 2048u, 2049u, 4096u, 5000u}) {
     SCOPED_TRACE(length);
     fs::remove(path_);
-    exuenv.blkpos = 0;
+    exu_restart_record();
     create();
     Bytes stream(length);
     for (size_t i = 0; i < length; ++i) stream[i] = static_cast<unsigned char>(i * 7 + 1);
@@ -111,9 +101,9 @@ TEST_F(DumpFile, StreamIsCutIntoWholeRecordsAndTheLastIsZeroPadded) {
     ASSERT_EQ(got.size(), records * EXU_RECLEN);  // no empty record after an exact fit
     EXPECT_TRUE(std::equal(stream.begin(), stream.end(), got.begin()));
     for (size_t i = length; i < got.size(); ++i) ASSERT_EQ(got[i], 0) << i;
-    EXPECT_EQ(exuenv.blkpos, 0u);
+    EXPECT_EQ(exu_record_fill(), 0u);
     ASSERT_TRUE(exu_close_dump());
-    EXPECT_EQ(exuenv.efile, 0);
+    EXPECT_EQ(exu_dump_descriptor(), 0);
     EXPECT_EQ(file(), got);
   }
 }
@@ -155,11 +145,11 @@ TEST_F(DumpFile, LengthCodesAndSixteenBitValues) {
   };
   create();
   for (const auto& c : cases) {
-    exuenv.blkpos = 0;
+    exu_restart_record();
     exuwrl(c.length);
     EXPECT_EQ(pending(), c.expected) << c.length;
   }
-  exuenv.blkpos = 0;
+  exu_restart_record();
   exuwri(0x1234);
   exuwri(0xFFFF);
   EXPECT_EQ(pending(), (Bytes{0x34, 0x12, 0xFF, 0xFF}));
@@ -170,7 +160,7 @@ TEST_F(DumpFile, LengthCodesAndSixteenBitValues) {
 TEST_F(DumpFile, EmptyStatementWritesNothingAndOneTooLongIsRefusedWhole) {
   create();
   exuput("%s", "");
-  EXPECT_EQ(exuenv.blkpos, 0u);
+  EXPECT_EQ(exu_record_fill(), 0u);
   const std::string fits(EXU_PUTBUFSZ - 1, 'v');
   exuput("%s", fits.c_str());
   exufls();
@@ -185,7 +175,7 @@ TEST_F(DumpFile, EmptyStatementWritesNothingAndOneTooLongIsRefusedWhole) {
   } catch (const exuunwind& abandoned) {
     EXPECT_EQ(abandoned.mno, EXU_TOOLONG);
   }
-  EXPECT_EQ(exuenv.blkpos, 0u);
+  EXPECT_EQ(exu_record_fill(), 0u);
   EXPECT_EQ(exuenv.error, EXU_TOOLONG);
 }
 
@@ -206,7 +196,7 @@ TEST_F(DumpFile, HeaderLayout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    exuenv.blkpos = 0;
+    exu_restart_record();
     exuenv.isDBA = c.isDBA;
     exuenv.mode = c.mode;
     exuenv.exptyp = c.exptyp;
@@ -215,7 +205,7 @@ TEST_F(DumpFile, HeaderLayout) {
     const Bytes h = pending();
     ASSERT_EQ(h.size(), EXU_HDRLEN);
     EXPECT_EQ(h[0], 0x03);
-    EXPECT_EQ((h[1] << 8) | h[2], lxhcsn(hnd_, glo_));
+    EXPECT_EQ((h[1] << 8) | h[2], lxhcsn(exu_lxhnd(), exu_lxglo()));
     const size_t n = std::strlen(c.text);
     EXPECT_EQ(Bytes(h.begin() + 3, h.begin() + 3 + n), bytes_of(c.text));
     EXPECT_EQ(h[3 + n], 0);
@@ -261,7 +251,7 @@ TEST_F(DumpFile, EmptyExportIsOneRecord) {
 }
 
 TEST_F(DumpFile, HeaderNeedsACharacterSet) {
-  exuenv.handle = nullptr;  // no language: character-set id 0
+  exu_free_language_blocks();  // no language: character-set id 0
   try {
     exuwrh();
     ADD_FAILURE() << "no unwinding";
@@ -269,7 +259,7 @@ TEST_F(DumpFile, HeaderNeedsACharacterSet) {
     EXPECT_EQ(u.mno, 33);
   }
   EXPECT_EQ(exuenv.error, 33);
-  EXPECT_EQ(exuenv.blkpos, 0u);
+  EXPECT_EQ(exu_record_fill(), 0u);
 }
 
 TEST_F(DumpFile, InsertRecordLayout) {
@@ -286,7 +276,7 @@ TEST_F(DumpFile, InsertRecordLayout) {
   expected.insert(expected.end(), tail.begin(), tail.end());
   EXPECT_EQ(pending(), expected);
 
-  exuenv.blkpos = 0;
+  exu_restart_record();
   const exuinscol one[] = {{"A\"B", 96, 1}};
   exuwin("T\" (X) VALUES (1)\n--", one, 1);  // quotes in names cannot end the identifier
   const std::string quoted =
@@ -303,7 +293,7 @@ TEST_F(DumpFile, CreationIsNewExclusiveAndOwnerOnly) {
     old << "old dump";
   }
   EXPECT_EQ(exucre(path_.c_str()), -1);
-  EXPECT_EQ(exuenv.efile, 0);
+  EXPECT_EQ(exu_dump_descriptor(), 0);
   EXPECT_EQ(file(), bytes_of("old dump"));
 
   const fs::path link = dir_ / "link.dmp";
@@ -316,7 +306,7 @@ TEST_F(DumpFile, CreationIsNewExclusiveAndOwnerOnly) {
   const int fd = exucre(fresh.c_str());
   umask(old_mask);
   ASSERT_GT(fd, 0);
-  EXPECT_EQ(exuenv.efile, fd);
+  EXPECT_EQ(exu_dump_descriptor(), fd);
   EXPECT_FALSE(fs::exists(fresh)) << "the name is taken only when the dump is whole";
   ASSERT_TRUE(exu_close_dump());
   struct stat st {};
@@ -333,7 +323,7 @@ TEST_F(DumpFile, CreationIsNewExclusiveAndOwnerOnly) {
   errno = 0;
   EXPECT_FALSE(exu_close_dump());
   EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(exuenv.efile, 0);
+  EXPECT_EQ(exu_dump_descriptor(), 0);
   std::ifstream in(raced, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "written meanwhile");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4)
@@ -341,38 +331,40 @@ TEST_F(DumpFile, CreationIsNewExclusiveAndOwnerOnly) {
 }
 
 TEST_F(DumpFile, FailedRecordWriteSetsTheErrorAndUnwinds) {
-  exuenv.efile = open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GT(exuenv.efile, 0);
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GT(full, 0);
+  exu_dump_to(full, "/dev/full");
   // Whole records wait until EXU_STAGEDRECS of them go at once: the last one meets the failure.
   const Bytes block(EXU_RECLEN, 'z');
   for (std::size_t i = 1; i < EXU_STAGEDRECS; ++i)
     ASSERT_EQ(exuwrt(block.data(), block.size()), 2048);
-  EXPECT_EQ(exuenv.ioerror, 0);
+  EXPECT_FALSE(exu_dump_failed());
   EXPECT_EQ(exuwrt(block.data(), block.size()), -1);
-  EXPECT_EQ(exuenv.ioerror, 1);
-  exuenv.ioerror = 0;
+  EXPECT_TRUE(exu_dump_failed());
+  exu_dump_to(full, "/dev/full");  // again, without the failure
   for (std::size_t i = 1; i < EXU_STAGEDRECS; ++i)
     ASSERT_EQ(exuwrt(block.data(), block.size()), 2048);
 
-  exuenv.blkpos = EXU_RECLEN - 1;
+  ASSERT_EQ(exuwrt(block.data(), EXU_RECLEN - 1), EXU_RECLEN - 1);
   try {
     exuwri(7);
     ADD_FAILURE() << "no unwinding";
   } catch (const exuunwind& u) {
     EXPECT_EQ(u.mno, 2);
   }
-  EXPECT_EQ(exuenv.ioerror, 1);
+  EXPECT_TRUE(exu_dump_failed());
   exufls();  // nothing more is written after a failure, and no second report
-  EXPECT_EQ(exuenv.blkpos, 0u);
+  EXPECT_EQ(exu_record_fill(), 0u);
 }
 
 TEST_F(DumpFile, FailedLastRecordClosesTheFile) {
-  exuenv.efile = open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GT(exuenv.efile, 0);
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GT(full, 0);
+  exu_dump_to(full, "/dev/full");
   exuput("\nEXIT\n");
   EXPECT_THROW(exufls(), exuunwind);
-  EXPECT_EQ(exuenv.ioerror, 1);
-  EXPECT_EQ(exuenv.efile, 0);
+  EXPECT_TRUE(exu_dump_failed());
+  EXPECT_EQ(exu_dump_descriptor(), 0);
   EXPECT_EQ(exuenv.error, 2);
 }
 

@@ -4,6 +4,7 @@
 #include "exuenv.h"
 #include "exuerr.h"
 #include "exulog.h"
+#include "exunls.h"
 #include "exuout.h"
 #include "exurcv.h"
 #include "pelin.h"
@@ -51,20 +52,14 @@ class Report : public ::testing::Test {
 
 
     exuenv = exuenvd{};
-    lxldini(&exuenv.cbk);
-    exuenv.dhl = lxlinit(&exuenv.cbk, LXLINIT_BUILTIN);
-    ASSERT_NE(lxinitc(&glo_, exuenv.dhl), nullptr);
-    ASSERT_NE(lxhcurrlangid(&hnd_, &glo_), nullptr);
-    exuenv.gloptr = &glo_;
-    exuenv.handle = &hnd_;
+    ASSERT_TRUE(exu_language_blocks());
     ASSERT_TRUE(exu_open_messages());
     errno = 0;
   }
   void TearDown() override {
     exu_close_log();
     exu_close_messages();
-    lxlterm(&glo_);
-    lxldfcb(&exuenv.cbk);
+    exu_free_language_blocks();
     exuenv = exuenvd{};
     fs::remove_all(dir_);
   }
@@ -73,16 +68,15 @@ class Report : public ::testing::Test {
   // The log as written so far: it takes its name only when it is closed.
   static std::string log() {
     struct stat st {};
-    if (exuenv.logfile <= 0 || fstat(exuenv.logfile, &st) != 0) return "";
+    const int fd = exu_log_handle();
+    if (fd <= 0 || fstat(fd, &st) != 0) return "";
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    return pread(exuenv.logfile, text.data(), text.size(), 0) == st.st_size ? text : "";
+    return pread(fd, text.data(), text.size(), 0) == st.st_size ? text : "";
   }
 
   fs::path dir_, log_, dump_;
   // The directory the build wrote the message file to.
   winsys::testing::ScopedEnv msgdir_{"KYT_MSGDIR", std::nullopt};
-  lxglo glo_{};
-  lxhnd hnd_{};
 };
 
 TEST_F(Report, NumberAndTextWithTheReportsArgumentsReachTheLog) {
@@ -186,7 +180,7 @@ TEST_F(Report, SummaryLinesHaveNoNumber) {
 TEST_F(Report, OutputIsCutAt499CharactersAndCountsTheWholeText) {
   open_log();
   const std::string long_text(600, 'x');
-  EXPECT_EQ(WOutput(exuenv.logfile, "%s", long_text.c_str()), 600);
+  EXPECT_EQ(WOutput(exu_log_handle(), "%s", long_text.c_str()), 600);
   EXPECT_EQ(log(), std::string(499, 'x'));
 
   // In a report the number is one output and the text another.
@@ -230,7 +224,7 @@ TEST_F(Report, ALogThatNamesTheDumpIsRefusedAndTheDumpStaysUntouched) {
     } catch (const exuunwind& u) {
       EXPECT_EQ(u.mno, EXU_NOCREATE) << log_path;
     }
-    EXPECT_EQ(exuenv.logfile, 0);
+    EXPECT_EQ(exu_log_handle(), 0);
     EXPECT_EQ(read_file(dump_), old_dump) << log_path;
     EXPECT_EQ(exuenv.error, EXU_NOCREATE);
   }
@@ -239,7 +233,7 @@ TEST_F(Report, ALogThatNamesTheDumpIsRefusedAndTheDumpStaysUntouched) {
 TEST_F(Report, ALogThatCannotBeCreatedIsFatalAndLeavesNoLog) {
   const fs::path nowhere = dir_ / "missing" / "export.log";
   EXPECT_THROW(exu_open_log(nowhere.c_str(), dump_.c_str()), exuunwind);
-  EXPECT_EQ(exuenv.logfile, 0);
+  EXPECT_EQ(exu_log_handle(), 0);
   EXPECT_EQ(exuenv.error, EXU_NOCREATE);
   EXPECT_EQ(errno, 0);
 }
