@@ -34,7 +34,8 @@ class ProbeApp : public CKytApp {
     CKytTVwM* tree = vistrel ? vistrel->m_pTreePane : nullptr;
     if (!tree) return;
     CKytTreeControl* control = tree->TreeControl();
-    for (HTREEITEM h = control->GetChildItem(tree->m_hRootItem); h; h = control->GetNextSiblingItem(h)) {
+    for (HTREEITEM h = control->GetChildItem(tree->RootItem()); h;
+         h = control->GetNextSiblingItem(h)) {
       if (!dynamic_cast<CKytOSessL*>(control->GetItemObject(h))) continue;
       control->SelectItem(h);  // logs on and lists the folders
       control->Expand(h);

@@ -324,6 +324,16 @@ void CKytLVwM::RemoveObjectRow(CKytObj* pObject) {
   if (doc) doc->m_nMode = before == CKytDocM::kRemoving ? before : CKytDocM::kIdle;
 }
 
+void CKytLVwM::ClearRows() {
+  if (m_pList) m_pList->DeleteAllItems();
+}
+
+void CKytLVwM::Clear() {
+  if (!m_pList) return;
+  ClearRows();
+  ClearColumns();
+}
+
 bool CKytLVwM::DropObjects(CObList& objects) {
   if (!m_pTreePane) return false;
   int highlighted = m_pList->GetDropHilightItem();

@@ -155,10 +155,7 @@ void CKytTVwM::DeleteListedObjects() {
 }
 
 void CKytTVwM::ClearListPane() {
-  if (m_pListPane && m_pListPane->ListControl()) {
-    m_pListPane->ListControl()->DeleteAllItems();
-    m_pListPane->ClearColumns();
-  }
+  if (m_pListPane) m_pListPane->Clear();
   DeleteListedObjects();
 }
 
@@ -464,8 +461,7 @@ void CKytTVwM::Disconnect() {
   // again; left alone, the tree would pick an item of its own later and list that.
   if (selectionGoes) m_pTree->SelectItem(m_hCurrentItem);
   m_bLive = 1;
-  if (m_hCurrentItem == m_pTree->GetSelectedItem() && m_pListPane && m_pListPane->ListControl())
-    m_pListPane->ListControl()->DeleteAllItems();
+  if (m_hCurrentItem == m_pTree->GetSelectedItem() && m_pListPane) m_pListPane->ClearRows();
   m_hCurrentItem = nullptr;
 }
 
@@ -496,7 +492,7 @@ void CKytTVwM::OnRightClick(HTREEITEM hItem, CPoint screenPoint) {
   if (!hItem) return;
   // The menu's commands go to the active view: this one.
   if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
-  m_hCurrentItem = hItem;
+  SetCurrentItem(hItem);
   CMenu menu;
   ObjectOf(hItem)->BuildContextMenu(&menu);
   CWnd* owner = GetParentFrame();

@@ -102,6 +102,10 @@ class CKytLVwM : public CKytLVwG {
   // A row for `pObject` (mode 1), or its removal (mode 2), through OnUpdate.
   void AddObjectRow(CKytObj* pObject);
   void RemoveObjectRow(CKytObj* pObject);
+  // Deletes every row; the objects stay with the tree pane. Nothing without a list control.
+  void ClearRows();
+  // Deletes the rows, then the columns. Nothing without a list control.
+  void Clear();
 
   bool DropObjects(CObList& objects) override;
   bool NeedsHighlightChange(const CPoint* pPoint, bool bAccept) override;

@@ -86,12 +86,20 @@ class CKytTVwM : public CKytVwG {
   // The status pane's text for the selected item.
   CString ContentsText() const;
 
-  HTREEITEM m_hRootItem = nullptr;
-  HTREEITEM m_hProjectsItem = nullptr;
-  HTREEITEM m_hConnectionsItem = nullptr;
-  HTREEITEM m_hCurrentItem = nullptr;
-  CObList m_listedObjects;  // leaf objects the list pane shows; owned
-  int32_t m_bLive = 0;      // 0 before the initial update, while tearing down or disconnecting
+  // The items of the tree's top: the root, its Projects and its Connections folders (null
+  // until the document added them).
+  HTREEITEM RootItem() const { return m_hRootItem; }
+  HTREEITEM ProjectsItem() const { return m_hProjectsItem; }
+  HTREEITEM ConnectionsItem() const { return m_hConnectionsItem; }
+  // The item the next command applies to, as the item's context menu sets it; null: the
+  // selected item's. Commands set it back to null when they end.
+  HTREEITEM CurrentItem() const { return m_hCurrentItem; }
+  void SetCurrentItem(HTREEITEM hItem) { m_hCurrentItem = hItem; }
+  // The number of leaf objects the list pane shows (the pane owns none of them; this view
+  // does).
+  int ListedObjectCount() const { return m_listedObjects.GetCount(); }
+
+  int32_t m_bLive = 0;  // 0 before the initial update, while tearing down or disconnecting
 
  private:
   // The current item's parent deletes or removes `objects` (`take` is its DeleteObjects or
@@ -116,6 +124,11 @@ class CKytTVwM : public CKytVwG {
   CKytWxTree m_tree;
   CKytTreeControl* m_pTree = nullptr;
   CKytLVwM* m_pListPane = nullptr;
+  HTREEITEM m_hRootItem = nullptr;
+  HTREEITEM m_hProjectsItem = nullptr;
+  HTREEITEM m_hConnectionsItem = nullptr;
+  HTREEITEM m_hCurrentItem = nullptr;
+  CObList m_listedObjects;  // leaf objects the list pane shows; owned
 };
 
 #endif

@@ -583,13 +583,13 @@ TEST_F(MainWindowGuiTest, NoEnabledCommandShowsNothing) {
         unsigned nID = m.GetMenuItemID(i);
         wxTreeItemId now = Find(name);
         if (!now.IsOk()) return;
-        TreePane()->m_hCurrentItem = static_cast<HTREEITEM>(now.GetID());
+        TreePane()->SetCurrentItem(static_cast<HTREEITEM>(now.GetID()));
         Vistrel()->SetActiveView(TreePane());
         tryCommand(nID, "menu of " + name.ToStdString(), [&] {
-          TreePane()->m_hCurrentItem = static_cast<HTREEITEM>(Find(name).GetID());
+          TreePane()->SetCurrentItem(static_cast<HTREEITEM>(Find(name).GetID()));
           Vistrel()->DoCommand(nID);
         });
-        TreePane()->m_hCurrentItem = nullptr;
+        TreePane()->SetCurrentItem(nullptr);
       }
     };
     each(menu);

@@ -107,7 +107,7 @@ class ProjectGuiTest : public ::testing::Test {
   // Selects the local database's folder `folder` and the rows `names` of the list pane.
   void ShowAndSelect(const char* folder, std::initializer_list<const char*> names) {
     CKytTVwM* tree = Vistrel()->m_pTreePane;
-    HTREEITEM local = Child(tree, tree->m_hRootItem, "Local Database");
+    HTREEITEM local = Child(tree, tree->RootItem(), "Local Database");
     ASSERT_NE(local, nullptr);
     tree->TreeControl()->SelectItem(local);
     classlib_test::PumpEvents();
@@ -160,7 +160,7 @@ TEST_F(ProjectGuiTest, CreateFillSaveCloseReopenAndExportAProject) {
   EXPECT_EQ(ReadAll(project_), std::string("\x07" "1.0.0.1\0\0", 10));
   ASSERT_EQ(app_.m_projectList.GetCount(), 1);
   CKytTVwM* tree = Vistrel()->m_pTreePane;
-  HTREEITEM hProject = Child(tree, tree->m_hProjectsItem, "harvest");
+  HTREEITEM hProject = Child(tree, tree->ProjectsItem(), "harvest");
   ASSERT_NE(hProject, nullptr);  // the new record is under Projects
 
   ShowAndSelect("Table", {"TREES", "HARVESTS"});

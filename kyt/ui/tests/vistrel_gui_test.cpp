@@ -227,11 +227,12 @@ TEST_F(VistrelGuiTest, DragImagesShowTheDraggedItemsPicture) {
   auto* list = static_cast<CKytWxList*>(vistrel->m_pListPane->ListControl());
   ASSERT_EQ(list->GetItemCount(), 3);  // the root's three children
 
-  std::unique_ptr<CImageList> treeImage = tree->CreateDragImage(treePane->m_hRootItem);
+  std::unique_ptr<CImageList> treeImage = tree->CreateDragImage(treePane->RootItem());
   ASSERT_NE(treeImage, nullptr);
   ASSERT_EQ(treeImage->GetImageCount(), 1);
-  EXPECT_TRUE(SamePixels(treeImage->GetBitmap(0),
-                         app_.m_smallImages.GetBitmap(tree->Ctrl().GetItemImage(treePane->m_hRootItem))));
+  EXPECT_TRUE(
+      SamePixels(treeImage->GetBitmap(0),
+                 app_.m_smallImages.GetBitmap(tree->Ctrl().GetItemImage(treePane->RootItem()))));
 
   // Details mode draws the small pictures; the picture sits inside the row, in the
   // coordinates of the drag's point.

@@ -200,18 +200,18 @@ SampleDatabase* VistrelTest::s_db = nullptr;
 TEST_F(VistrelTest, StartShowsTheRootWithItsThreeTopItemsAndLogsNothingOn) {
   Start();
   MemTree& t = p_->treeCtrl;
-  ASSERT_NE(p_->tree.m_hRootItem, nullptr);
-  EXPECT_EQ(t.GetItemText(p_->tree.m_hRootItem), "Tarvex7 Vistrel");
-  EXPECT_EQ(t.GetSelectedItem(), p_->tree.m_hRootItem);
-  EXPECT_EQ(Texts(t.ChildTexts(p_->tree.m_hRootItem)),
+  ASSERT_NE(p_->tree.RootItem(), nullptr);
+  EXPECT_EQ(t.GetItemText(p_->tree.RootItem()), "Tarvex7 Vistrel");
+  EXPECT_EQ(t.GetSelectedItem(), p_->tree.RootItem());
+  EXPECT_EQ(Texts(t.ChildTexts(p_->tree.RootItem())),
             (std::vector<std::string>{"Projects", "Local Database", "Database Connections"}));
   // The folders listed their records (the connections in alphabetical order) and opened.
-  EXPECT_EQ(Texts(t.ChildTexts(p_->tree.m_hProjectsItem)), (std::vector<std::string>{"harvest"}));
-  EXPECT_EQ(Texts(t.ChildTexts(p_->tree.m_hConnectionsItem)),
+  EXPECT_EQ(Texts(t.ChildTexts(p_->tree.ProjectsItem())), (std::vector<std::string>{"harvest"}));
+  EXPECT_EQ(Texts(t.ChildTexts(p_->tree.ConnectionsItem())),
             (std::vector<std::string>{"Beta", "Zeta"}));
-  EXPECT_TRUE(t.IsExpanded(p_->tree.m_hRootItem));
-  EXPECT_TRUE(t.IsExpanded(p_->tree.m_hProjectsItem));
-  EXPECT_TRUE(t.IsExpanded(p_->tree.m_hConnectionsItem));
+  EXPECT_TRUE(t.IsExpanded(p_->tree.RootItem()));
+  EXPECT_TRUE(t.IsExpanded(p_->tree.ProjectsItem()));
+  EXPECT_TRUE(t.IsExpanded(p_->tree.ConnectionsItem()));
   // The list shows the root's children; nothing has logged on.
   EXPECT_EQ(p_->listCtrl.Column(0),
             (std::vector<std::string>{"Projects", "Local Database", "Database Connections"}));
@@ -219,7 +219,7 @@ TEST_F(VistrelTest, StartShowsTheRootWithItsThreeTopItemsAndLogsNothingOn) {
   EXPECT_FALSE(LocalCopy()->IsConnected());
   EXPECT_FALSE(records_.m_local.IsConnected());
   EXPECT_TRUE(statements_.empty());
-  EXPECT_EQ(p_->tree.m_hCurrentItem, nullptr);
+  EXPECT_EQ(p_->tree.CurrentItem(), nullptr);
 }
 
 // A project item opens its window and exports; Export belongs to projects alone. A project
@@ -268,12 +268,12 @@ TEST_F(VistrelTest, SelectingTablesListsEveryTableAndTheNextSelectionFreesThem) 
   EXPECT_EQ(Texts({l.m_columns[0].first, l.m_columns[1].first}),
             (std::vector<std::string>{"Name", "Owner"}));
   EXPECT_EQ(p_->tree.ContentsText(), "Contents of 'Table'");
-  EXPECT_EQ(p_->tree.m_listedObjects.GetCount(), l.GetItemCount());
+  EXPECT_EQ(p_->tree.ListedObjectCount(), l.GetItemCount());
   const int tables = l.GetItemCount();
 
   // Another selection lets the tables go; coming back lists them anew.
   Select("Local Database");
-  EXPECT_EQ(p_->tree.m_listedObjects.GetCount(), 0);
+  EXPECT_EQ(p_->tree.ListedObjectCount(), 0);
   std::vector<std::string> folders = l.Column(0);
   EXPECT_NE(std::find(folders.begin(), folders.end(), "Table"), folders.end());
   Select("Table");
@@ -298,7 +298,7 @@ TEST_F(VistrelTest, DeletingAConnectionAsksAndNoChangesNothing) {
     EXPECT_EQ(p_->listCtrl.Find("Beta") < 0, c.gone);
     EXPECT_EQ(records_.m_connections.GetCount(), c.gone ? 1 : 2);
     EXPECT_NE(Item("Zeta"), nullptr);
-    EXPECT_EQ(p_->tree.m_hCurrentItem, nullptr);
+    EXPECT_EQ(p_->tree.CurrentItem(), nullptr);
   }
   EXPECT_TRUE(ui_.AllAnswersUsed());
 }
@@ -318,7 +318,7 @@ TEST_F(VistrelTest, ExploreOnAConnectedConnectionLogsOnAfresh) {
   EXPECT_EQ(Item("Role"), nullptr);
   EXPECT_NE(Item("Table"), nullptr);
   EXPECT_EQ(p_->listCtrl.Column(0).size(), p_->treeCtrl.ChildTexts(Item("Local Database")).size());
-  EXPECT_EQ(p_->tree.m_hCurrentItem, nullptr);
+  EXPECT_EQ(p_->tree.CurrentItem(), nullptr);
 }
 
 TEST_F(VistrelTest, DisconnectRemovesTheOwnerFoldersAndTheNextSelectionLogsOn) {
@@ -328,9 +328,9 @@ TEST_F(VistrelTest, DisconnectRemovesTheOwnerFoldersAndTheNextSelectionLogsOn) {
   Select("Local Database");
   ASSERT_NE(Item("ORCHARD"), nullptr);
   Select("ORCHARD");
-  ASSERT_GT(p_->tree.m_listedObjects.GetCount(), 0);  // the owner's objects
+  ASSERT_GT(p_->tree.ListedObjectCount(), 0);  // the owner's objects
 
-  p_->tree.m_hCurrentItem = Item("Local Database");  // as a context menu sets it
+  p_->tree.SetCurrentItem(Item("Local Database"));  // as a context menu sets it
   p_->tree.DoCommand(kIdDisconnect);
   EXPECT_FALSE(LocalCopy()->IsConnected());
   EXPECT_EQ(p_->treeCtrl.GetChildItem(Item("Local Database")), nullptr);
@@ -422,10 +422,10 @@ TEST_F(VistrelTest, NewCommandsAreEnabledByTheCurrentObjectsClass) {
   };
   for (const Case& c : cases) {
     HTREEITEM h = p_->treeCtrl.InsertItem(c.object->m_strName, 0, c.object, nullptr, TVI_LAST);
-    p_->tree.m_hCurrentItem = h;
+    p_->tree.SetCurrentItem(h);
     EXPECT_EQ(p_->tree.UpdateCommand(c.nID).m_bEnabled, c.enabled)
         << c.object->m_strName.str() << " " << c.nID;
-    p_->tree.m_hCurrentItem = nullptr;
+    p_->tree.SetCurrentItem(nullptr);
     p_->treeCtrl.DeleteItem(h);
   }
 }
@@ -543,9 +543,9 @@ class DragTest : public ClipboardTest {
   // The source list shows the two tables of a container selected in its tree.
   void ShowTables() {
     Start();
-    p_->tree.m_hCurrentItem = p_->tree.m_hRootItem;
+    p_->tree.SetCurrentItem(p_->tree.RootItem());
     p_->doc->AddObject(container_ = new TwoTables("Fruit"));
-    p_->tree.m_hCurrentItem = nullptr;
+    p_->tree.SetCurrentItem(nullptr);
     Select("Fruit");
     p_->listCtrl.Select({"APPLES"});
     p_->list.m_dataSource.Empty();
@@ -629,13 +629,13 @@ TEST_F(VistrelTest, AddedRecordsJoinTheirFolderAndItsList) {
   CKytOSessR record;
   record.m_strName = "Alpha";
   p_->tree.AddRecord(&record);
-  EXPECT_EQ(Texts(p_->treeCtrl.ChildTexts(p_->tree.m_hConnectionsItem)),
+  EXPECT_EQ(Texts(p_->treeCtrl.ChildTexts(p_->tree.ConnectionsItem())),
             (std::vector<std::string>{"Alpha", "Beta", "Zeta"}));
   EXPECT_EQ(p_->listCtrl.Column(0), (std::vector<std::string>{"Beta", "Zeta", "Alpha"}));
   EXPECT_NE(p_->treeCtrl.GetItemObject(Item("Alpha")), &record);  // a copy
   CKytOSessL local;
   p_->tree.AddRecord(&local);
-  EXPECT_EQ(p_->treeCtrl.ChildTexts(p_->tree.m_hConnectionsItem).size(), 3u);
+  EXPECT_EQ(p_->treeCtrl.ChildTexts(p_->tree.ConnectionsItem()).size(), 3u);
 }
 
 TEST_F(VistrelTest, TopFoldersHandNewToTheApplicationAndAskBeforeDeleting) {
@@ -683,7 +683,7 @@ TEST_F(VistrelTest, AContextMenuActsOnItsItemWhileTheListKeepsTheSelection) {
   EXPECT_EQ(records_.m_nNewProjects, 1);
   EXPECT_EQ(p_->treeCtrl.GetSelectedItem(), Item("Database Connections"));
   EXPECT_EQ(p_->listCtrl.Column(0), (std::vector<std::string>{"Beta", "Zeta"}));
-  EXPECT_EQ(p_->tree.m_hCurrentItem, nullptr);
+  EXPECT_EQ(p_->tree.CurrentItem(), nullptr);
   auto menus = ui_.CallsOf(classlib::UiCall::kPopupMenu);
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0].position, (CPoint{40, 50}));
