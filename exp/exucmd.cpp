@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
-const char* const kIncTypes[] = {"incremental", "INCREMENTAL", "cumulative", "CUMULATIVE",
-                                 "complete",    "COMPLETE",    nullptr};
-const char* const kStatistics[] = {"estimate", "ESTIMATE", "compute", "COMPUTE",
-                                   "none",     "NONE",     nullptr};
+constexpr const char* kIncTypes[] = {"incremental", "INCREMENTAL", "cumulative", "CUMULATIVE",
+                                     "complete",    "COMPLETE",    nullptr};
+constexpr const char* kStatistics[] = {"estimate", "ESTIMATE", "compute", "COMPUTE",
+                                       "none",     "NONE",     nullptr};
 
 constexpr long kNoBound = -1;
 
@@ -180,7 +181,7 @@ bool parse(const std::string& line, exups& ps, std::string& why, bool in_file) {
 }  // namespace
 
 // clang-format off
-const lccmd exuparams[EXU_NPARAMS] = {
+constexpr lccmd exuparams[EXU_NPARAMS] = {
   {"userid", EXU_PAR_TEXT, false, nullptr, nullptr, kNoBound, kNoBound,
    "user/password to connect to tarvex: no default"},
   // A record length of 0 would never fill a record: 1 to 65535 only.
@@ -224,6 +225,9 @@ const lccmd exuparams[EXU_NPARAMS] = {
    "feedback in rows default is EXUFDB"},
 };
 // clang-format on
+// One entry at each position of exupar: a missing one would be left empty.
+static_assert(std::string_view(exuparams[EXU_USERID - 1].lccmdkyp) == "userid");
+static_assert(std::string_view(exuparams[EXU_NPARAMS - 1].lccmdkyp) == "feedback");
 
 bool lcdudr(const std::string& line, exups& ps, std::string& why) {
   return parse(line, ps, why, false);

@@ -35,7 +35,7 @@ enum exupar {
   EXU_COMPRESS, EXU_OWNER, EXU_TABLES, EXU_PARFILE, EXU_INDEXES, EXU_INCTYPE, EXU_RECORD,
   EXU_CONSTRAINTS, EXU_CONSISTENT, EXU_HELP, EXU_LOG, EXU_STATISTICS, EXU_FEEDBACK
 };
-inline constexpr int EXU_NPARAMS = 20;
+inline constexpr int EXU_NPARAMS = EXU_FEEDBACK;  // the last position
 
 extern const lccmd exuparams[EXU_NPARAMS];
 

@@ -1,7 +1,6 @@
 // Clusters of the whole-database and user modes (statements 14, 15, 36, 37, 62): each under
 // its own recovery level, its key columns, storage, CREATE CLUSTER and, unless it is a hash
 // cluster, its index. Its tables follow with the owner's tables.
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,22 +27,23 @@ struct exuclrow {
   int32_t initrans = 0, maxtrans = 0, tsize = 0, hashkeys = 0, function = 0, funclen = 0;
   char hash[kHashText] = "";
   short hash_ind = 0;
-  uaddef defs[16] = {exu_int(&objid),
-                     exu_text(c.towner, sizeof c.towner),
-                     exu_int(&ownerid),
-                     exu_text(c.tname, sizeof c.tname),
-                     exu_text(c.tspace, sizeof c.tspace),
-                     exu_int(&fileno),
-                     exu_int(&blockno),
-                     exu_int(&pctfree),
-                     exu_int(&pctused),
-                     exu_int(&initrans),
-                     exu_int(&maxtrans),
-                     exu_int(&tsize),
-                     exu_int(&hashkeys),
-                     exu_int(&function),
-                     exu_text(hash, sizeof hash, &hash_ind),
-                     exu_int(&funclen)};
+  // One per item of the select list: the runs take their count from here.
+  const std::vector<uaddef> defs{exu_int(&objid),
+                                 exu_text(c.towner, sizeof c.towner),
+                                 exu_int(&ownerid),
+                                 exu_text(c.tname, sizeof c.tname),
+                                 exu_text(c.tspace, sizeof c.tspace),
+                                 exu_int(&fileno),
+                                 exu_int(&blockno),
+                                 exu_int(&pctfree),
+                                 exu_int(&pctused),
+                                 exu_int(&initrans),
+                                 exu_int(&maxtrans),
+                                 exu_int(&tsize),
+                                 exu_int(&hashkeys),
+                                 exu_int(&function),
+                                 exu_text(hash, sizeof hash, &hash_ind),
+                                 exu_int(&funclen)};
 
   exutbd record() const {
     exutbd out = c;
@@ -82,7 +82,7 @@ void exuecl(const exusel& sel) {
   std::vector<exutbd> clusters;
   {
     auto row = std::make_unique<exuclrow>();
-    const int cursor = exu_run_sel(sel, row->defs, std::size(row->defs));
+    const int cursor = exu_run_sel(sel, row->defs.data(), static_cast<int>(row->defs.size()));
     while (exu_fetch(cursor)) {
       if (const int cut = exu_cut_item(cursor)) {
         exu_report_cut((std::string(row->c.towner) + "." + row->c.tname).c_str(), cut);

@@ -1,5 +1,6 @@
 // Comments and audit options of a table or view.
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "ddlquote.h"
@@ -8,10 +9,12 @@
 
 namespace {
 
-constexpr int kOptions = 13;
-constexpr const char* kOptionNames[kOptions] = {
-    "ALTER", "AUDIT",  "COMMENT", "DELETE", "GRANT",      "INDEX",  "INSERT",
-    "LOCK",  "RENAME", "SELECT",  "UPDATE", "REFERENCES", "EXECUTE"};
+constexpr const char* kOptionNames[] = {"ALTER",  "AUDIT",      "COMMENT", "DELETE", "GRANT",
+                                        "INDEX",  "INSERT",     "LOCK",    "RENAME", "SELECT",
+                                        "UPDATE", "REFERENCES", "EXECUTE"};
+constexpr int kOptions = static_cast<int>(std::size(kOptionNames));
+// Each option is a pair of characters of the audit text.
+static_assert(2 * kOptions < sizeof(exutbd::tabaudt));
 
 // One COMMENT ON statement; the text goes as a 16-bit length and the quoted text.
 void exugc1(const char* tname, const char* cname, const std::string& txt) {

@@ -22,29 +22,31 @@ constexpr int kCommentSize = 2001;
 
 namespace {
 
-// The select list of the table statements (0, 1, 12, 85) and what it fills of a table record.
+// The select list of the table statements (EXU_S_TABLES_OF_OWNER, EXU_S_OWN_TABLES,
+// EXU_S_TABLE_OF_OWNER, EXU_S_OWN_TABLE) and what it fills of a table record.
 struct exutabrow {
   exutbd tabd;
   int32_t objid = 0, ownerid = 0, fileno = 0, blockno = 0, clusterflag = 0;
   int32_t pctfree = 0, pctused = 0, initrans = 0, maxtrans = 0, parallel = 0, cache = 0;
   char comment[kCommentSize] = "";
   short comment_ind = 0, audit_ind = 0;
-  uaddef defs[16] = {exu_int(&objid),
-                     exu_text(tabd.tname, sizeof tabd.tname),
-                     exu_text(tabd.towner, sizeof tabd.towner),
-                     exu_int(&ownerid),
-                     exu_text(tabd.tspace, sizeof tabd.tspace),
-                     exu_int(&fileno),
-                     exu_int(&blockno),
-                     exu_text(tabd.tabaudt, sizeof tabd.tabaudt, &audit_ind),
-                     exu_text(comment, sizeof comment, &comment_ind),
-                     exu_int(&clusterflag),
-                     exu_int(&pctfree),
-                     exu_int(&pctused),
-                     exu_int(&initrans),
-                     exu_int(&maxtrans),
-                     exu_int(&parallel),
-                     exu_int(&cache)};
+  // One per item of the select list: the runs take their count from here.
+  const std::vector<uaddef> defs{exu_int(&objid),
+                                 exu_text(tabd.tname, sizeof tabd.tname),
+                                 exu_text(tabd.towner, sizeof tabd.towner),
+                                 exu_int(&ownerid),
+                                 exu_text(tabd.tspace, sizeof tabd.tspace),
+                                 exu_int(&fileno),
+                                 exu_int(&blockno),
+                                 exu_text(tabd.tabaudt, sizeof tabd.tabaudt, &audit_ind),
+                                 exu_text(comment, sizeof comment, &comment_ind),
+                                 exu_int(&clusterflag),
+                                 exu_int(&pctfree),
+                                 exu_int(&pctused),
+                                 exu_int(&initrans),
+                                 exu_int(&maxtrans),
+                                 exu_int(&parallel),
+                                 exu_int(&cache)};
 
   exutabrow() = default;
   exutabrow(const exutabrow&) = delete;
@@ -84,7 +86,8 @@ bool exugtb(const char* name, exutbd& tabd) {
   int32_t owner_id = static_cast<int32_t>(exuenv.curuid);
   const uaddef binds[] = {exu_text(wanted, sizeof wanted), exu_int(&owner_id)};
   exutabrow row;
-  const int cursor = exu_run(sno, binds, own ? 1 : 2, row.defs, std::size(row.defs));
+  const int cursor =
+      exu_run(sno, binds, own ? 1 : 2, row.defs.data(), static_cast<int>(row.defs.size()));
   const bool found = exu_fetch(cursor);
   const int cut = found ? exu_cut_item(cursor) : 0;
   exumcf(sno);
@@ -103,7 +106,7 @@ void exu_each_table(const exusel& sel, const std::function<void(exutbd&)>& proc)
   std::vector<exutbd> tables;
   {
     exutabrow row;
-    const int cursor = exu_run_sel(sel, row.defs, std::size(row.defs));
+    const int cursor = exu_run_sel(sel, row.defs.data(), static_cast<int>(row.defs.size()));
     while (exu_fetch(cursor)) {
       if (const int cut = exu_cut_item(cursor)) {
         exu_report_cut((std::string(row.tabd.towner) + "." + row.tabd.tname).c_str(), cut);
