@@ -116,13 +116,15 @@ TEST_F(ServiceTest, CurrentDateFixedOrFromTheClock) {
 
   ctx.fixed.year = 0;
   date.spare = 0x77;
-  time_t before = time(nullptr);
+  // time() reads a coarser clock that can lag the one the service reads by a tick
+  timespec before{}, after{};
+  clock_gettime(CLOCK_REALTIME, &before);
   sldxgd(&ctx, &date, &ms);
-  time_t after = time(nullptr);
+  clock_gettime(CLOCK_REALTIME, &after);
   EXPECT_LT(ms, 1000u);
   EXPECT_EQ(date.spare, 0x77) << "the spare byte is left alone";
   bool matches = false;
-  for (time_t t = before; t <= after; ++t) {
+  for (time_t t = before.tv_sec; t <= after.tv_sec; ++t) {
     tm local{};
     localtime_r(&t, &local);
     matches = matches || (date.year == local.tm_year + 1900 && date.month == local.tm_mon + 1 &&
