@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <string_view>
 
 #include "date_text.h"
-#include "number_bytes.h"
+#include "lnx.h"
+#include "lnxdtn.h"
 #include "tvx72.h"
 
 namespace tvx::client {
@@ -22,7 +22,7 @@ using engine::Value;
 
 constexpr unsigned short kCutColumnCode = 1406;
 constexpr short kUnknownLength = -2;
-constexpr int kMaxNumberBytes = 21;
+constexpr int kMaxNumberBytes = LNX_MAXLEN;
 constexpr int kDateBytes = 7;
 
 // The 7-byte external date: century and year of the century each + 100, month, day, and
@@ -184,12 +184,13 @@ ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
         result.code = TVX72_TYPE_MISMATCH;
         return result;
       }
-      std::optional<std::string> bytes = NumberBytes(value.bytes);
-      if (!bytes) {
-        result.code = TVX72_INVALID_NUMBER;
-        return result;
-      }
-      return WriteBytes(*bytes, buffer, false);
+      // Straight into the caller's buffer, which holds any number: every fetched NUMBER
+      // comes here.
+      const uint32_t length = lnxdtn(value.bytes.data(), value.bytes.size(),
+                                     static_cast<unsigned char*>(buffer.data));
+      if (length == 0) result.code = TVX72_INVALID_NUMBER;
+      result.returned_length = static_cast<unsigned short>(length);
+      return result;
     }
     case TVX72_EXT_DATE: {
       if (value.kind != Value::Kind::kDate) {
