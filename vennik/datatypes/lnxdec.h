@@ -36,6 +36,8 @@ constexpr int kDecimalDigits = 41;
 // REQUIRES: n <= kDecimalDigits.
 uint32_t encode_decimal(bool neg, const unsigned char* d, int n, int64_t x, bool round,
                         unsigned char* out);
+// The same for a whole number: the magnitude v with the sign neg.
+uint32_t encode_integer(bool neg, uint64_t v, unsigned char* out);
 
 }  // namespace lnx
 

@@ -67,6 +67,31 @@ uint32_t encode_decimal(bool neg, const unsigned char* d, int n, int64_t x, bool
   return len;
 }
 
+// An integer of at most 19 digits, which needs no rounding: its base-100 digits come from
+// division, without a decimal digit array. Every fetched whole number comes here.
+uint32_t encode_integer(bool neg, uint64_t v, unsigned char* out) {
+  if (v == 0) return special(true, neg, out);
+  int exp = 0;
+  while (v % 100 == 0) {
+    v /= 100;
+    ++exp;
+  }
+  unsigned char pairs[10];  // least significant first
+  int count = 0;
+  for (; v != 0; v /= 100) pairs[count++] = static_cast<unsigned char>(v % 100);
+  exp += count - 1;
+  uint32_t len = 0;
+  if (!neg) {
+    out[len++] = static_cast<unsigned char>(0xC1 + exp);
+    while (count > 0) out[len++] = static_cast<unsigned char>(pairs[--count] + 1);
+  } else {
+    out[len++] = static_cast<unsigned char>(0x3E - exp);
+    while (count > 0) out[len++] = static_cast<unsigned char>(101 - pairs[--count]);
+    out[len++] = 102;  // at most 11 bytes: always short
+  }
+  return len;
+}
+
 }  // namespace lnx
 
 extern "C" uint32_t lnxdtn(const char* text, size_t len, unsigned char* res) {
@@ -80,11 +105,15 @@ extern "C" uint32_t lnxdtn(const char* text, size_t len, unsigned char* res) {
   int64_t x = -1;  // power of ten of the first nonzero digit, once there is one
   const size_t first = i;
   while (i < end && text[i] == '0') ++i;
+  uint64_t whole = 0;  // the integer part, while it has at most 19 digits
   for (; i < end && lnx::is_digit(text[i]); ++i) {
-    if (n < lnx::kDecimalDigits) d[n++] = static_cast<unsigned char>(text[i] - '0');
+    const auto digit = static_cast<unsigned char>(text[i] - '0');
+    if (n < lnx::kDecimalDigits) d[n++] = digit;
+    whole = whole * 10 + digit;
     ++x;
   }
   bool seen_digit = i > first;
+  if (i == end && seen_digit && n <= 19) return lnx::encode_integer(neg, whole, res);
   if (i < end && text[i] == '.') {
     const size_t point = ++i;
     if (n == 0)

@@ -106,4 +106,21 @@ TEST(LnxDecimalText, AgreesWithTheReferenceAndWithLnxcpn) {
   }
 }
 
+// Whole numbers take a path of their own up to 19 digits: around that length, with zeros
+// at either end, they must give the bytes of the reference.
+TEST(LnxDecimalText, WholeNumbersAgreeWithTheReference) {
+  std::mt19937 gen(15);
+  for (int round = 0; round < 20000; ++round) {
+    const int count = 1 + static_cast<int>(gen() % 22);
+    std::string text = gen() % 3 == 0 ? "-" : gen() % 2 == 0 ? "+" : "";
+    if (gen() % 4 == 0) text += "00";
+    for (int i = 0; i < count; ++i)
+      text += gen() % 3 == 0 ? '0' : static_cast<char>('0' + gen() % 10);
+    const std::string plain = text[0] == '+' ? text.substr(1) : text;
+    EXPECT_EQ(read(text), hex(ref::encode(ref::round20(ref::parse(plain), 50)))) << text;
+  }
+  EXPECT_EQ(read("9999999999999999999"), "CA 0A 64 64 64 64 64 64 64 64 64");
+  EXPECT_EQ(read("-18446744073709551616"), "35 53 39 22 39 5E 40 5C 2E 55 55 66");
+}
+
 }  // namespace

@@ -559,19 +559,25 @@ std::string NumberTextOf(sqlite3_value* value) {
 bool ParseStoredDate(std::string_view text, DateValue& d) {
   if (text.size() != 19) return false;
   // The stored form "YYYY-MM-DD HH:MI:SS" is read directly: every fetched DATE comes here.
-  const auto digits = [&](size_t at, size_t n, int& out) {
-    int v = 0;
-    for (size_t i = at; i < at + n; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      v = v * 10 + (text[i] - '0');
-    }
-    out = v;
-    return true;
-  };
   if (text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
-      text[16] == ':' && digits(0, 4, d.year) && digits(5, 2, d.month) && digits(8, 2, d.day) &&
-      digits(11, 2, d.hour) && digits(14, 2, d.minute) && digits(17, 2, d.second))
-    return true;
+      text[16] == ':') {
+    const auto digit = [&](size_t at) {
+      return static_cast<unsigned>(static_cast<unsigned char>(text[at] - '0'));
+    };
+    const unsigned y1 = digit(0), y2 = digit(1), y3 = digit(2), y4 = digit(3), mo1 = digit(5),
+                   mo2 = digit(6), d1 = digit(8), d2 = digit(9), h1 = digit(11), h2 = digit(12),
+                   mi1 = digit(14), mi2 = digit(15), s1 = digit(17), s2 = digit(18);
+    if (y1 < 10 && y2 < 10 && y3 < 10 && y4 < 10 && mo1 < 10 && mo2 < 10 && d1 < 10 &&
+        d2 < 10 && h1 < 10 && h2 < 10 && mi1 < 10 && mi2 < 10 && s1 < 10 && s2 < 10) {
+      d.year = static_cast<int>(y1 * 1000 + y2 * 100 + y3 * 10 + y4);
+      d.month = static_cast<int>(mo1 * 10 + mo2);
+      d.day = static_cast<int>(d1 * 10 + d2);
+      d.hour = static_cast<int>(h1 * 10 + h2);
+      d.minute = static_cast<int>(mi1 * 10 + mi2);
+      d.second = static_cast<int>(s1 * 10 + s2);
+      return true;
+    }
+  }
   const std::string terminated(text);
   int n = std::sscanf(terminated.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &d.year, &d.month, &d.day,
                       &d.hour, &d.minute, &d.second);

@@ -75,6 +75,36 @@ TEST_F(ColumnValues, NumbersAreRoundedToTheColumnScaleHalfAwayFromZero) {
   }
 }
 
+// Numbers come back in their Tarvex7 form whether SQLite keeps them as integers or as
+// floats, and the values of a row reused for the next one keep nothing of it.
+TEST_F(ColumnValues, FetchedNumbersAndTextsKeepNothingOfThePreviousRow) {
+  const struct {
+    const char* amount;
+    const char* text;  // SQL literal
+    const char* fetched;
+    const char* fetched_text;
+  } cases[] = {
+      {"0.5", "'a text of twenty ch'", ".5", "a text of twenty ch"},
+      {"-0.5", "NULL", "-.5", "~"},
+      {"123.25", "'x'", "123.25", "x"},
+      {"-2.9", "NULL", "-2.9", "~"},
+      {"1.5E+40", "NULL", "1.5E+40", "~"},
+      {"0.00001", "NULL", "1E-05", "~"},
+      {"1E+20", "NULL", "1E+20", "~"},
+      {"123456789012345678", "'y'", "123456789012345678", "y"},
+      {"-7", "NULL", "-7", "~"},
+      {"NULL", "NULL", "~", "~"},
+  };
+  Rows want;
+  int id = 0;
+  for (const auto& c : cases) {
+    Sql(*sys_, "INSERT INTO given (id, amount, text) VALUES (" + std::to_string(++id) + ", " +
+                   c.amount + ", " + c.text + ")");
+    want.push_back({std::to_string(id), c.fetched, c.fetched_text});
+  }
+  EXPECT_TRUE(SameRows(want, Sql(*sys_, "SELECT id, amount, text FROM given ORDER BY id"), true));
+}
+
 TEST_F(ColumnValues, CharIsBlankPaddedWhenStoredAndCompared) {
   Sql(*sys_, "INSERT INTO kept (id, code, name) VALUES (1, 'ab', 'ab')");
   Sql(*sys_, "INSERT INTO given (id, text) VALUES (2, 'cd')");
