@@ -104,12 +104,10 @@ extern "C" void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* r
   while (i < len && r.blank(text[i])) ++i;
   const uint32_t count = any_digit ? i : 0;
 
-  // Below 1E-130 the number is zero before any rounding.
-  const bool is_zero = dexp < -130;
   const bool fit = precgiven || scalegiven;
   // A number fitted to a precision and scale is cut, not rounded, before the fit.
   unsigned char number[LNX_MAXLEN];
-  const uint32_t length = lnx::encode_decimal(neg, stored, is_zero ? 0 : n, dexp, !fit, number);
+  const uint32_t length = lnx::encode_decimal(neg, stored, n, dexp, !fit, number);
   if (fit) {
     int overflow = 0;
     const int32_t p = precgiven ? precision : 40;

@@ -32,7 +32,8 @@ constexpr int kDecimalDigits = 41;
 // Packs n decimal digits (values 0..9, the first nonzero unless n is 0) whose first digit
 // stands at power x of ten into a number in out (LNX_MAXLEN bytes); returns its length.
 // Digits beyond 20 base-100 digits round half away from zero when round is set and are
-// cut otherwise; zero below 1E-130 after rounding, the infinity of the sign from 1E+126.
+// cut otherwise; as the packing of every number routine (lnxdigits.h) has it, zero below
+// 1E-130 and the infinity of the sign from 1E+126 on.
 // REQUIRES: n <= kDecimalDigits.
 uint32_t encode_decimal(bool neg, const unsigned char* d, int n, int64_t x, bool round,
                         unsigned char* out);

@@ -21,12 +21,12 @@ bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 uint32_t encode_decimal(bool neg, const unsigned char* d, int n, int64_t x, bool round,
                         unsigned char* out) {
   while (n > 0 && d[n - 1] == 0) --n;
-  // Rounding raises the exponent by one at most: below 1E-131 nothing can reach 1E-130.
+  // Far outside the range the packing below gives the same; these keep its exponent small.
   if (n == 0 || x < -131) return special(true, neg, out);
   if (x >= 126) return special(false, neg, out);
   // The base-100 exponent of the first digit's pair; an even power of ten makes that digit
   // the pair's low digit, after a zero. 21 pairs are filled, the 21st to round.
-  int64_t exp = x >= 0 ? x / 2 : -((1 - x) / 2);
+  const int64_t exp = x >= 0 ? x / 2 : -((1 - x) / 2);
   const int lead = (x & 1) == 0 ? 1 : 0;
   int count = (n + lead + 1) / 2;
   if (count > kMaxDigits + 1) count = kMaxDigits + 1;
@@ -35,36 +35,8 @@ uint32_t encode_decimal(bool neg, const unsigned char* d, int n, int64_t x, bool
     const int high = 2 * j - lead, low = high + 1;
     pairs[j] = (high >= 0 ? 10 * d[high] : 0) + (low < n ? d[low] : 0);
   }
-  if (count > kMaxDigits) {
-    const bool up = round && pairs[kMaxDigits] >= 50;
-    count = kMaxDigits;
-    if (up) {
-      // The 99s that overflow are trailing zeros and drop out.
-      int i = count - 1;
-      while (i >= 0 && pairs[i] == 99) --i;
-      if (i >= 0) {
-        ++pairs[i];
-        count = i + 1;
-      } else {
-        pairs[0] = 1;
-        count = 1;
-        ++exp;
-      }
-    }
-  }
-  while (count > 0 && pairs[count - 1] == 0) --count;
-  if (exp > kMaxExp) return special(false, neg, out);
-  if (exp < kMinExp) return special(true, neg, out);
-  uint32_t len = 0;
-  if (!neg) {
-    out[len++] = static_cast<unsigned char>(0xC1 + exp);
-    for (int j = 0; j < count; ++j) out[len++] = static_cast<unsigned char>(pairs[j] + 1);
-  } else {
-    out[len++] = static_cast<unsigned char>(0x3E - exp);
-    for (int j = 0; j < count; ++j) out[len++] = static_cast<unsigned char>(101 - pairs[j]);
-    if (len < kMaxLen) out[len++] = 102;
-  }
-  return len;
+  // A 21st digit of 100 never rounds: the cut of a number fitted afterwards.
+  return encode(pack(neg, exp, pairs, count, round ? 50 : 100), out);
 }
 
 // An integer of at most 19 digits, which needs no rounding: its base-100 digits come from

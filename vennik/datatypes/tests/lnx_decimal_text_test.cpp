@@ -50,11 +50,13 @@ TEST(LnxDecimalText, EncodesDecimalTextInBase100) {
       {"-9999999999999999999999999999999999999999.5", "2A 64 66"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.bytes) << c.text;
-  // 41 nines round up to a power of ten: an infinity past 1E+125, 1E-130 from just below it.
+  // 41 nines round up to a power of ten: an infinity past 1E+125; below 1E-130 is zero
+  // before any rounding, as in every number routine.
   const std::string nines(41, '9');
   EXPECT_EQ(read(nines + "E+84"), "FF 0B");
   EXPECT_EQ(read(nines + "E+85"), "FF 65");
-  EXPECT_EQ(read(nines + "E-171"), "80 02");
+  EXPECT_EQ(read(nines + "E-170"), "80 0B");
+  EXPECT_EQ(read(nines + "E-171"), "80");
   EXPECT_EQ(read("0." + std::string(41, '0') + nines), "AC 0B");
 }
 
