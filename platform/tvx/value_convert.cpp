@@ -22,6 +22,7 @@ using engine::Value;
 constexpr unsigned short kCutColumnCode = 1406;
 constexpr short kUnknownLength = -2;
 constexpr int kMaxNumberBytes = LNX_MAXLEN;
+static_assert(sizeof Value::number == LNX_MAXLEN);
 constexpr int kDateBytes = 7;
 
 // The 7-byte external date: century and year of the century each + 100, month, day, and
@@ -186,7 +187,12 @@ void ConvertValueInto(const Value& value, const OutputBuffer& buffer, ConvertRes
         return;
       }
       // Straight into the caller's buffer, which holds any number: every fetched NUMBER
-      // comes here.
+      // comes here, a whole one with its bytes ready.
+      if (value.number_length != 0) {
+        std::memcpy(buffer.data, value.number, value.number_length);
+        result.returned_length = value.number_length;
+        return;
+      }
       const uint32_t length = lnxdtn(value.bytes.data(), value.bytes.size(),
                                      static_cast<unsigned char*>(buffer.data));
       if (length == 0) result.code = TVX72_INVALID_NUMBER;

@@ -111,3 +111,9 @@ extern "C" uint32_t lnxdtn(const char* text, size_t len, unsigned char* res) {
   }
   return lnx::encode_decimal(neg, d, n, x, true, res);
 }
+
+extern "C" uint32_t lnxdti(int64_t value, unsigned char* res) {
+  // Through unsigned arithmetic, so that the most negative value has a magnitude.
+  const auto magnitude = static_cast<uint64_t>(value);
+  return lnx::encode_integer(value < 0, value < 0 ? 0 - magnitude : magnitude, res);
+}

@@ -2,8 +2,9 @@
  * lnxdtn: decimal text to VENNIK numbers, without a language.
  *
  * The one base-100 codec behind every reader of decimal text: the number routines' own
- * text conversion (lnxcpn) packs its digits through it, and the database client converts
- * the engine's number text with lnxdtn. The bytes are those of lnx.h.
+ * text conversion (lnxcpn) packs its digits through it, the database engine gives whole
+ * numbers their bytes with lnxdti, and the client converts other number text with lnxdtn.
+ * The bytes are those of lnx.h.
  */
 #ifndef VENNIK_LNXDTN_H
 #define VENNIK_LNXDTN_H
@@ -24,6 +25,10 @@ extern "C" {
  * number's bytes to res (room for LNX_MAXLEN) and returns their count, 1 to 21; returns 0
  * and writes nothing when the text is no number. Allocates nothing. */
 uint32_t lnxdtn(const char* text, size_t len, unsigned char* res);
+
+/* The number of a 64-bit integer, the bytes lnxdtn gives for its decimal text: written to
+ * res (room for LNX_MAXLEN), their count returned. Allocates nothing. */
+uint32_t lnxdti(int64_t value, unsigned char* res);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 // language-aware reader lnxcpn are one codec.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -120,6 +121,19 @@ TEST(LnxDecimalText, WholeNumbersAgreeWithTheReference) {
       text += gen() % 3 == 0 ? '0' : static_cast<char>('0' + gen() % 10);
     const std::string plain = text[0] == '+' ? text.substr(1) : text;
     EXPECT_EQ(read(text), hex(ref::encode(ref::round20(ref::parse(plain), 50)))) << text;
+  }
+  // A 64-bit integer has the bytes of its text.
+  for (int64_t value : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{100}, int64_t{-1200},
+                        INT64_MAX, INT64_MIN, int64_t{999999}, int64_t{-1000000000000}}) {
+    unsigned char res[LNX_MAXLEN];
+    EXPECT_EQ(hex(from(res, lnxdti(value, res))), read(std::to_string(value))) << value;
+  }
+  for (int round = 0; round < 2000; ++round) {
+    const auto value = static_cast<int64_t>((uint64_t{gen()} << 32 | gen()) >> (gen() % 64));
+    for (int64_t v : {value, -value}) {
+      unsigned char res[LNX_MAXLEN];
+      EXPECT_EQ(hex(from(res, lnxdti(v, res))), read(std::to_string(v))) << v;
+    }
   }
   EXPECT_EQ(read("9999999999999999999"), "CA 0A 64 64 64 64 64 64 64 64 64");
   EXPECT_EQ(read("-18446744073709551616"), "35 53 39 22 39 5E 40 5C 2E 55 55 66");

@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "export_views.h"
 #include "functions.h"
+#include "lnxdtn.h"
 #include "parser.h"
 #include "session_context.h"
 #include "winsys/ascii.h"
@@ -253,6 +254,7 @@ class StatementImpl : public Statement {
       v.kind = Value::Kind::kNull;
       v.bytes.clear();
       v.date = DateValue{};
+      v.number_length = 0;
       // One look-up of the column's value serves its type, bytes and text.
       sqlite3_value* sv = sqlite3_column_value(st, col);
       int stype = sqlite3_value_type(sv);
@@ -264,6 +266,8 @@ class StatementImpl : public Statement {
           Fail(kNumericOverflow);
         v.kind = Value::Kind::kNumber;
         NumberTextOf(sv, v.bytes);
+        if (stype == SQLITE_INTEGER)
+          v.number_length = static_cast<unsigned char>(lnxdti(sqlite3_value_int64(sv), v.number));
         continue;
       }
       if (type == kRaw || type == kLongRaw || stype == SQLITE_BLOB) {
