@@ -217,6 +217,17 @@ void exuwri(unsigned i) {
   append_or_fail(bytes, sizeof bytes);
 }
 
+bool exuwcv(const void* buf, std::size_t size) {
+  if (size > static_cast<std::size_t>(EXU_MAXSHORT) || exuenv.blkpos + 2 + size >= exuenv.reclen)
+    return false;
+  unsigned char* at = exuenv.blkbuf + exuenv.blkpos;
+  at[0] = static_cast<unsigned char>(size & 0xFF);
+  at[1] = static_cast<unsigned char>((size >> 8) & 0xFF);
+  std::memcpy(at + 2, buf, size);
+  exuenv.blkpos += static_cast<uint32_t>(2 + size);
+  return true;
+}
+
 void exuwrl(long i) {
   switch (i) {
     case EXU_WRL_ENDROWS: exuwri(EXU_ENDROWS); return;

@@ -102,6 +102,11 @@ int exuwrt(const void* buf, std::size_t size);
 // Appends a 16-bit value, low byte first.
 void exuwri(unsigned i);
 
+// Appends a column's length code and its `size` bytes when both fit inside the current
+// record (so no write is due) and returns true; otherwise writes nothing and returns false,
+// and the caller writes them with exuwrl and exuwrt. Every column value of a row comes here.
+bool exuwcv(const void* buf, std::size_t size);
+
 // Appends a column length: 0 to 65529 as one value; 65530 and more as EXU_BIGLEN, the low
 // and the high 16 bits; EXU_WRL_ENDROWS, EXU_WRL_NULLCOL and EXU_WRL_PIECES as their codes.
 // REQUIRES: i is one of the codes or a length below 2^32.

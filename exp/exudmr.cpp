@@ -205,16 +205,22 @@ void dmpdta(const exutbd& tabd, int cursor, uint32_t& rownum) {
         exuwrl(EXU_WRL_NULLCOL);
         continue;
       }
-      if (long_column && ind == -2) {
+      if (!long_column) {
+        if (exuwcv(value, flen)) continue;
+        exuwrl(flen);
+        value_bytes(value, flen, rownum, tabd, c);
+        continue;
+      }
+      if (ind == -2) {
         exuwrl(EXU_WRL_PIECES);
         exuwri(flen);
-      } else if (long_column && ind > 0) {
+      } else if (ind > 0) {
         exuwrl(ind);
       } else {
         exuwrl(flen);
       }
       value_bytes(value, flen, rownum, tabd, c);
-      if (long_column && (ind > 0 || ind == -2)) {
+      if (ind > 0 || ind == -2) {
         exu_long_pieces(cursor, c.coldty, position, reinterpret_cast<char*>(value), d.bsize,
                         flen, ind == -2);
         if (ind == -2) exuwri(0);

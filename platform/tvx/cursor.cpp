@@ -88,7 +88,8 @@ int Cursor::Fetch(size_t slot) {
     const struct Define& define = *defines_[i];
     OutputBuffer buffer = define.buffer;
     buffer.data = static_cast<char*>(buffer.data) + slot * static_cast<size_t>(buffer.length);
-    ConvertResult result = ConvertValue(row_[i], buffer);
+    ConvertResult result;
+    ConvertValueInto(row_[i], buffer, result);
     if (result.code != 0) throw ClientError(result.code);
     if (define.indicator != nullptr) define.indicator[slot] = result.indicator;
     if (define.returned_length != nullptr) define.returned_length[slot] = result.returned_length;

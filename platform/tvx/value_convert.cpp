@@ -1,6 +1,5 @@
 #include "value_convert.h"
 
-#include <array>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -8,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <string_view>
 
 #include "date_text.h"
-#include "number_bytes.h"
+#include "lnx.h"
+#include "lnxdtn.h"
 #include "tvx72.h"
 
 namespace tvx::client {
@@ -22,19 +21,22 @@ using engine::Value;
 
 constexpr unsigned short kCutColumnCode = 1406;
 constexpr short kUnknownLength = -2;
-constexpr int kMaxNumberBytes = 21;
+constexpr int kMaxNumberBytes = LNX_MAXLEN;
+static_assert(sizeof Value::number == LNX_MAXLEN);
 constexpr int kDateBytes = 7;
 
 // The 7-byte external date: century and year of the century each + 100, month, day, and
 // hour, minute and second each + 1. A storage format: the bytes cannot change.
-std::array<char, kDateBytes> DateBytes(const engine::DateValue& date) {
+void WriteDateBytes(const engine::DateValue& date, unsigned char* form) {
   // Division truncates toward zero, as the century byte of a negative year wants.
-  int year_byte = date.year >= 0 ? date.year % 100 + 100 : 100 - (-date.year % 100);
-  const int bytes[] = {date.year / 100 + 100, year_byte,       date.month,     date.day,
-                       date.hour + 1,         date.minute + 1, date.second + 1};
-  std::array<char, kDateBytes> form;
-  for (int i = 0; i < kDateBytes; ++i) form[i] = static_cast<char>(bytes[i] & 0xFF);
-  return form;
+  const int year_byte = date.year >= 0 ? date.year % 100 + 100 : 100 - (-date.year % 100);
+  form[0] = static_cast<unsigned char>((date.year / 100 + 100) & 0xFF);
+  form[1] = static_cast<unsigned char>(year_byte & 0xFF);
+  form[2] = static_cast<unsigned char>(date.month & 0xFF);
+  form[3] = static_cast<unsigned char>(date.day & 0xFF);
+  form[4] = static_cast<unsigned char>((date.hour + 1) & 0xFF);
+  form[5] = static_cast<unsigned char>((date.minute + 1) & 0xFF);
+  form[6] = static_cast<unsigned char>((date.second + 1) & 0xFF);
 }
 
 // A date in the language's default format ("DD-MON-YY" in AMERICAN), through the same date
@@ -67,8 +69,9 @@ unsigned short ClampU16(size_t n) {
 // that does not fit the indicator.
 short CutIndicator(size_t n) { return n > 0x7FFF ? kUnknownLength : static_cast<short>(n); }
 
-ConvertResult WriteBytes(std::string_view bytes, const OutputBuffer& buffer, bool nul_ended) {
-  ConvertResult result;
+// The result is filled field by field in the caller's record: every fetched value comes here.
+void WriteBytes(std::string_view bytes, const OutputBuffer& buffer, bool nul_ended,
+                ConvertResult& result) {
   size_t room = static_cast<size_t>(buffer.length) - (nul_ended ? 1 : 0);
   size_t stored = bytes.size() < room ? bytes.size() : room;
   auto* out = static_cast<char*>(buffer.data);
@@ -79,7 +82,6 @@ ConvertResult WriteBytes(std::string_view bytes, const OutputBuffer& buffer, boo
     result.indicator = CutIndicator(bytes.size());
     result.column_code = kCutColumnCode;
   }
-  return result;
 }
 
 }  // namespace
@@ -133,12 +135,12 @@ std::string ValueText(const Value& value) {
   return value.bytes;
 }
 
-ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
-  ConvertResult result;
+void ConvertValueInto(const Value& value, const OutputBuffer& buffer, ConvertResult& result) {
+  result = ConvertResult{};
   if (value.is_null()) {
     result.indicator = -1;
     result.column_code = TVX72_NULL_FETCHED;
-    return result;
+    return;
   }
   const bool as_text = buffer.external_type != TVX72_EXT_INT32 &&
                        buffer.external_type != TVX72_EXT_FLOAT &&
@@ -147,72 +149,85 @@ ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
   if (value.kind == Value::Kind::kDate && as_text) {
     std::string text;
     result.code = DateText(value.date, text);
-    if (result.code != 0) return result;
-    return WriteBytes(text, buffer, buffer.external_type == TVX72_EXT_STRING);
+    if (result.code != 0) return;
+    return WriteBytes(text, buffer, buffer.external_type == TVX72_EXT_STRING, result);
   }
   switch (buffer.external_type) {
     case TVX72_EXT_INT32: {
       double number = 0;
       result.code = NumberOf(value, number);
-      if (result.code != 0) return result;
+      if (result.code != 0) return;
       double rounded = std::round(number);
       if (!(rounded >= std::numeric_limits<int32_t>::min() &&
             rounded <= std::numeric_limits<int32_t>::max())) {
         result.code = TVX72_OVERFLOW;
-        return result;
+        return;
       }
       int32_t integer = static_cast<int32_t>(rounded);
       std::memcpy(buffer.data, &integer, sizeof integer);
       result.returned_length = sizeof integer;
-      return result;
+      return;
     }
     case TVX72_EXT_FLOAT: {
       double number = 0;
       result.code = NumberOf(value, number);
-      if (result.code != 0) return result;
+      if (result.code != 0) return;
       if (!(std::fabs(number) <= FLT_MAX)) {
         result.code = TVX72_OVERFLOW;
-        return result;
+        return;
       }
       float single = static_cast<float>(number);
       std::memcpy(buffer.data, &single, sizeof single);
       result.returned_length = sizeof single;
-      return result;
+      return;
     }
     case TVX72_EXT_NUMBER: {
       if (value.kind != Value::Kind::kNumber && value.kind != Value::Kind::kText) {
         result.code = TVX72_TYPE_MISMATCH;
-        return result;
+        return;
       }
-      std::optional<std::string> bytes = NumberBytes(value.bytes);
-      if (!bytes) {
-        result.code = TVX72_INVALID_NUMBER;
-        return result;
+      // Straight into the caller's buffer, which holds any number: every fetched NUMBER
+      // comes here, a whole one with its bytes ready.
+      if (value.number_length != 0) {
+        std::memcpy(buffer.data, value.number, value.number_length);
+        result.returned_length = value.number_length;
+        return;
       }
-      return WriteBytes(*bytes, buffer, false);
+      const uint32_t length = lnxdtn(value.bytes.data(), value.bytes.size(),
+                                     static_cast<unsigned char*>(buffer.data));
+      if (length == 0) result.code = TVX72_INVALID_NUMBER;
+      result.returned_length = static_cast<unsigned short>(length);
+      return;
     }
-    case TVX72_EXT_DATE: {
+    case TVX72_EXT_DATE:
+      // The buffer holds the seven bytes (CheckOutputBuffer).
       if (value.kind != Value::Kind::kDate) {
         result.code = TVX72_TYPE_MISMATCH;
-        return result;
+        return;
       }
-      const std::array<char, kDateBytes> form = DateBytes(value.date);
-      return WriteBytes(std::string_view(form.data(), form.size()), buffer, false);
-    }
+      WriteDateBytes(value.date, static_cast<unsigned char*>(buffer.data));
+      result.returned_length = kDateBytes;
+      return;
     case TVX72_EXT_STRING:
-      if (value.kind == Value::Kind::kText) return WriteBytes(value.bytes, buffer, true);
-      return WriteBytes(ValueText(value), buffer, true);
+      if (value.kind == Value::Kind::kText) return WriteBytes(value.bytes, buffer, true, result);
+      return WriteBytes(ValueText(value), buffer, true, result);
     case TVX72_EXT_RAW:
     case TVX72_EXT_LONG_RAW:
       if (value.kind == Value::Kind::kBinary || value.kind == Value::Kind::kText) {
-        return WriteBytes(value.bytes, buffer, false);
+        return WriteBytes(value.bytes, buffer, false, result);
       }
-      return WriteBytes(ValueText(value), buffer, false);
+      return WriteBytes(ValueText(value), buffer, false, result);
     default:
       // Text goes as it is, without a copy: every fetched text value comes here.
-      if (value.kind == Value::Kind::kText) return WriteBytes(value.bytes, buffer, false);
-      return WriteBytes(ValueText(value), buffer, false);
+      if (value.kind == Value::Kind::kText) return WriteBytes(value.bytes, buffer, false, result);
+      return WriteBytes(ValueText(value), buffer, false, result);
   }
+}
+
+ConvertResult ConvertValue(const Value& value, const OutputBuffer& buffer) {
+  ConvertResult result;
+  ConvertValueInto(value, buffer, result);
+  return result;
 }
 
 }  // namespace tvx::client

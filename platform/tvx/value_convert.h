@@ -33,6 +33,9 @@ int CheckOutputBuffer(const OutputBuffer& buffer);
 // Writes `value` into `buffer`, which passed CheckOutputBuffer. A null value leaves the
 // buffer as it was. On a non-zero code nothing is written.
 ConvertResult ConvertValue(const engine::Value& value, const OutputBuffer& buffer);
+// The same, with the result put in `result` (the form the fetch of every row uses).
+void ConvertValueInto(const engine::Value& value, const OutputBuffer& buffer,
+                      ConvertResult& result);
 
 // A value as text: numbers in their decimal form, dates in the language's default format
 // ("DD-MON-YY") as to_char writes them (empty for a date it cannot write), binary data in

@@ -1,15 +1,15 @@
 // Text to number: a numeric literal (blanks, sign, digits, decimal character, digits,
-// exponent, blanks) in the characters of a language, read into at most 41 decimal digits, paired into base-100 digits and rounded half
-// away from zero, or fitted to a precision and scale.
+// exponent, blanks) in the characters of a language, read into at most 41 decimal digits and
+// packed by the codec of lnxdtn.cpp (rounded half away from zero), or fitted to a precision
+// and scale.
 #include <cstdint>
 
 #include "lnx.h"
 #include "lnxchars.h"
+#include "lnxdec.h"
 #include "lnxdigits.h"
 
 namespace {
-
-constexpr int kStored = 41;
 
 // The characters of one literal: the language's table and decimal character.
 struct Reader {
@@ -51,7 +51,7 @@ extern "C" void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* r
   while (i < len && r.blank(text[i])) ++i;
   bool neg = false;
   if (i < len && (r.minus(text[i]) || r.plus(text[i]))) neg = r.minus(text[i++]);
-  int stored[kStored];
+  unsigned char stored[lnx::kDecimalDigits];
   int n = 0;
   int64_t dexp = -1;  // decimal exponent of the first stored digit
   bool any_digit = false;
@@ -60,7 +60,7 @@ extern "C" void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* r
     any_digit = true;
   }
   while (i < len && r.digit(text[i])) {
-    if (n < kStored) stored[n++] = r.value(text[i]);
+    if (n < lnx::kDecimalDigits) stored[n++] = static_cast<unsigned char>(r.value(text[i]));
     ++dexp;
     ++i;
     any_digit = true;
@@ -75,7 +75,7 @@ extern "C" void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* r
       }
     }
     while (i < len && r.digit(text[i])) {
-      if (n < kStored) stored[n++] = r.value(text[i]);
+      if (n < lnx::kDecimalDigits) stored[n++] = static_cast<unsigned char>(r.value(text[i]));
       ++i;
       any_digit = true;
     }
@@ -104,34 +104,21 @@ extern "C" void lnxcpn(const unsigned char* text, uint32_t len, unsigned char* r
   while (i < len && r.blank(text[i])) ++i;
   const uint32_t count = any_digit ? i : 0;
 
-  while (n > 0 && stored[n - 1] == 0) --n;
-  unsigned char work[LNX_BUFLEN] = {};
-  bool is_zero = n == 0 || dexp < -130;
-  if (!is_zero && dexp >= 126) {
-    work[1] = 100;  // overflow: the infinity of the sign
-  } else if (!is_zero) {
-    // Base-100 pairs: an even decimal exponent leaves the first pair one decimal digit.
-    const int64_t e100 = dexp >= 0 ? dexp / 2 : -((1 - dexp) / 2);
-    work[0] = static_cast<unsigned char>(e100 + 65);
-    // Decimal position k in the stream of pairs; 21 pairs are kept, the 21st to round.
-    for (int s = 0, k = (dexp % 2 == 0) ? 1 : 0; s < n && k / 2 <= lnx::kMaxDigits; ++s, ++k)
-      work[1 + k / 2] =
-          static_cast<unsigned char>(work[1 + k / 2] + (k % 2 == 0 ? 10 : 1) * stored[s]);
-  }
-  unsigned char number[LNX_BUFLEN];
-  if (precgiven || scalegiven) {
-    work[1 + lnx::kMaxDigits] = 0;  // cut without rounding before the fit
-    lnxqprs(work, number, nullptr, neg);
+  const bool fit = precgiven || scalegiven;
+  // A number fitted to a precision and scale is cut, not rounded, before the fit.
+  unsigned char number[LNX_MAXLEN];
+  const uint32_t length = lnx::encode_decimal(neg, stored, n, dexp, !fit, number);
+  if (fit) {
     int overflow = 0;
     const int32_t p = precgiven ? precision : 40;
     const int32_t s = scalegiven ? scale : 0;
     int64_t allowed = static_cast<int64_t>(p) - s;
     if (allowed > INT32_MAX) allowed = INT32_MAX;
     if (allowed < INT32_MIN) allowed = INT32_MIN;
-    lnxsca(number, 0, res, reslen, static_cast<int32_t>(allowed), s, &overflow);
+    lnxsca(number, length, res, reslen, static_cast<int32_t>(allowed), s, &overflow);
     if (used != nullptr) *used = (precgiven && overflow) ? 0 : count;
     return;
   }
-  lnxqprs(work, res, reslen, neg);  // a 21st pair of 50 or more rounds half away from zero
+  lnx::put(number, length, res, reslen);
   if (used != nullptr) *used = count;
 }

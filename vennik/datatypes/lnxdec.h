@@ -1,4 +1,5 @@
-// Private to the number printers: a finite number as its decimal digits.
+// Private to the number routines: a finite number as its decimal digits (for the printers),
+// and decimal digits packed into a number (the codec of lnxdtn.cpp, for every text reader).
 #ifndef VENNIK_DATATYPES_LNXDEC_H
 #define VENNIK_DATATYPES_LNXDEC_H
 
@@ -24,6 +25,20 @@ struct Decimal {
 };
 
 Decimal decimal_of(const unsigned char* num, uint32_t len);
+
+// Most decimal digits a reader keeps: they decide the 21st base-100 digit, which rounds.
+constexpr int kDecimalDigits = 41;
+
+// Packs n decimal digits (values 0..9, the first nonzero unless n is 0) whose first digit
+// stands at power x of ten into a number in out (LNX_MAXLEN bytes); returns its length.
+// Digits beyond 20 base-100 digits round half away from zero when round is set and are
+// cut otherwise; as the packing of every number routine (lnxdigits.h) has it, zero below
+// 1E-130 and the infinity of the sign from 1E+126 on.
+// REQUIRES: n <= kDecimalDigits.
+uint32_t encode_decimal(bool neg, const unsigned char* d, int n, int64_t x, bool round,
+                        unsigned char* out);
+// The same for a whole number: the magnitude v with the sign neg.
+uint32_t encode_integer(bool neg, uint64_t v, unsigned char* out);
 
 }  // namespace lnx
 

@@ -74,6 +74,11 @@ struct Value {
   Kind kind = Kind::kNull;
   std::string bytes;  // text, decimal number text, LONG/RAW bytes
   DateValue date;
+  // A fetched whole NUMBER also comes in its internal form (the bytes of the number
+  // library's codec for its text), so a caller that wants those bytes converts nothing;
+  // number_length is 0 when only the text is set.
+  unsigned char number[21] = {};
+  unsigned char number_length = 0;
   bool is_null() const { return kind == Kind::kNull; }
 };
 

@@ -2,6 +2,7 @@
 #include "functions.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -477,60 +478,109 @@ constexpr FunctionEntry kFunctions[] = {
 
 std::string NumberText(sqlite3_int64 value) { return std::to_string(value); }
 
-std::string NumberText(double value) {
+namespace {
+
+// Room for any text NumberChars writes.
+constexpr size_t kNumberChars = 48;
+
+size_t IntegerChars(long long value, char* out) {
+  return static_cast<size_t>(std::to_chars(out, out + kNumberChars, value).ptr - out);
+}
+
+// The text of NumberText(double) in `out` (kNumberChars bytes); returns its length. Built in
+// place, without strings: every fetched NUMBER with a fraction comes here.
+size_t NumberChars(double value, char* out) {
   if (value == std::floor(value) && std::fabs(value) < 1e15)
-    return std::to_string(static_cast<long long>(value));
+    return IntegerChars(static_cast<long long>(value), out);
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15G", value);
-  std::string s = buf;
-  size_t e = s.find('E');
-  std::string mant = e == std::string::npos ? s : s.substr(0, e);
-  std::string exp = e == std::string::npos ? "" : s.substr(e);
-  if (mant.find('.') != std::string::npos) {
-    while (!mant.empty() && mant.back() == '0') mant.pop_back();
-    if (!mant.empty() && mant.back() == '.') mant.pop_back();
+  const int printed = std::snprintf(buf, sizeof buf, "%.15G", value);
+  const size_t len = printed > 0 ? static_cast<size_t>(printed) : 0;
+  const auto* e = static_cast<const char*>(std::memchr(buf, 'E', len));
+  size_t mant = e != nullptr ? static_cast<size_t>(e - buf) : len;
+  if (std::memchr(buf, '.', mant) != nullptr) {
+    while (mant > 0 && buf[mant - 1] == '0') --mant;
+    if (mant > 0 && buf[mant - 1] == '.') --mant;
   }
-  if (mant.rfind("0.", 0) == 0) mant = mant.substr(1);
-  if (mant.rfind("-0.", 0) == 0) mant = "-" + mant.substr(2);
-  if (!exp.empty()) {
+  // "0.5" is written ".5", "-0.5" "-.5".
+  size_t n = 0, from = 0;
+  if (mant >= 2 && buf[0] == '0' && buf[1] == '.') {
+    from = 1;
+  } else if (mant >= 3 && buf[0] == '-' && buf[1] == '0' && buf[2] == '.') {
+    out[n++] = '-';
+    from = 2;
+  }
+  std::memcpy(out + n, buf + from, mant - from);
+  n += mant - from;
+  if (e != nullptr) {
     // "E+040" style from printf becomes "E+40".
-    char sign = exp.size() > 1 ? exp[1] : '+';
-    std::string digits = exp.substr(2);
-    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
-    exp = std::string("E") + sign + digits;
+    const size_t exp_len = len - static_cast<size_t>(e - buf);
+    const char sign = exp_len > 1 ? e[1] : '+';
+    const char* digits = e + 2;
+    size_t count = exp_len > 2 ? exp_len - 2 : 0;
+    while (count > 2 && digits[0] == '0') {
+      ++digits;
+      --count;
+    }
+    out[n++] = 'E';
+    out[n++] = sign;
+    std::memcpy(out + n, digits, count);
+    n += count;
   }
-  return mant + exp;
+  return n;
+}
+
+}  // namespace
+
+std::string NumberText(double value) {
+  char out[kNumberChars];
+  return std::string(out, NumberChars(value, out));
+}
+
+void NumberTextOf(sqlite3_value* value, std::string& out) {
+  char chars[kNumberChars];
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      out.assign(chars, IntegerChars(sqlite3_value_int64(value), chars));
+      return;
+    case SQLITE_FLOAT:
+      out.assign(chars, NumberChars(sqlite3_value_double(value), chars));
+      return;
+    default:
+      out = ValueText(value);
+  }
 }
 
 std::string NumberTextOf(sqlite3_value* value) {
-  switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-      return NumberText(sqlite3_value_int64(value));
-    case SQLITE_FLOAT:
-      return NumberText(sqlite3_value_double(value));
-    default:
-      return ValueText(value);
-  }
+  std::string text;
+  NumberTextOf(value, text);
+  return text;
 }
 
-bool ParseStoredDate(const std::string& text, DateValue& d) {
+bool ParseStoredDate(std::string_view text, DateValue& d) {
   if (text.size() != 19) return false;
   // The stored form "YYYY-MM-DD HH:MI:SS" is read directly: every fetched DATE comes here.
-  const auto digits = [&](size_t at, size_t n, int& out) {
-    int v = 0;
-    for (size_t i = at; i < at + n; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      v = v * 10 + (text[i] - '0');
-    }
-    out = v;
-    return true;
-  };
   if (text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
-      text[16] == ':' && digits(0, 4, d.year) && digits(5, 2, d.month) && digits(8, 2, d.day) &&
-      digits(11, 2, d.hour) && digits(14, 2, d.minute) && digits(17, 2, d.second))
-    return true;
-  int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &d.year, &d.month, &d.day, &d.hour,
-                      &d.minute, &d.second);
+      text[16] == ':') {
+    const auto digit = [&](size_t at) {
+      return static_cast<unsigned>(static_cast<unsigned char>(text[at] - '0'));
+    };
+    const unsigned y1 = digit(0), y2 = digit(1), y3 = digit(2), y4 = digit(3), mo1 = digit(5),
+                   mo2 = digit(6), d1 = digit(8), d2 = digit(9), h1 = digit(11), h2 = digit(12),
+                   mi1 = digit(14), mi2 = digit(15), s1 = digit(17), s2 = digit(18);
+    if (y1 < 10 && y2 < 10 && y3 < 10 && y4 < 10 && mo1 < 10 && mo2 < 10 && d1 < 10 &&
+        d2 < 10 && h1 < 10 && h2 < 10 && mi1 < 10 && mi2 < 10 && s1 < 10 && s2 < 10) {
+      d.year = static_cast<int>(y1 * 1000 + y2 * 100 + y3 * 10 + y4);
+      d.month = static_cast<int>(mo1 * 10 + mo2);
+      d.day = static_cast<int>(d1 * 10 + d2);
+      d.hour = static_cast<int>(h1 * 10 + h2);
+      d.minute = static_cast<int>(mi1 * 10 + mi2);
+      d.second = static_cast<int>(s1 * 10 + s2);
+      return true;
+    }
+  }
+  const std::string terminated(text);
+  int n = std::sscanf(terminated.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &d.year, &d.month, &d.day,
+                      &d.hour, &d.minute, &d.second);
   return n == 6 && text[4] == '-' && text[7] == '-';
 }
 

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 #include "tvx_engine.h"
 
@@ -19,9 +20,11 @@ std::string NumberText(double value);
 std::string NumberText(sqlite3_int64 value);
 // The text of an SQLite value of a NUMBER column in that form (text stays as stored).
 std::string NumberTextOf(sqlite3_value* value);
+// The same text in `out`, reusing its storage: a number costs no allocation.
+void NumberTextOf(sqlite3_value* value, std::string& out);
 
 // Dates are kept as "YYYY-MM-DD HH:MM:SS"; false when `text` is not such a date.
-bool ParseStoredDate(const std::string& text, DateValue& out);
+bool ParseStoredDate(std::string_view text, DateValue& out);
 std::string StoredDate(const DateValue& d);
 
 // Registers tvx_* functions on `db`; `rights` answers the identity questions and must

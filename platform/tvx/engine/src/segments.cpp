@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "catalog.h"
@@ -57,19 +58,23 @@ int64_t DataVersion(sqlite3* db) {
   return version;
 }
 
-// The last count of one connection: a view asks for several figures of one segment, and
-// counting walks every page, so it is counted once while the database does not change.
+// The counts of one connection while the database does not change: a view asks for several
+// figures of each segment, and counting walks every page, so each segment is counted once.
 struct Counted {
-  std::string physical;
-  int64_t changes = -1, version = -1, bytes = 0;
+  int64_t changes = -1, version = -1;
+  std::map<std::string, int64_t> bytes;  // by SQLite name
 };
 
-int64_t CachedPageBytes(sqlite3* db, Counted& last, const std::string& physical) {
+int64_t CachedPageBytes(sqlite3* db, Counted& counted, const std::string& physical) {
   const int64_t changes = sqlite3_total_changes64(db), version = DataVersion(db);
-  if (last.physical != physical || last.changes != changes || last.version != version ||
-      version < 0)
-    last = Counted{physical, changes, version, PageBytes(db, physical)};
-  return last.bytes;
+  if (counted.changes != changes || counted.version != version || version < 0) {
+    counted.bytes.clear();
+    counted.changes = changes;
+    counted.version = version;
+  }
+  auto it = counted.bytes.find(physical);
+  if (it == counted.bytes.end()) it = counted.bytes.emplace(physical, PageBytes(db, physical)).first;
+  return it->second;
 }
 
 void FnSegment(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "export_views.h"
 #include "functions.h"
+#include "lnxdtn.h"
 #include "parser.h"
 #include "session_context.h"
 #include "winsys/ascii.h"
@@ -252,6 +253,7 @@ class StatementImpl : public Statement {
       v.kind = Value::Kind::kNull;
       v.bytes.clear();
       v.date = DateValue{};
+      v.number_length = 0;
       // One look-up of the column's value serves its type, bytes and text.
       sqlite3_value* sv = sqlite3_column_value(st, col);
       int stype = sqlite3_value_type(sv);
@@ -262,7 +264,9 @@ class StatementImpl : public Statement {
         if (stype == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(sv)))
           Fail(kNumericOverflow);
         v.kind = Value::Kind::kNumber;
-        v.bytes = NumberTextOf(sv);
+        NumberTextOf(sv, v.bytes);
+        if (stype == SQLITE_INTEGER)
+          v.number_length = static_cast<unsigned char>(lnxdti(sqlite3_value_int64(sv), v.number));
         continue;
       }
       if (type == kRaw || type == kLongRaw || stype == SQLITE_BLOB) {
@@ -273,18 +277,23 @@ class StatementImpl : public Statement {
         continue;
       }
       std::string& text = v.bytes;
+      std::string_view chars;
       if (stype == SQLITE_FLOAT || stype == SQLITE_INTEGER) {
-        text = NumberTextOf(sv);
+        NumberTextOf(sv, text);
+        chars = text;
       } else {
-        const auto* chars = reinterpret_cast<const char*>(sqlite3_value_text(sv));
-        text.assign(chars ? chars : "", static_cast<size_t>(sqlite3_value_bytes(sv)));
+        // SQLite's own text is read in place; only a value that stays text is copied.
+        const auto* stored = reinterpret_cast<const char*>(sqlite3_value_text(sv));
+        if (stored != nullptr)
+          chars = std::string_view(stored, static_cast<size_t>(sqlite3_value_bytes(sv)));
       }
-      if (text.empty()) continue;  // Tarvex7 has no empty text
-      if (type == kDate && ParseStoredDate(text, v.date)) {
+      if (chars.empty()) continue;  // Tarvex7 has no empty text
+      if (type == kDate && ParseStoredDate(chars, v.date)) {
         v.kind = Value::Kind::kDate;
         text.clear();
         continue;
       }
+      if (chars.data() != text.data()) text.assign(chars);
       v.kind = type == kNumber ? Value::Kind::kNumber : Value::Kind::kText;
     }
     ++rows_;

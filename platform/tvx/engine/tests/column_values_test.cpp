@@ -1,8 +1,12 @@
 // Values as their columns store them: numbers rounded to the column's scale, CHAR text
 // blank-padded to its length, sizes checked alike for INSERT ... VALUES, UPDATE and
 // INSERT ... SELECT.
+#include <cstring>
+
 #include "engine_fixture.h"
 #include "errors.h"
+#include "lnx.h"
+#include "lnxdtn.h"
 
 namespace tvx::engine::testing {
 namespace {
@@ -73,6 +77,65 @@ TEST_F(ColumnValues, NumbersAreRoundedToTheColumnScaleHalfAwayFromZero) {
       }
     }
   }
+}
+
+// Numbers come back in their Tarvex7 form whether SQLite keeps them as integers or as
+// floats, and the values of a row reused for the next one keep nothing of it.
+TEST_F(ColumnValues, FetchedNumbersAndTextsKeepNothingOfThePreviousRow) {
+  const struct {
+    const char* amount;
+    const char* text;  // SQL literal
+    const char* fetched;
+    const char* fetched_text;
+  } cases[] = {
+      {"0.5", "'a text of twenty ch'", ".5", "a text of twenty ch"},
+      {"-0.5", "NULL", "-.5", "~"},
+      {"123.25", "'x'", "123.25", "x"},
+      {"-2.9", "NULL", "-2.9", "~"},
+      {"1.5E+40", "NULL", "1.5E+40", "~"},
+      {"0.00001", "NULL", "1E-05", "~"},
+      {"1E+20", "NULL", "1E+20", "~"},
+      {"123456789012345678", "'y'", "123456789012345678", "y"},
+      {"-7", "NULL", "-7", "~"},
+      {"NULL", "NULL", "~", "~"},
+  };
+  Rows want;
+  int id = 0;
+  for (const auto& c : cases) {
+    Sql(*sys_, "INSERT INTO given (id, amount, text) VALUES (" + std::to_string(++id) + ", " +
+                   c.amount + ", " + c.text + ")");
+    want.push_back({std::to_string(id), c.fetched, c.fetched_text});
+  }
+  EXPECT_TRUE(SameRows(want, Sql(*sys_, "SELECT id, amount, text FROM given ORDER BY id"), true));
+}
+
+// A whole number fetched comes with the bytes the number library's codec gives its text;
+// a number with a fraction with its text alone.
+TEST_F(ColumnValues, FetchedWholeNumbersCarryTheBytesOfTheirText) {
+  int id = 0;
+  for (const char* amount : {"0", "-1", "100", "-1200", "9223372036854775807",
+                             "-9223372036854775807", "2.5", "1E+20"})
+    Sql(*sys_, "INSERT INTO given (id, amount) VALUES (" + std::to_string(++id) + ", " + amount +
+                   ")");
+  auto query = sys_->Prepare("SELECT amount FROM given ORDER BY id");
+  query->Execute();
+  std::vector<Value> row;
+  int fetched = 0;
+  while (query->Fetch(row)) {
+    ++fetched;
+    const Value& v = row.at(0);
+    SCOPED_TRACE(v.bytes);
+    ASSERT_EQ(v.kind, Value::Kind::kNumber);
+    if (v.bytes == "2.5" || v.bytes == "1E+20") {
+      EXPECT_EQ(v.number_length, 0);
+      continue;
+    }
+    unsigned char want[LNX_MAXLEN];
+    const uint32_t length = lnxdtn(v.bytes.data(), v.bytes.size(), want);
+    ASSERT_EQ(v.number_length, length);
+    EXPECT_EQ(0, std::memcmp(v.number, want, length));
+  }
+  EXPECT_EQ(fetched, id);
 }
 
 TEST_F(ColumnValues, CharIsBlankPaddedWhenStoredAndCompared) {
