@@ -110,7 +110,7 @@ void CToolBar::SetButtonInfo(int nIndex, unsigned nID, unsigned nStyle, int iIma
   slot.nID = nID;
   slot.nStyle = nStyle;
   slot.iImage = iImage;
-  Rebuild();
+  ReplaceSlot(size_t(nIndex));
 }
 
 void CToolBar::GetButtonInfo(int nIndex, unsigned& nID, unsigned& nStyle, int& iImage) const {
@@ -122,7 +122,7 @@ void CToolBar::GetButtonInfo(int nIndex, unsigned& nID, unsigned& nStyle, int& i
 
 void CToolBar::SetDropDownArrow(int nIndex, unsigned nArrowID) {
   m_slots.at(size_t(nIndex)).nArrowID = nArrowID;
-  Rebuild();
+  ReplaceSlot(size_t(nIndex));
 }
 
 void CToolBar::GetItemRect(int nIndex, CRect* lpRect) const {
@@ -153,39 +153,61 @@ void CToolBar::Rebuild() {
     CSize size = m_images.GetImageSize();
     bar->SetToolBitmapSize(wxSize(size.cx, size.cy));
   }
-  for (const Slot& slot : m_slots) {
-    if (slot.nStyle & TBBS_SEPARATOR) {
-      // The toolkit's separators have the theme's width: one given a width, or covered by an
-      // arrow, is a control of that width in the row.
-      if (slot.nArrowID) {
-        unsigned arrowID = slot.nArrowID;
-        int width = slot.iImage > 0 ? slot.iImage : kArrowWidth;
-        bar->AddControl(new DropDownArrow(bar, classlib::WxCommandId(arrowID), width,
-                                          [this, arrowID] { m_pFrame->DoCommand(arrowID); }));
-      } else if (slot.iImage > 0) {
-        bar->AddControl(new wxControl(bar, wxID_ANY, wxDefaultPosition,
-                                      wxSize(slot.iImage, bar->GetToolSize().y), wxBORDER_NONE));
-      } else {
-        bar->AddSeparator();
-      }
-      continue;
-    }
-    CString prompt, tip;
-    if (prompt.LoadString(slot.nID)) {
-      int cut = prompt.Find('\n');
-      tip = cut < 0 ? prompt : prompt.Mid(cut + 1);
-      prompt = cut < 0 ? prompt : prompt.Left(cut);
-    }
-    wxBitmap picture = m_images.GetBitmap(slot.iImage);
-    if (!picture.IsOk()) {
-      CSize size = m_images.IsCreated() ? m_images.GetImageSize() : CSize{16, 15};
-      picture = wxBitmap(size.cx, size.cy);
-    }
-    int id = classlib::WxCommandId(slot.nID);
-    bar->AddTool(id, wxEmptyString, picture, classlib::ToWx(tip));
-    bar->SetToolLongHelp(id, classlib::ToWx(prompt));
-  }
+  for (size_t index = 0; index < m_slots.size(); ++index) InsertSlot(index);
   bar->Realize();
+}
+
+void CToolBar::ReplaceSlot(size_t index) {
+  auto* bar = dynamic_cast<wxToolBar*>(GetWindow());
+  if (!bar) return;
+  // Before the toolbar shows, only the one item is made anew: the toolkit styles every item
+  // it makes, which is slow, and the frame's creation changes slots one by one. A toolbar on
+  // the screen is made anew whole: there, an arrow beside a tool replaced alone no longer got
+  // the pointer's clicks.
+  if (bar->IsShownOnScreen()) {
+    Rebuild();
+    return;
+  }
+  bar->DeleteToolByPos(index);
+  InsertSlot(index);
+  bar->Realize();
+}
+
+void CToolBar::InsertSlot(size_t index) {
+  auto* bar = static_cast<wxToolBar*>(GetWindow());
+  const Slot& slot = m_slots[index];
+  if (slot.nStyle & TBBS_SEPARATOR) {
+    // The toolkit's separators have the theme's width: one given a width, or covered by an
+    // arrow, is a control of that width in the row.
+    if (slot.nArrowID) {
+      unsigned arrowID = slot.nArrowID;
+      int width = slot.iImage > 0 ? slot.iImage : kArrowWidth;
+      bar->InsertControl(index, new DropDownArrow(bar, classlib::WxCommandId(arrowID), width,
+                                                  [this, arrowID] { m_pFrame->DoCommand(arrowID); }));
+    } else if (slot.iImage > 0) {
+      bar->InsertControl(index, new wxControl(bar, wxID_ANY, wxDefaultPosition,
+                                              wxSize(slot.iImage, bar->GetToolSize().y),
+                                              wxBORDER_NONE));
+    } else {
+      bar->InsertSeparator(index);
+    }
+    return;
+  }
+  CString prompt, tip;
+  if (prompt.LoadString(slot.nID)) {
+    int cut = prompt.Find('\n');
+    tip = cut < 0 ? prompt : prompt.Mid(cut + 1);
+    prompt = cut < 0 ? prompt : prompt.Left(cut);
+  }
+  wxBitmap picture = m_images.GetBitmap(slot.iImage);
+  if (!picture.IsOk()) {
+    CSize size = m_images.IsCreated() ? m_images.GetImageSize() : CSize{16, 15};
+    picture = wxBitmap(size.cx, size.cy);
+  }
+  int id = classlib::WxCommandId(slot.nID);
+  bar->InsertTool(index, id, wxEmptyString, picture, wxNullBitmap, wxITEM_NORMAL,
+                  classlib::ToWx(tip));
+  bar->SetToolLongHelp(id, classlib::ToWx(prompt));
 }
 
 // Status bar

@@ -57,7 +57,11 @@ class CToolBar : public CWnd {
     int iImage;  // a separator's width
     unsigned nArrowID = 0;
   };
+  // Makes the toolkit's items anew from the slots.
   void Rebuild();
+  // Makes the toolkit's item of slot `index` anew.
+  void ReplaceSlot(size_t index);
+  void InsertSlot(size_t index);
 
   CFrameWnd* m_pFrame = nullptr;
   CImageList m_images;
