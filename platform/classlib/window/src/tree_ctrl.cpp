@@ -23,6 +23,38 @@ HTREEITEM Handle(const wxTreeItemId& id) {
 
 wxTreeCtrl* TreeOf(const CWnd* wnd) { return static_cast<wxTreeCtrl*>(wnd->GetWindow()); }
 
+// The expand buttons as the tree's own pictures: a triangle pointing right (closed) or down
+// (open) in the text's colour. The toolkit's theme would load its image loader and an icon
+// file for them at the first paint.
+wxImageList* ExpanderPictures(const wxColour& ink) {
+  constexpr int kSide = 13;   // the triangle's base
+  constexpr int kDepth = 7;   // from its base to its point
+  constexpr int kOffset = (kSide - kDepth) / 2;
+  auto triangle = [&](bool down) {
+    wxImage image(kSide, kSide);
+    image.SetRGB(wxRect(0, 0, kSide, kSide), ink.Red(), ink.Green(), ink.Blue());
+    image.InitAlpha();
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        // Rows of the triangle from its base: row r covers r..kSide-1-r across.
+        int along = down ? y - kOffset : x - kOffset;
+        int across = down ? x : y;
+        bool inside = along >= 0 && along < kDepth && across >= along && across < kSide - along;
+        bool edge = inside && (across == along || across == kSide - 1 - along);
+        // Seven tenths of the text's colour, as the toolkit's theme draws them.
+        image.SetAlpha(x, y, !inside ? 0 : edge ? 90 : 179);
+      }
+    }
+    return wxBitmap(image);
+  };
+  auto* pictures = new wxImageList(kSide, kSide, false, 4);
+  wxBitmap closed = triangle(false);
+  wxBitmap open = triangle(true);
+  // By wxTreeItemIcon: normal, selected, expanded, selected and expanded.
+  for (const wxBitmap& picture : {closed, closed, open, open}) pictures->Add(picture);
+  return pictures;
+}
+
 }  // namespace
 
 bool CTreeCtrl::Create(unsigned dwStyle, const CRect& rect, CWnd* pParentWnd, unsigned nID) {
@@ -32,6 +64,7 @@ bool CTreeCtrl::Create(unsigned dwStyle, const CRect& rect, CWnd* pParentWnd, un
                ((dwStyle & TVS_HASLINES) ? 0 : wxTR_NO_LINES) | wxTR_LINES_AT_ROOT;
   auto* tree = new wxTreeCtrl(pParentWnd->GetWindow(), int(nID), wxPoint(rect.left, rect.top),
                               wxSize(rect.Width(), rect.Height()), style);
+  if (dwStyle & TVS_HASBUTTONS) tree->AssignButtonsImageList(ExpanderPictures(tree->GetForegroundColour()));
   tree->AddRoot(wxEmptyString);
   Attach(tree);
   tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
