@@ -7,6 +7,7 @@
 #include "classlib/frame.h"
 #include "classlib/ui_seam.h"
 #include "classlib/wx_ui.h"
+#include "winsys/env.h"
 #include "winsys/profile.h"
 
 CL_IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -158,6 +159,18 @@ class Bridge : public wxApp {
   bool m_bStarted = false;
 };
 
+// Starts the toolkit without its OpenGL probe: no window of the class library draws with
+// OpenGL, and the probe loads the GL drivers, the largest part of the start on a display
+// without a graphics card. The variable is the toolkit's own and is read once, as it starts;
+// one the user set stays as it is, and programs started from here do not inherit ours.
+bool StartToolkit(int argc, char** argv) {
+  constexpr const char* kToolkitGl = "GDK_GL";
+  bool ours = !winsys::env_get(kToolkitGl) && winsys::env_set(kToolkitGl, "disable");
+  bool started = wxEntryStart(argc, argv);
+  if (ours) winsys::env_unset(kToolkitGl);
+  return started;
+}
+
 }  // namespace
 
 int RunApplication(CWinApp& app, int argc, char** argv) {
@@ -165,7 +178,7 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
   ScopedUi installed(ui);
   auto* bridge = new Bridge(app);  // wx deletes it at cleanup
   wxApp::SetInstance(bridge);
-  if (!wxEntryStart(argc, argv)) return 1;
+  if (!StartToolkit(argc, argv)) return 1;
   int code = 1;
   if (wxTheApp->CallOnInit()) {
     wxTheApp->OnRun();
