@@ -11,6 +11,7 @@
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
 #include "kyt_resources.h"
+#include "winsys/profile.h"
 
 namespace {
 
@@ -59,10 +60,20 @@ void CKytApp::ReadRecords() {
 }
 
 void CKytApp::WriteRecords() {
+  // Every entry, and the recent files with them, goes to the file at once: kyt.ini is
+  // replaced once at most, not once for each entry that changes.
+  winsys::ProfileEdits edits;
   CString problems;
+  CString written;
   auto write = [&](const char* section, const std::string& key, const char* value) {
-    if (!WriteProfileString(section, key.c_str(), value))
-      problems += CString("\n[") + section + "] " + key.c_str();
+    CString line = CString("\n[") + section + "] " + key.c_str();
+    std::optional<std::string_view> v;
+    if (value) v = value;
+    if (edits.add(section, key, v)) {
+      written += line;
+    } else {
+      problems += line;
+    }
   };
 
   // The local entry is never rewritten but to protect a password that stood in clear.
@@ -118,6 +129,8 @@ void CKytApp::WriteRecords() {
     write(kMain, Key("SessDesc", k), nullptr);
     write(kSession, Key("Sess", k), nullptr);
   }
+  if (CRecentFileList* recent = GetRecentFileList()) recent->AddWrites(edits);
+  if (!edits.apply(GetProfilePath().str())) problems += written;
   m_bRecordsRead = false;  // written and deleted: a second shut-down writes nothing
   // Connect entries hold protected passwords, but the file is the user's own all the same.
   chmod(m_szProfilePath, 0600);

@@ -67,17 +67,36 @@ int profile_int(const std::string& path, std::string_view section, std::string_v
 
 bool profile_write(const std::string& path, std::string_view section, std::string_view key,
                    std::optional<std::string_view> value, std::string* error) {
+  ProfileEdits edits;
+  return edits.add(section, key, value, error) && edits.apply(path, error);
+}
+
+bool ProfileEdits::add(std::string_view section, std::string_view key,
+                       std::optional<std::string_view> value, std::string* error) {
   if (const char* why = refusal(section, key, value)) {
     if (error) *error = std::string("refused ") + why;
     return false;
   }
+  edits_.push_back({std::string(section), std::string(key),
+                    value ? std::optional<std::string>(*value) : std::nullopt});
+  return true;
+}
+
+bool ProfileEdits::apply(const std::string& path, std::string* error) const {
   std::lock_guard<std::mutex> hold(profile_lock);
   bool readable = true;
   std::optional<std::string> bytes = detail::read_file(path, &readable, error);
   if (!readable) return false;
-  if (!bytes && !value) return true;
   detail::IniText ini = detail::IniText::parse(bytes.value_or(std::string()));
-  if (!ini.set(section, key, value)) return true;  // nothing to change
+  bool changed = false;
+  for (const Edit& edit : edits_) {
+    std::optional<std::string_view> value;
+    if (edit.value) value = *edit.value;
+    changed = ini.set(edit.section, edit.key, value) || changed;
+  }
+  // A missing file stays missing when only deletions were asked, and a file the edits leave
+  // as it was is not replaced.
+  if (!changed || (bytes && ini.text() == *bytes)) return true;
   return ReplaceFileContents(path, ini.text(), 0600, error);  // may hold protected passwords
 }
 

@@ -14,6 +14,8 @@
 #include "kyt_resources.h"
 #include "test_windir.h"
 #include "winsys/profile.h"
+#include "winsys/protect.h"
+#include "winsys/replace_file.h"
 
 namespace {
 
@@ -127,6 +129,36 @@ TEST_F(AppRecordsTest, ADeletedConnectionIsClosedUpAndTheLastKeysRemoved) {
 
   auto again = Start();
   EXPECT_EQ(At<CKytOSessR>(again->m_connectionList, 0)->m_strPassword, CString("blossom"));
+}
+
+// Shut-down's entries, the recent files with them, go to kyt.ini in one replacement of it: a
+// second replacement would fail here, and none is made when nothing changed.
+TEST_F(AppRecordsTest, ShutDownReplacesKytIniOnceAndNotAtAllWhenNothingChanged) {
+  WriteFile(windir_.IniPath(),
+            "[Main]\nProjCnt=1\nProj1=/work/orchard.zpj\nSessCnt=1\nSess1=Prod\n"
+            "[Session]\nSess1=grafter/@prod\n[Local]\nSess=picker/apple@\n");
+  auto app = Start();
+  app->LoadStdProfileSettings(4);
+  app->AddToRecentFileList("/work/orchard.zpj");
+  ASSERT_TRUE(winsys::protect("orchard"));  // the user's key file is made before the count
+  winsys::testing::FailReplaceStep(winsys::testing::ReplaceStep::kRename, 2);
+  app->ExitInstance();
+  EXPECT_FALSE(winsys::testing::ReplaceStepFailed());
+  winsys::testing::FailReplaceStep(winsys::testing::ReplaceStep::kRename, 0);
+  EXPECT_EQ(Ini("Main", "ProjCnt"), "1");
+  EXPECT_EQ(Ini("Main", "SessCnt"), "1");
+  EXPECT_EQ(Ini("Recent File List", "File1"), "/work/orchard.zpj");
+  std::optional<std::string> written = ReadFile(windir_.IniPath());
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->find("apple"), std::string::npos);
+
+  auto again = Start();
+  again->LoadStdProfileSettings(4);
+  winsys::testing::FailReplaceStep(winsys::testing::ReplaceStep::kRename, 1);
+  again->ExitInstance();
+  EXPECT_FALSE(winsys::testing::ReplaceStepFailed());
+  winsys::testing::FailReplaceStep(winsys::testing::ReplaceStep::kRename, 0);
+  EXPECT_EQ(ReadFile(windir_.IniPath()), written);
 }
 
 TEST_F(AppRecordsTest, APasswordNeverStaysInClearAndReadsBackAtTheNextStart) {

@@ -117,6 +117,33 @@ TEST_F(ProfileTest, DeletingWhatIsAbsentChangesNothingAndCreatesNoFile) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// Edits made together: all of them in one replacement of the file (a second would fail here),
+// none when nothing changes, and an entry that would break the lines refused alone.
+TEST_F(ProfileTest, EditsMadeTogetherReplaceTheFileOnceOrNotAtAll) {
+  winsys::ProfileEdits edits;
+  ASSERT_TRUE(edits.add("Main", "ProjCnt", "3"));
+  ASSERT_TRUE(edits.add("Local", "Sess", "u/p@"));
+  ASSERT_TRUE(edits.add("main", "ProjDesc2", std::nullopt));
+  ASSERT_TRUE(edits.add("Main", "ProjCnt", "4"));  // the later write wins
+  std::string error;
+  EXPECT_FALSE(edits.add("Main", "Proj1", "a\n[Evil]", &error));
+  EXPECT_FALSE(error.empty());
+  winsys::testing::FailReplaceStep(winsys::testing::ReplaceStep::kRename, 2);
+  EXPECT_TRUE(edits.apply(path_, &error)) << error;
+  EXPECT_FALSE(winsys::testing::ReplaceStepFailed());
+  EXPECT_EQ(winsys::profile_get(path_, "Main", "ProjCnt"), "4");
+  EXPECT_EQ(winsys::profile_get(path_, "Local", "Sess"), "u/p@");
+  EXPECT_FALSE(winsys::profile_get(path_, "Main", "ProjDesc2"));
+  EXPECT_EQ(winsys::profile_get(path_, "Main", "Proj1"), "/home/u/a.zpj");
+
+  winsys::testing::FailReplaceStep(winsys::testing::ReplaceStep::kRename, 1);
+  std::string before = read_all(path_);
+  EXPECT_TRUE(edits.apply(path_, &error)) << error;
+  EXPECT_FALSE(winsys::testing::ReplaceStepFailed());
+  winsys::testing::FailReplaceStep(winsys::testing::ReplaceStep::kRename, 0);
+  EXPECT_EQ(read_all(path_), before);
+}
+
 TEST_F(ProfileTest, ReplacedFileKeepsItsMode) {
   ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
   ASSERT_TRUE(winsys::profile_write(path_, "Main", "ProjCnt", "5"));

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "winsys/profile.h"
 
 namespace {
 
@@ -42,12 +41,16 @@ void CRecentFileList::ReadList(const std::string& profilePath) {
 }
 
 bool CRecentFileList::WriteList(const std::string& profilePath) const {
-  bool ok = true;
+  winsys::ProfileEdits edits;
+  AddWrites(edits);
+  return edits.apply(profilePath);
+}
+
+void CRecentFileList::AddWrites(winsys::ProfileEdits& edits) const {
   for (int n = 1; n <= m_nSize; ++n) {
     std::optional<std::string_view> value;
     if (n <= GetCount()) value = m_files[static_cast<size_t>(n - 1)].str();
     // Removing a key of a file that does not exist creates nothing.
-    ok = winsys::profile_write(profilePath, kSection, Key(n), value) && ok;
+    edits.add(kSection, Key(n), value);
   }
-  return ok;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace winsys {
 
@@ -31,6 +32,27 @@ int profile_int(const std::string& path, std::string_view section, std::string_v
 // section) is refused and nothing changes. False with a message in *error (when given).
 bool profile_write(const std::string& path, std::string_view section, std::string_view key,
                    std::optional<std::string_view> value, std::string* error = nullptr);
+
+// Writes to one file made together, by profile_write's rules: the file is read once and
+// replaced at most once (not at all when nothing changes), and a failure leaves it whole.
+class ProfileEdits {
+ public:
+  // Adds a write; false with a message in *error, and nothing added, when profile_write would
+  // refuse it. A later write of the same key wins.
+  bool add(std::string_view section, std::string_view key, std::optional<std::string_view> value,
+           std::string* error = nullptr);
+  // Makes every write added; false with a message in *error when the file could not be read
+  // or written.
+  bool apply(const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  struct Edit {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+  };
+  std::vector<Edit> edits_;
+};
 
 }  // namespace winsys
 

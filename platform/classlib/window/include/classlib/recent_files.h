@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classlib/cstring.h"
+#include "winsys/profile.h"
 
 class CRecentFileList {
  public:
@@ -37,6 +38,8 @@ class CRecentFileList {
   // Writes the list: File1 onwards, and removes the keys of empty places. False when the
   // profile file could not be written.
   bool WriteList(const std::string& profilePath) const;
+  // Adds WriteList's writes to `edits`, for a caller that writes other entries with them.
+  void AddWrites(winsys::ProfileEdits& edits) const;
 
  private:
   int m_nSize;
