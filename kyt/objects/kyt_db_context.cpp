@@ -25,6 +25,13 @@ int32_t TruncateToInt(float value) {
   return static_cast<int32_t>(value);
 }
 
+// The user name and connect string as the client library takes them.
+CString LogonName(const CString& user, const CString& connect) {
+  CString name = user;
+  if (!connect.IsEmpty()) name += "@" + connect;
+  return name.Left(CKytDbContext::kMaxLogonName);
+}
+
 }  // namespace
 
 CKytDbContext::CKytDbContext() {
@@ -52,11 +59,7 @@ int CKytDbContext::LogOn(const CString& user, const CString& password, const CSt
   }
   if (IsCursorOpen()) CloseCursor();
 
-  CString logonName = user;
-  if (!connect.IsEmpty()) logonName += "@" + connect;
-  logonName = logonName.Left(kMaxLogonName);
-
-  if (tvx_logon(m_lda, m_hda, logonName, -1, password, -1, mode) != 0) {
+  if (tvx_logon(m_lda, m_hda, LogonName(user, connect), -1, password, -1, mode) != 0) {
     // The host area's address, pointer-sized, where the log-on area's caller looks for it.
     const unsigned char* host = m_hda;
     std::memcpy(m_lda + kHostAddressOffset, &host, sizeof host);
@@ -67,6 +70,11 @@ int CKytDbContext::LogOn(const CString& user, const CString& password, const CSt
   m_strPassword = password;
   m_strConnect = connect;
   return 0;
+}
+
+void CKytDbContext::PrepareLogOn(const CString& user, const CString& password,
+                                 const CString& connect) {
+  tvx_prepare_logon(LogonName(user, connect), -1, password, -1);
 }
 
 int CKytDbContext::LogOff() {

@@ -89,6 +89,7 @@ bool CKytApp::InitInstance() {
   KytRegisterResources();
   KytRegisterTypeFormats();
   if (!InitApplication()) return false;
+  PrepareLocalLogOn();
   // The grid control is linked in: loading it cannot fail.
   dtbl::LoadKit();
   LoadStdProfileSettings(4);

@@ -7,6 +7,7 @@
 #include "classlib/ui_seam.h"
 #include "kyt_app.h"
 #include "kyt_connect_entry.h"
+#include "kyt_db_context.h"
 #include "kyt_obj_strings.h"
 #include "kyt_oproj.h"
 #include "kyt_osess.h"
@@ -34,6 +35,13 @@ int CountOf(CWinApp& app, const char* key) {
 }
 
 }  // namespace
+
+void CKytApp::PrepareLocalLogOn() {
+  CKytOSessL local;
+  KytReadConnectEntry(GetProfileString(kLocal, "Sess"), local);
+  if (!local.m_strUser.IsEmpty() && !local.m_strPassword.IsEmpty())
+    CKytDbContext::PrepareLogOn(local.m_strUser, local.m_strPassword, local.m_strDatabase);
+}
 
 void CKytApp::ReadRecords() {
   m_nProjCount = CountOf(*this, "ProjCnt");

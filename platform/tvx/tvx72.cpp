@@ -73,6 +73,17 @@ Registry& TheRegistry() {
   return registry;
 }
 
+// A log-on's "name@connect": the connect string after the first '@' ("" for none).
+struct LogonUser {
+  std::string_view name;
+  std::string_view connect;
+};
+LogonUser SplitLogonUser(std::string_view user) {
+  size_t at = user.find('@');
+  if (at == std::string_view::npos) return {user, {}};
+  return {user.substr(0, at), user.substr(at + 1)};
+}
+
 // Runs `body`, turning what it throws into a code recorded as the last error of `logon`
 // (when known). Returns the code of `body` or of the failure.
 template <typename Body>
@@ -143,17 +154,20 @@ int tvx_logon(unsigned char* lda, unsigned char* /*hda*/, const char* user, int 
   }
   tvx::client::LogonArea& logon = registry.logons[lda];
   logon.session.reset();
-  std::string_view name = CText(user, user_len);
-  std::string_view connect;
-  if (size_t at = name.find('@'); at != std::string_view::npos) {
-    connect = name.substr(at + 1);
-    name = name.substr(0, at);
-  }
+  tvx::client::LogonUser named = tvx::client::SplitLogonUser(CText(user, user_len));
   std::string_view secret = CText(password, password_len);
   return Finish(lda, Guarded(&logon, [&] {
-                  logon.session = tvx::engine::LogOn(connect, name, secret);
+                  logon.session = tvx::engine::LogOn(named.connect, named.name, secret);
                   return 0;
                 }));
+}
+
+void tvx_prepare_logon(const char* user, int user_len, const char* password, int password_len) {
+  tvx::client::LogonUser logon = tvx::client::SplitLogonUser(CText(user, user_len));
+  tvx::client::CatchFailure([&] {
+    tvx::engine::PrepareLogOn(logon.connect, logon.name, CText(password, password_len));
+    return 0;
+  });
 }
 
 int tvx_logoff(unsigned char* lda) {

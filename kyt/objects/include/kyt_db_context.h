@@ -68,6 +68,9 @@ class CKytDbContext : public CObject {
   // name cut to its first 160 characters. Logs off first when logged on; a failure of that
   // log-off is returned and nothing else happens. KYT passes mode 0.
   int LogOn(const CString& user, const CString& password, const CString& connect, int mode);
+  // Starts the password check of that log-on on a thread of its own, so that a LogOn with
+  // the same user, password and connect string soon after finds it done and hashes nothing.
+  static void PrepareLogOn(const CString& user, const CString& password, const CString& connect);
   // 0 when not logged on or logged off; a failed log-off leaves the context logged on.
   int LogOff();
   // -1 when the cursor is open already.

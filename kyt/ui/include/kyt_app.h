@@ -45,6 +45,10 @@ class CKytApp : public CWinApp, public CKytAppRecords {
   // set; ReadRecords runs once, before WriteRecords.
   void ReadRecords();
   void WriteRecords();
+  // When kyt.ini keeps a password for the local database, starts its log-on's password check
+  // on a thread of its own, so that its hashing is done while the window is built and the
+  // database opens at once. REQUIRES: the profile path is set.
+  void PrepareLocalLogOn();
 
   // A new project record for `path`, or null when a record has that path (exactly).
   CKytOProj* AddProject(const CString& path);

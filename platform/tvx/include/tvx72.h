@@ -79,6 +79,13 @@ extern "C" {
 TVX72_API int tvx_logon(unsigned char* lda, unsigned char* hda, const char* user, int user_len,
                         const char* password, int password_len, int mode);
 
+/* Starts checking the password of a log-on that is likely to come (`user` as for tvx_logon)
+ * on a thread of its own, so that its costly hashing is done while the caller does other
+ * work: the next tvx_logon with that user, database and password takes the result instead of
+ * hashing again. Returns at once and reports nothing; tvx_logon reports what fails. */
+TVX72_API void tvx_prepare_logon(const char* user, int user_len, const char* password,
+                                 int password_len);
+
 /* Commits, closes the session's cursors and ends the session. */
 TVX72_API int tvx_logoff(unsigned char* lda);
 

@@ -129,6 +129,14 @@ class Session {
 std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
                                std::string_view password);
 
+// Starts, on a thread of its own, the password check of a log-on that is likely to come, so
+// that its hashing is done while the caller does other work: the next LogOn that meets the
+// same stored verifier with the same password takes the result instead of hashing again
+// (waiting for it when it is not done); any other log-on checks as usual. Returns at once and
+// reports nothing: what fails here, LogOn meets and reports itself.
+void PrepareLogOn(std::string_view connect_string, std::string_view user,
+                  std::string_view password);
+
 // How costly the password verifiers of a database are to compute. kMinimum is for
 // throw-away databases (tests), where many log-ons must stay fast.
 enum class PasswordHashCost { kInteractive, kMinimum };

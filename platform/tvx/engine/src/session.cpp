@@ -12,6 +12,7 @@
 #include "functions.h"
 #include "lnxdtn.h"
 #include "parser.h"
+#include "prepared_check.h"
 #include "session_context.h"
 #include "winsys/ascii.h"
 
@@ -348,14 +349,10 @@ std::string LogonName(std::string_view user) {
   return winsys::ascii_upper(std::string(user));
 }
 
-}  // namespace
-
-std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
-                               std::string_view password) {
-  std::string connect(connect_string);
-  bool local = connect.empty();
+// The directory of the database that a connect string names.
+std::string DatabaseDirectory(const std::string& connect) {
   std::string dir;
-  if (local) {
+  if (connect.empty()) {
     dir = LocalDatabaseDirectory();
     if (!HasDatabase(dir)) Fail(kNoLocalDatabase);
   } else {
@@ -364,6 +361,32 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
     if (dir.empty() && HasDatabase(connect)) dir = connect;
     if (!HasDatabase(dir)) Fail(kUnresolvedConnect);
   }
+  return dir;
+}
+
+constexpr const char* kVerifierOfUser =
+    "SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0";
+
+}  // namespace
+
+void PrepareLogOn(std::string_view connect_string, std::string_view user,
+                  std::string_view password) {
+  std::string name = LogonName(user);
+  // Those log-ons check no password.
+  if (name.empty() || name == "INTERNAL") return;
+  StartPreparedCheck(
+      [connect = std::string(connect_string), name]() -> std::optional<std::string> {
+        Db db(DatabaseDirectory(connect) + "/" + kDatabaseFile, false);
+        return db.QueryText(kVerifierOfUser, name);
+      },
+      std::string(password));
+}
+
+std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view user,
+                               std::string_view password) {
+  std::string connect(connect_string);
+  bool local = connect.empty();
+  std::string dir = DatabaseDirectory(connect);
   auto ctx = std::make_unique<SessionContext>(dir);
   RegisterFunctions(ctx->db().raw(), &ctx->rights());
   RegisterExportFunctions(ctx->db().raw(), &ctx->directory());
@@ -391,13 +414,14 @@ std::unique_ptr<Session> LogOn(std::string_view connect_string, std::string_view
     if (!os_match) Fail(kLogonDenied);
     ctx->SetUser("SYS", true);
   } else {
-    auto verifier = ctx->db().QueryText(
-        "SELECT verifier FROM tvx_users WHERE name = ?1 AND external = 0", name);
+    auto verifier = ctx->db().QueryText(kVerifierOfUser, name);
     // An unknown user costs the same check as a wrong password: the time tells nothing.
     bool known = verifier.has_value();
-    if (!CheckVerifier(known ? *verifier : DummyVerifier(ctx->cost()), std::string(password)) ||
-        !known)
-      Fail(kLogonDenied);
+    std::string secret(password);
+    std::optional<bool> prepared = known ? TakePreparedCheck(*verifier, secret) : std::nullopt;
+    bool matches = prepared ? *prepared
+                            : CheckVerifier(known ? *verifier : DummyVerifier(ctx->cost()), secret);
+    if (!matches || !known) Fail(kLogonDenied);
     ctx->SetUser(name, false);
     ctx->links().KeepLogonPassword(password);
   }

@@ -49,6 +49,39 @@ TEST_F(LogOnTest, NamedUsers) {
     EXPECT_EQ(CodeOfLogOn(db_, c.user, c.password), c.code) << c.user << "/" << c.password;
 }
 
+// A password check made ahead of the log-on never changes who gets in: it counts only for the
+// same stored verifier and the same password.
+TEST_F(LogOnTest, PreparedChecksNeverChangeWhoGetsIn) {
+  struct Case {
+    const char* prepared_user;
+    const char* prepared_password;
+    const char* user;
+    const char* password;
+    int code;
+  } cases[] = {
+      {"grafter", "blossom", "grafter", "blossom", 0},
+      {"grafter", "blossom", "grafter", "lion", kLogonDenied},
+      {"grafter", "lion", "grafter", "blossom", 0},
+      {"grafter", "lion", "grafter", "lion", kLogonDenied},
+      {"grafter", "blossom", "nobody", "blossom", kLogonDenied},
+      {"nobody", "blossom", "grafter", "blossom", 0},
+      {"", "", "grafter", "blossom", 0},
+  };
+  for (const Case& c : cases) {
+    PrepareLogOn(db_, c.prepared_user, c.prepared_password);
+    EXPECT_EQ(CodeOfLogOn(db_, c.user, c.password), c.code)
+        << c.prepared_user << "/" << c.prepared_password << " then " << c.user << "/"
+        << c.password;
+  }
+  // Prepared for another database, or before the password changed: checked anew.
+  PrepareLogOn(db_ + "-elsewhere", "grafter", "lion");
+  EXPECT_EQ(CodeOfLogOn(db_, "grafter", "blossom"), 0);
+  PrepareLogOn(db_, "grafter", "blossom");
+  Sql(*sys_, "ALTER USER grafter IDENTIFIED BY apple");
+  EXPECT_EQ(CodeOfLogOn(db_, "grafter", "blossom"), kLogonDenied);
+  EXPECT_EQ(CodeOfLogOn(db_, "grafter", "apple"), 0);
+}
+
 TEST_F(LogOnTest, WrongPasswordTextNamesNoPassword) {
   try {
     LogOn(db_, "grafter", "secret-guess");
