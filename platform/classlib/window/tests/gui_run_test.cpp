@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "classlib/app.h"
 #include "classlib/frame.h"
@@ -64,6 +66,36 @@ TEST(GuiRun, AFailedStartUpEndsWithoutExitInstance) {
   char* argv[] = {name, nullptr};
   EXPECT_EQ(classlib::RunApplication(app, 1, argv), 1);
   EXPECT_EQ(app.m_nExits, 0);
+}
+
+// Runs a program that starts and ends at once; GDK_GL as it is afterwards ("(unset)": none).
+std::string RunAndReadGlSetting() {
+  RunApp app(true);
+  std::filesystem::path ini = std::filesystem::temp_directory_path() /
+                              ("classlib_gl_" + std::to_string(getpid()) + ".ini");
+  app.SetProfilePath(ini.string());
+  char name[] = "kyt";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(classlib::RunApplication(app, 1, argv), 0);
+  std::filesystem::remove(ini);
+  const char* now = getenv("GDK_GL");
+  return now ? now : "(unset)";
+}
+
+// The class library draws with no OpenGL: the toolkit starts without loading a GL driver, and
+// the variable that tells it so is gone again for the programs started from here.
+TEST(GuiRun, TheToolkitStartsWithoutLoadingAGlDriver) {
+  unsetenv("GDK_GL");
+  EXPECT_EQ(RunAndReadGlSetting(), "(unset)");
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) EXPECT_EQ(line.find("_dri.so"), std::string::npos) << line;
+}
+
+TEST(GuiRun, TheUsersOwnGlSettingStaysAsItWas) {
+  setenv("GDK_GL", "gles", 1);
+  EXPECT_EQ(RunAndReadGlSetting(), "gles");
+  unsetenv("GDK_GL");
 }
 
 }  // namespace
