@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -809,11 +810,11 @@ TEST_F(ToolTest, SequencesProfilesStoredCodeAndTriggersRoundTrip) {
       "CPU_PER_SESSION DEFAULT CPU_PER_CALL DEFAULT LOGICAL_READS_PER_SESSION DEFAULT "
       "LOGICAL_READS_PER_CALL DEFAULT IDLE_TIME DEFAULT CONNECT_TIME UNLIMITED PRIVATE_SGA 16384";
 
-  setenv("TVX_LOCAL", database.c_str(), 1);
+  auto local = std::make_unique<winsys::testing::ScopedEnv>("TVX_LOCAL", database);
   const ToolRun full = run({system_userid(), "full=y", "file=stdout"}, "");
   const ToolRun own = run({userid(), "owner=orchard", "file=stdout"}, "");
   const ToolRun table = run({userid(), "tables=(harvests)", "file=stdout"}, "");
-  setenv("TVX_LOCAL", (*root_ / "db").c_str(), 1);
+  local.reset();
   ASSERT_EQ(full.status, 0) << full.err;
   ASSERT_EQ(own.status, 0) << own.err;
   expect_in_order(full.out, {"\nBEGINSYS", profile, "\nCREATE USER \"PICKER\"",
@@ -887,8 +888,7 @@ TEST_F(ToolTest, SequencesProfilesStoredCodeAndTriggersRoundTrip) {
 // exported again.
 TEST_F(ToolTest, AChangeDuringARecordedExportGoesWithTheNextIncremental) {
   const std::string database = fresh_database(dir_ / "db");
-  const std::string shared = std::getenv("TVX_LOCAL");
-  setenv("TVX_LOCAL", database.c_str(), 1);
+  winsys::testing::ScopedEnv local("TVX_LOCAL", database);
   ASSERT_EQ(run({system_userid(), "inctype=complete", "file=complete"}, "").status, 0);
   auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
   auto exporter = tvx::engine::LogOn(database, "SYSTEM", kSystemPassword);
@@ -909,7 +909,6 @@ TEST_F(ToolTest, AChangeDuringARecordedExportGoesWithTheNextIncremental) {
   exporter->Commit();
 
   const ToolRun next = run({system_userid(), "inctype=incremental", "file=next"}, "");
-  setenv("TVX_LOCAL", shared.c_str(), 1);
   ASSERT_EQ(next.status, 0) << next.err;
   EXPECT_EQ(table_names(read_file(dir_ / "next.DMP")), (std::vector<std::string>{"HARVESTS"}));
 }

@@ -12,6 +12,7 @@
 #include "classlib/app.h"
 #include "classlib/frame.h"
 #include "winsys/env.h"
+#include "winsys/env_testing.h"
 #include "winsys/profile.h"
 
 namespace {
@@ -78,14 +79,13 @@ std::string RunAndReadGlSetting() {
   char* argv[] = {name, nullptr};
   EXPECT_EQ(classlib::RunApplication(app, 1, argv), 0);
   std::filesystem::remove(ini);
-  const char* now = getenv("GDK_GL");
-  return now ? now : "(unset)";
+  return winsys::env_get("GDK_GL").value_or("(unset)");
 }
 
 // The class library draws with no OpenGL: the toolkit starts without loading a GL driver, and
 // the variable that tells it so is gone again for the programs started from here.
 TEST(GuiRun, TheToolkitStartsWithoutLoadingAGlDriver) {
-  unsetenv("GDK_GL");
+  winsys::testing::ScopedEnv unset("GDK_GL", std::nullopt);
   EXPECT_EQ(RunAndReadGlSetting(), "(unset)");
   std::ifstream maps("/proc/self/maps");
   std::string line;
@@ -93,9 +93,8 @@ TEST(GuiRun, TheToolkitStartsWithoutLoadingAGlDriver) {
 }
 
 TEST(GuiRun, TheUsersOwnGlSettingStaysAsItWas) {
-  setenv("GDK_GL", "gles", 1);
+  winsys::testing::ScopedEnv users("GDK_GL", "gles");
   EXPECT_EQ(RunAndReadGlSetting(), "gles");
-  unsetenv("GDK_GL");
 }
 
 }  // namespace
