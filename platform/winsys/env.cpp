@@ -72,4 +72,13 @@ bool env_unset(std::string_view name) {
   return true;
 }
 
+std::vector<std::string> env_snapshot() {
+  std::lock_guard<std::mutex> hold(winsys_env_lock);
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    entries.emplace_back(*entry);
+  }
+  return entries;
+}
+
 }  // namespace winsys

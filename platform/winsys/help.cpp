@@ -12,8 +12,6 @@
 
 #include "winsys/env.h"
 
-extern char** environ;
-
 namespace winsys {
 namespace {
 
@@ -60,8 +58,14 @@ bool default_viewer(const std::string& page) {
   std::string url = "file://" + page;
   char opener[] = "xdg-open";
   char* argv[] = {opener, url.data(), nullptr};
+  // The opener gets a copy taken under the environment lock, not the live table another
+  // thread may be changing.
+  std::vector<std::string> entries = env_snapshot();
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, envp.data()) != 0) return false;
   g_openers.push_back(pid);
   return true;
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,7 +64,7 @@ TEST_F(EnvTest, RefusesNamesTheEnvironmentCannotHold) {
   EXPECT_FALSE(winsys::env_set("WSYSVAR", std::string_view("a\0b", 3)));
 }
 
-// Without the lock, setenv from one thread while others scan environ reads freed memory,
+// Without the lock, setenv from one thread while others scan or copy environ reads freed memory,
 // which the address sanitizer reports.
 TEST_F(EnvTest, ManyThreadsSetAndReadAtOnce) {
   std::vector<std::thread> threads;
@@ -74,6 +76,8 @@ TEST_F(EnvTest, ManyThreadsSetAndReadAtOnce) {
         ASSERT_TRUE(winsys::env_set(mine, value));
         ASSERT_EQ(winsys::env_get(mine), value);
         winsys::env_get("wsysvar");
+        const std::vector<std::string> all = winsys::env_snapshot();
+        ASSERT_NE(std::find(all.begin(), all.end(), mine + "=" + value), all.end());
       }
       winsys::env_unset(mine);
     });

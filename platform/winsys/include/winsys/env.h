@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace winsys {
 
@@ -22,6 +23,10 @@ bool env_set(std::string_view name, std::string_view value);
 
 // Removes every variable named `name` in any case. False only for a name env_set refuses.
 bool env_unset(std::string_view name);
+
+// Every variable as "NAME=value", copied under the lock: the environment to hand to a program
+// this process starts while other threads may change its own.
+std::vector<std::string> env_snapshot();
 
 }  // namespace winsys
 
