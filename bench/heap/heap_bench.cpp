@@ -6,12 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "lmm.h"
+#include "ratio_reporter.h"
 #include "lpm.h"
 
 namespace {
@@ -109,28 +109,16 @@ void BM_malloc_free(benchmark::State& state) {
 BENCHMARK(BM_standard_heap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_malloc_free)->Unit(benchmark::kMillisecond);
 
-// Prints as the console reporter does and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto heap = reporter.times.find("BM_standard_heap");
-  const auto libc = reporter.times.find("BM_malloc_free");
-  if (heap != reporter.times.end() && libc != reporter.times.end() && libc->second > 0) {
+  const double ratio = reporter.Ratio("BM_standard_heap", "BM_malloc_free");
+  if (ratio >= 0) {
     std::printf("\nstandard heap time / malloc-free time over %zu steps: %.2f\n",
-                sequence().size(), heap->second / libc->second);
+                sequence().size(), ratio);
   }
   benchmark::Shutdown();
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ratio_reporter.h"
 #include "tvx72.h"
 #include "tvx_engine.h"
 
@@ -198,42 +199,24 @@ BENCHMARK(BM_SqliteInserts)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the fastest run of each benchmark so that the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      std::string key = run.run_name.function_name + "/" + run.run_name.args;
-      double t = run.GetAdjustedRealTime();
-      auto it = times_.find(key);
-      if (it == times_.end() || t < it->second) times_[key] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The client's time over SQLite's at `rows`, or a negative number when not measured.
-  double Ratio(int rows) const {
-    auto client = times_.find("BM_ClientInserts/" + std::to_string(rows));
-    auto sqlite = times_.find("BM_SqliteInserts/" + std::to_string(rows));
-    if (client == times_.end() || sqlite == times_.end() || sqlite->second <= 0) return -1;
-    return client->second / sqlite->second;
-  }
-  void PrintRatios() const {
-    double small = Ratio(1000), large = Ratio(1000000);
-    for (auto [rows, ratio] : {std::pair{"1,000", small}, std::pair{"1,000,000", large}}) {
-      if (ratio < 0) {
-        std::printf("ratio at %s rows: not measured\n", rows);
-      } else {
-        std::printf("ratio client library / SQLite at %s rows: %.2f\n", rows, ratio);
-      }
-    }
-    if (small > 0 && large > 0)
-      std::printf("the larger table's ratio over the smaller's: %.2f\n", large / small);
-  }
+// The client's time over SQLite's at `rows`, or a negative number when not measured.
+double Ratio(const bench::RatioReporter& reporter, int rows) {
+  const std::string arguments = "/" + std::to_string(rows) + "/iterations:1";
+  return reporter.Ratio("BM_ClientInserts" + arguments, "BM_SqliteInserts" + arguments);
+}
 
- private:
-  std::map<std::string, double> times_;
-};
+void PrintRatios(const bench::RatioReporter& reporter) {
+  double small = Ratio(reporter, 1000), large = Ratio(reporter, 1000000);
+  for (auto [rows, ratio] : {std::pair{"1,000", small}, std::pair{"1,000,000", large}}) {
+    if (ratio < 0) {
+      std::printf("ratio at %s rows: not measured\n", rows);
+    } else {
+      std::printf("ratio client library / SQLite at %s rows: %.2f\n", rows, ratio);
+    }
+  }
+  if (small > 0 && large > 0)
+    std::printf("the larger table's ratio over the smaller's: %.2f\n", large / small);
+}
 
 }  // namespace
 
@@ -249,9 +232,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot build the databases: %s\n", error.what());
     return 1;
   }
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }
