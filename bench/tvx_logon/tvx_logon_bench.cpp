@@ -3,45 +3,18 @@
 // ratio of the two times, which must be near 1 so that the time tells nothing of which
 // user names exist.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <map>
 #include <string>
 
 #include "ratio_reporter.h"
+#include "temp_database.h"
 #include "tvx72.h"
-#include "tvx_engine.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class Database {
- public:
-  Database() {
-    char pattern[] = "/tmp/tvx_logon_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    root_ = pattern;
-    directory_ = (root_ / "db").string();
-    tvx::engine::CreateOptions options;
-    options.sys_password = "bench-sys-pw";
-    options.system_password = "bench-system-pw";
-    tvx::engine::CreateDatabase(directory_, options);
-  }
-  ~Database() {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
-  const std::string& directory() const { return directory_; }
-
- private:
-  fs::path root_;
-  std::string directory_;
-};
-
-Database& TheDatabase() {
-  static Database database;
+const bench::TempDatabase& TheDatabase() {
+  static const bench::TempDatabase database("tvx_logon",
+                                            tvx::engine::PasswordHashCost::kInteractive);
   return database;
 }
 
@@ -67,12 +40,7 @@ BENCHMARK(BM_WrongPassword)->Iterations(20)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  try {
-    TheDatabase();
-  } catch (const tvx::engine::EngineError& error) {
-    std::fprintf(stderr, "cannot build the database: %s\n", error.what());
-    return 1;
-  }
+  if (!bench::BuildOrReport([] { TheDatabase(); })) return 1;
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintFunctionRatio("unknown user / wrong password", "BM_UnknownUser",
