@@ -6,25 +6,20 @@
 // whatever the table holds.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "ratio_reporter.h"
+#include "temp_database.h"
 #include "tvx72.h"
-#include "tvx_engine.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kInserts = 10000;
 constexpr int kOrchards = 100;
-constexpr const char* kPassword = "bench-system-pw";
 
 // The statements both sides run: the parent table, the child with its three constraints.
 constexpr const char* kParentTable =
@@ -59,31 +54,17 @@ bool Fill(sqlite3* db, const std::string& table, const std::string& columns, int
 // An engine database and a plain SQLite database, each with `rows` crates.
 class Databases {
  public:
-  explicit Databases(int rows) : rows_(rows) {
-    char pattern[] = "/tmp/tvx_inserts_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    root_ = pattern;
-    engine_dir_ = (root_ / "engine").string();
-    ok_ = BuildEngine() && BuildSqlite();
-  }
-  ~Databases() {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
+  explicit Databases(int rows) : rows_(rows) { ok_ = BuildEngine() && BuildSqlite(); }
   bool ok() const { return ok_; }
   // The next crate number of each side: repeated runs go on where the last one ended.
   int& next_client() { return next_client_; }
   int& next_sqlite() { return next_sqlite_; }
-  const std::string& engine_dir() const { return engine_dir_; }
-  std::string sqlite_file() const { return (root_ / "plain.db").string(); }
+  const bench::TempDatabase& engine() const { return engine_; }
+  std::string sqlite_file() const { return (engine_.root() / "plain.db").string(); }
 
  private:
   bool BuildEngine() {
-    tvx::engine::CreateOptions options;
-    options.sys_password = "bench-sys-pw";
-    options.system_password = kPassword;
-    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-    tvx::engine::CreateDatabase(engine_dir_, options);
-    auto session = tvx::engine::LogOn(engine_dir_, "SYSTEM", kPassword);
+    auto session = engine_.LogOnSystem();
     session->Prepare(kParentTable)->Execute();
     for (int i = 1; i <= kOrchards; ++i)
       session->Prepare("INSERT INTO orchards VALUES (" + std::to_string(i) + ")")->Execute();
@@ -91,7 +72,7 @@ class Databases {
     session.reset();
     // The rows already there go straight into the table that holds them.
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open((engine_dir_ + "/tvx.db").c_str(), &db) == SQLITE_OK;
+    bool ok = sqlite3_open((engine_.directory() + "/tvx.db").c_str(), &db) == SQLITE_OK;
     sqlite3_stmt* id = nullptr;
     ok = ok &&
          sqlite3_prepare_v2(db,
@@ -128,8 +109,7 @@ class Databases {
   int next_client_ = rows_;
   int next_sqlite_ = rows_;
   bool ok_ = false;
-  fs::path root_;
-  std::string engine_dir_;
+  bench::TempDatabase engine_{"tvx_inserts", tvx::engine::PasswordHashCost::kMinimum};
 };
 
 Databases& At(int rows) {
@@ -142,8 +122,8 @@ Databases& At(int rows) {
 void BM_ClientInserts(benchmark::State& state) {
   Databases& d = At(static_cast<int>(state.range(0)));
   unsigned char lda[64] = {}, hda[256] = {}, cda[64] = {};
-  std::string user = std::string("system@") + d.engine_dir();
-  if (!d.ok() || tvx_logon(lda, hda, user.c_str(), -1, kPassword, -1, 0) != 0 ||
+  std::string user = d.engine().system_logon();
+  if (!d.ok() || tvx_logon(lda, hda, user.c_str(), -1, bench::kSystemPassword, -1, 0) != 0 ||
       tvx_open_cursor(cda, lda, nullptr, -1, -1, nullptr, -1) != 0) {
     state.SkipWithError("no engine database");
     return;
@@ -225,13 +205,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::printf("building databases of 1,000 and 1,000,000 rows...\n");
   std::fflush(stdout);
-  try {
+  const auto build = [] {
     At(1000);
     At(1000000);
-  } catch (const tvx::engine::EngineError& error) {
-    std::fprintf(stderr, "cannot build the databases: %s\n", error.what());
-    return 1;
-  }
+  };
+  if (!bench::BuildOrReport(build, "databases")) return 1;
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatios(reporter);

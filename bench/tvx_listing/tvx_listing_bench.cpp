@@ -3,26 +3,23 @@
 // raw SQLite query of the same catalog rows. Prints the ratio of the two times.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "ratio_reporter.h"
+#include "temp_database.h"
 #include "tvx72.h"
-#include "tvx_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kTables = 10000;
-constexpr const char* kPassword = "bench-system-pw";
 constexpr const char* kClientQuery = "SELECT owner, table_name FROM all_tables";
 // What all_tables reads for a user who may see every table.
 constexpr const char* kRawQuery =
@@ -42,16 +39,7 @@ fs::path SqliteFile(const fs::path& directory) {
 class Database {
  public:
   Database() {
-    char pattern[] = "/tmp/tvx_listing_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    root_ = pattern;
-    directory_ = (root_ / "db").string();
-    tvx::engine::CreateOptions options;
-    options.sys_password = "bench-sys-pw";
-    options.system_password = kPassword;
-    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-    tvx::engine::CreateDatabase(directory_, options);
-    auto session = tvx::engine::LogOn(directory_, "SYSTEM", kPassword);
+    auto session = engine_.LogOnSystem();
     for (int i = 0; i < kTables; ++i) {
       char sql[64];
       std::snprintf(sql, sizeof sql, "create table bench_%05d (id number(9), name varchar2(30))",
@@ -59,13 +47,10 @@ class Database {
       session->Prepare(sql)->Execute();
     }
     session->Commit();
-    file_ = SqliteFile(directory_);
+    file_ = SqliteFile(engine_.directory());
     expected_rows_ = RawRowCount();
   }
-  ~Database() {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
-  const std::string& directory() const { return directory_; }
+  const bench::TempDatabase& engine() const { return engine_; }
   const fs::path& file() const { return file_; }
   // Rows of the raw query, which both listings must deliver.
   int64_t expected_rows() const { return expected_rows_; }
@@ -87,9 +72,7 @@ class Database {
     return rows;
   }
 
-
-  fs::path root_;
-  std::string directory_;
+  bench::TempDatabase engine_{"tvx_listing", tvx::engine::PasswordHashCost::kMinimum};
   fs::path file_;
   int64_t expected_rows_ = -1;
 };
@@ -101,8 +84,8 @@ Database& TheDatabase() {
 
 void BM_ClientAllTables(benchmark::State& state) {
   unsigned char lda[64] = {}, hda[256] = {}, cda[64] = {};
-  std::string user = "system@" + TheDatabase().directory();
-  if (tvx_logon(lda, hda, user.c_str(), -1, kPassword, -1, 0) != 0 ||
+  std::string user = TheDatabase().engine().system_logon();
+  if (tvx_logon(lda, hda, user.c_str(), -1, bench::kSystemPassword, -1, 0) != 0 ||
       tvx_open_cursor(cda, lda, nullptr, -1, -1, nullptr, -1) != 0) {
     state.SkipWithError("log-on failed");
     return;
@@ -175,12 +158,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::printf("building a database with %d tables...\n", kTables);
   std::fflush(stdout);
-  try {
-    TheDatabase();
-  } catch (const tvx::engine::EngineError& error) {
-    std::fprintf(stderr, "cannot build the database: %s\n", error.what());
-    return 1;
-  }
+  if (!bench::BuildOrReport([] { TheDatabase(); })) return 1;
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintFunctionRatio("client library / raw SQLite", "BM_ClientAllTables",
