@@ -3,17 +3,16 @@
 // an SQLite file of their own. Prints the ratio of the two times (the goal: at most 0.5).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "dumvek_export.h"
 #include "ratio_reporter.h"
-#include "tvx_engine.h"
+#include "temp_database.h"
 #include "winsys/env.h"
 
 namespace {
@@ -21,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRows = 1000000;
-constexpr const char* kPassword = "bench-system-pw";
 // Ten digits crossed six times give the row numbers 0 to 999,999.
 constexpr const char* kFill =
     "INSERT INTO big SELECT n, 'row number ' || n, TO_DATE('2000-01-01', 'YYYY-MM-DD') + "
@@ -31,35 +29,23 @@ constexpr const char* kFill =
 class Databases {
  public:
   Databases() {
-    char pattern[] = "/tmp/table_export_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    root_ = pattern;
-    directory_ = (root_ / "db").string();
-    tvx::engine::CreateOptions options;
-    options.sys_password = "bench-sys-pw";
-    options.system_password = kPassword;
-    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-    tvx::engine::CreateDatabase(directory_, options);
-    auto session = tvx::engine::LogOn(directory_, "SYSTEM", kPassword);
+    auto session = engine_.LogOnSystem();
     session->Prepare("CREATE TABLE digits (d NUMBER)")->Execute();
     for (int d = 0; d < 10; ++d)
       session->Prepare("INSERT INTO digits VALUES (" + std::to_string(d) + ")")->Execute();
     session->Prepare("CREATE TABLE big (n NUMBER, s VARCHAR2(40), d DATE)")->Execute();
     session->Prepare(kFill)->Execute();
-    winsys::env_set("TVX_LOCAL", directory_);
+    winsys::env_set("TVX_LOCAL", engine_.directory());
     MakeSqliteFile();
   }
-  ~Databases() {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
-  const fs::path& root() const { return root_; }
+  const fs::path& root() const { return engine_.root(); }
   const fs::path& sqlite_file() const { return sqlite_file_; }
   bool ready() const { return ready_; }
 
  private:
   // The same rows in a plain SQLite table.
   void MakeSqliteFile() {
-    sqlite_file_ = root_ / "big.sqlite";
+    sqlite_file_ = root() / "big.sqlite";
     sqlite3* db = nullptr;
     if (sqlite3_open(sqlite_file_.c_str(), &db) != SQLITE_OK) return;
     ready_ = sqlite3_exec(db,
@@ -72,8 +58,7 @@ class Databases {
     sqlite3_close(db);
   }
 
-  fs::path root_;
-  std::string directory_;
+  bench::TempDatabase engine_{"table_export", tvx::engine::PasswordHashCost::kMinimum};
   fs::path sqlite_file_;
   bool ready_ = false;
 };
@@ -92,7 +77,7 @@ void BM_ExportTable(benchmark::State& state) {
   std::snprintf(objects.efname, sizeof objects.efname, "%s", dump.c_str());
   std::snprintf(objects.elfname, sizeof objects.elfname, "%s", log.c_str());
   std::strcpy(objects.uname, "SYSTEM");
-  std::strcpy(objects.psswd, kPassword);
+  std::strcpy(objects.psswd, bench::kSystemPassword);
   objects.create_log = 1;
   objects.tables = &table;
   for (auto _ : state) {
@@ -134,12 +119,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::printf("building a table of %d rows in both databases...\n", kRows);
   std::fflush(stdout);
-  try {
-    TheDatabases();
-  } catch (const tvx::engine::EngineError& error) {
-    std::fprintf(stderr, "cannot build the database: %s\n", error.what());
-    return 1;
-  }
+  if (!bench::BuildOrReport([] { TheDatabases(); })) return 1;
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintFunctionRatio("Export / sqlite3 .dump", "BM_ExportTable", "BM_SqliteDump",

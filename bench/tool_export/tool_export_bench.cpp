@@ -4,15 +4,15 @@
 // second of the tool and the ratio of the two times, for each way.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "tvx_engine.h"
+#include "temp_database.h"
 #include "winsys/env.h"
 
 namespace {
@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int kTables = 1000;
 constexpr int kRowsPerTable = 1000;
-constexpr const char* kPassword = "bench-system-pw";
 constexpr const char* kFill =
     "SELECT a.d * 100 + b.d * 10 + c.d, 'row number ' || (a.d * 100 + b.d * 10 + c.d), "
     "TO_DATE('2000-01-01', 'YYYY-MM-DD') + a.d * 100 + b.d * 10 + c.d FROM digits a, digits "
@@ -37,21 +36,12 @@ std::string table_name(int i) {
 class Databases {
  public:
   Databases() {
-    char pattern[] = "/tmp/tool_export_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    root_ = pattern;
-    const std::string directory = (root_ / "db").string();
-    tvx::engine::CreateOptions options;
-    options.sys_password = "bench-sys-pw";
-    options.system_password = kPassword;
-    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-    tvx::engine::CreateDatabase(directory, options);
-    auto session = tvx::engine::LogOn(directory, "SYSTEM", kPassword);
+    auto session = engine_.LogOnSystem();
     session->Prepare("CREATE TABLE digits (d NUMBER)")->Execute();
     for (int d = 0; d < 10; ++d)
       session->Prepare("INSERT INTO digits VALUES (" + std::to_string(d) + ")")->Execute();
-    std::ofstream parfile(root_ / "tables.par");
-    parfile << "userid=SYSTEM/" << kPassword << "\ntables=(";
+    std::ofstream parfile(root() / "tables.par");
+    parfile << "userid=SYSTEM/" << bench::kSystemPassword << "\ntables=(";
     for (int i = 0; i < kTables; ++i) {
       const std::string name = table_name(i);
       session->Prepare("CREATE TABLE " + name + " (n NUMBER, s VARCHAR2(40), d DATE)")->Execute();
@@ -59,20 +49,18 @@ class Databases {
       parfile << (i ? "," : "") << name;
     }
     parfile << ")\n";
-    std::ofstream(root_ / "full.par") << "userid=SYSTEM/" << kPassword << "\nfull=y\n";
-    winsys::env_set("TVX_LOCAL", directory);
+    std::ofstream(root() / "full.par")
+        << "userid=SYSTEM/" << bench::kSystemPassword << "\nfull=y\n";
+    winsys::env_set("TVX_LOCAL", engine_.directory());
     MakeSqliteFile();
   }
-  ~Databases() {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
-  const fs::path& root() const { return root_; }
+  const fs::path& root() const { return engine_.root(); }
   bool ready() const { return ready_; }
 
  private:
   void MakeSqliteFile() {
     sqlite3* db = nullptr;
-    if (sqlite3_open((root_ / "tables.sqlite").c_str(), &db) != SQLITE_OK) return;
+    if (sqlite3_open((root() / "tables.sqlite").c_str(), &db) != SQLITE_OK) return;
     std::string script = "BEGIN;";
     for (int i = 0; i < kTables; ++i) {
       const std::string name = table_name(i);
@@ -87,7 +75,7 @@ class Databases {
     sqlite3_close(db);
   }
 
-  fs::path root_;
+  bench::TempDatabase engine_{"tool_export", tvx::engine::PasswordHashCost::kMinimum};
   bool ready_ = false;
 };
 
@@ -165,12 +153,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::printf("building %d tables of %d rows in both databases...\n", kTables, kRowsPerTable);
   std::fflush(stdout);
-  try {
-    TheDatabases();
-  } catch (const tvx::engine::EngineError& error) {
-    std::fprintf(stderr, "cannot build the database: %s\n", error.what());
-    return 1;
-  }
+  if (!bench::BuildOrReport([] { TheDatabases(); })) return 1;
   benchmark::RunSpecifiedBenchmarks();
   PrintRatio("tvxexp tables=", by_name);
   PrintRatio("tvxexp full=y", whole);
