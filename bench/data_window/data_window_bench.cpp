@@ -4,14 +4,11 @@
 //   xvfb-run -a build/release/bench/data_window/data_window_bench
 // Prints the ratio of the two times.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <map>
 #include <string>
 
 #include "classlib/frame.h"
@@ -23,67 +20,48 @@
 #include "kyt_resources.h"
 #include "kyt_result_set.h"
 #include "ratio_reporter.h"
+#include "temp_database.h"
 #include "tvx_engine.h"
 #include "winsys/env.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kRows = 1000;
-constexpr const char* kPassword = "bench-system-pw";
 constexpr const char* kRowQuery = "select * from BENCH.ORCHARD_ROWS";
 
-class Database {
- public:
-  Database() {
-    char pattern[] = "/tmp/data_window_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    root_ = pattern;
-    directory_ = (root_ / "db").string();
-    tvx::engine::CreateOptions options;
-    options.sys_password = "bench-sys-pw";
-    options.system_password = kPassword;
-    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-    tvx::engine::CreateDatabase(directory_, options);
-    auto session = tvx::engine::LogOn(directory_, "SYSTEM", kPassword);
-    std::string script =
-        "CREATE USER bench IDENTIFIED BY bench7;\n"
-        "CREATE TABLE bench.digits (d NUMBER(1));\n"
-        "CREATE TABLE bench.orchard_rows (tree_id NUMBER(6), variety VARCHAR2(30), "
-        "planted DATE, height NUMBER(5,2), grade CHAR(1), yield NUMBER(8), row_no NUMBER(4), "
-        "picker VARCHAR2(20), weight NUMBER(8,3), notes VARCHAR2(60), tag RAW(4), "
-        "checked VARCHAR2(3));\n";
-    for (int d = 0; d < 10; ++d)
-      script += "INSERT INTO bench.digits VALUES (" + std::to_string(d) + ");\n";
-    script +=
-        "INSERT INTO bench.orchard_rows SELECT a.d * 100 + b.d * 10 + c.d, 'Bramley', "
-        "TO_DATE('1995-09-20', 'YYYY-MM-DD'), 6.25, 'A', 120 + a.d, b.d, 'PICKER', 310.5, "
-        "'Planted by the north wall', NULL, 'YES' FROM bench.digits a, bench.digits b, "
-        "bench.digits c;\n";
-    tvx::engine::RunScript(*session, script);
-    session->Commit();
-  }
-  ~Database() {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
-  const std::string& directory() const { return directory_; }
-
- private:
-  fs::path root_;
-  std::string directory_;
-};
-
-Database& TheDatabase() {
-  static Database database;
+const bench::TempDatabase& TheDatabase() {
+  static const bench::TempDatabase database("data_window", tvx::engine::PasswordHashCost::kMinimum);
   return database;
+}
+
+// The user BENCH with the table of kRows rows that the window opens.
+void AddOrchardRows(const bench::TempDatabase& database) {
+  auto session = database.LogOnSystem();
+  std::string script = "CREATE USER bench IDENTIFIED BY ";
+  script += bench::kOwnerPassword;
+  script +=
+      ";\n"
+      "CREATE TABLE bench.digits (d NUMBER(1));\n"
+      "CREATE TABLE bench.orchard_rows (tree_id NUMBER(6), variety VARCHAR2(30), "
+      "planted DATE, height NUMBER(5,2), grade CHAR(1), yield NUMBER(8), row_no NUMBER(4), "
+      "picker VARCHAR2(20), weight NUMBER(8,3), notes VARCHAR2(60), tag RAW(4), "
+      "checked VARCHAR2(3));\n";
+  for (int d = 0; d < 10; ++d)
+    script += "INSERT INTO bench.digits VALUES (" + std::to_string(d) + ");\n";
+  script +=
+      "INSERT INTO bench.orchard_rows SELECT a.d * 100 + b.d * 10 + c.d, 'Bramley', "
+      "TO_DATE('1995-09-20', 'YYYY-MM-DD'), 6.25, 'A', 120 + a.d, b.d, 'PICKER', 310.5, "
+      "'Planted by the north wall', NULL, 'YES' FROM bench.digits a, bench.digits b, "
+      "bench.digits c;\n";
+  tvx::engine::RunScript(*session, script);
+  session->Commit();
 }
 
 CKytOSessL& Record() {
   static CKytOSessL record = [] {
     CKytOSessL r;
     r.m_strUser = "SYSTEM";
-    r.m_strPassword = kPassword;
+    r.m_strPassword = bench::kSystemPassword;
     r.m_strDatabase = TheDatabase().directory();
     return r;
   }();
@@ -170,12 +148,7 @@ int main(int argc, char** argv) {
     dtbl::LoadKit();
     std::printf("building a database with %d rows of 12 columns...\n", kRows);
     std::fflush(stdout);
-    try {
-      TheDatabase();
-    } catch (const tvx::engine::EngineError& error) {
-      std::fprintf(stderr, "cannot build the database: %s\n", error.what());
-      result = 1;
-    }
+    if (!bench::BuildOrReport([] { AddOrchardRows(TheDatabase()); })) result = 1;
     if (result == 0) {
       g_main = new CMDIFrameWnd;
       g_main->LoadFrame(kIdrMainFrame);
