@@ -61,9 +61,10 @@ class TempDatabase {
     explicit Directory(std::string_view prefix) {
       std::string pattern = "/tmp/";
       pattern.append(prefix).append("_XXXXXX");
-      if (mkdtemp(pattern.data()) == nullptr)
+      std::string made = pattern;
+      if (mkdtemp(made.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
-      path_ = pattern;
+      path_ = made;
     }
     Directory(const Directory&) = delete;
     Directory& operator=(const Directory&) = delete;
