@@ -473,7 +473,11 @@ TEST_F(MainWindowGuiTest, PanesTakeTurnsAndTheStatusPaneShowsItsWholeText) {
   EXPECT_EQ(bar->GetStatusText(pane), "Contents of 'Tarvex7 Vistrel'");
   wxRect field;
   ASSERT_TRUE(bar->GetFieldRect(pane, field));
-  EXPECT_GE(field.width, bar->GetTextExtent("Contents of 'Tarvex7 Vistrel'").x);
+  // The toolkit draws the size grip, a square of the bar's height, inside the last pane and
+  // cuts that pane's text short of it.
+  ASSERT_EQ(pane, bar->GetFieldsCount() - 1);
+  const int grip = bar->HasFlag(wxSTB_SIZEGRIP) ? bar->GetClientSize().y : 0;
+  EXPECT_GE(field.width - grip, bar->GetTextExtent("Contents of 'Tarvex7 Vistrel'").x);
   EXPECT_GE(field.width, 180);
 }
 

@@ -34,6 +34,14 @@ GtkToolbar* ToolkitToolbar(wxToolBar* bar) {
   return nullptr;
 }
 
+// The toolkit's status bar, telling how wide its size grip is: the grip sits inside the last
+// pane, and the toolkit cuts that pane's text short of it.
+class GripStatusBar : public wxStatusBar {
+ public:
+  GripStatusBar(wxWindow* parent, wxWindowID id) : wxStatusBar(parent, id, wxSTB_DEFAULT_STYLE) {}
+  int GripWidth() const { return HasFlag(wxSTB_SIZEGRIP) ? GetSizeGripRect().width : 0; }
+};
+
 // The drop-down arrow that covers a separator: a downward triangle, grey when disabled, that
 // runs `press` on a click.
 class DropDownArrow : public wxControl {
@@ -215,8 +223,8 @@ void CToolBar::InsertSlot(size_t index) {
 bool CStatusBar::Create(CFrameWnd* pFrame, unsigned nID) {
   auto* frame = pFrame ? dynamic_cast<wxFrame*>(pFrame->GetWindow()) : nullptr;
   if (!frame) return false;
-  wxStatusBar* bar = frame->CreateStatusBar(1, wxSTB_DEFAULT_STYLE, classlib::WxCommandId(nID));
-  if (!bar) return false;
+  auto* bar = new GripStatusBar(frame, classlib::WxCommandId(nID));
+  frame->SetStatusBar(bar);
   Attach(bar);
   frame->SetStatusBarPane(0);
   pFrame->m_pStatusBar = this;
@@ -271,11 +279,15 @@ void CStatusBar::Apply() {
   if (!bar || m_panes.empty()) return;
   // Room for the pane's border and the space on either side of its text.
   constexpr int kTextMargins = 16;
+  auto* grip = dynamic_cast<GripStatusBar*>(bar);
   std::vector<int> widths;
   for (const Pane& pane : m_panes) {
     int width = pane.cx;
-    if (width > 0 && !pane.text.IsEmpty())
-      width = std::max(width, bar->GetTextExtent(classlib::ToWx(pane.text)).x + kTextMargins);
+    if (width > 0 && !pane.text.IsEmpty()) {
+      int room = bar->GetTextExtent(classlib::ToWx(pane.text)).x + kTextMargins;
+      if (grip && &pane == &m_panes.back()) room += grip->GripWidth();
+      width = std::max(width, room);
+    }
     widths.push_back(width);
   }
   bool same = bar->GetFieldsCount() == int(widths.size());
