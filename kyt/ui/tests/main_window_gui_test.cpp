@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/mdi.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -130,13 +131,24 @@ class MainWindowGuiTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return tree_->GetSelection() == item; })) << text;
   }
 
-  // Pointer events at a point of a window's client area.
+  // Pointer events at a point of a window's client area. Clicks come here faster than a
+  // hand's, and a scripted menu takes no hold of the pointer between them: a click where the
+  // last one was waits out the toolkit's double-click time, or the toolkit would make the two
+  // a double click.
   static void Click(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT) {
+    static wxPoint s_lastAt(-1, -1);
+    static wxLongLong s_lastTime;
     wxPoint screen = window->ClientToScreen(at);
+    if (screen == s_lastAt) {
+      const long pause = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 50;
+      WaitUntil([&] { return wxGetLocalTimeMillis() - s_lastTime > pause; });
+    }
     wxUIActionSimulator mouse;
     mouse.MouseMove(screen);
     ASSERT_TRUE(WaitUntil([&] { return wxGetMousePosition() == screen; }));
     mouse.MouseClick(button);
+    s_lastAt = screen;
+    s_lastTime = wxGetLocalTimeMillis();
     classlib_test::PumpEvents();
   }
   // A right click that opens a menu: returns when the menu has been shown (or after 3 s).
