@@ -29,6 +29,7 @@ class SystemClipboard : public CKytClipboard {
  public:
   bool Put(COleDataSource& source) override { return source.SetClipboard(); }
   bool Attach(COleDataObject& data) override { return data.AttachClipboard(); }
+  bool AttachAsKnown(COleDataObject& data) override { return data.AttachClipboardAsKnown(); }
 };
 
 SystemClipboard g_systemClipboard;
@@ -285,7 +286,7 @@ bool CKytVwG::ReadClipboard(CObList& objects) {
 bool CKytVwG::CanPasteInto(const CKytObj* pTarget) {
   if (!pTarget) return false;
   COleDataObject data;
-  if (!KytClipboard().Attach(data)) return false;
+  if (!KytClipboard().AttachAsKnown(data)) return false;
   CWordArray accepted;
   pTarget->GetAcceptedFormats(accepted);
   return CanPasteFrom(data, accepted);

@@ -58,6 +58,8 @@ class CKytClipboard {
   virtual bool Put(COleDataSource& source) = 0;
   // Attaches `data` to what the clipboard holds; false when it cannot be read.
   virtual bool Attach(COleDataObject& data) = 0;
+  // The same for update-UI, without waiting: formats as known so far.
+  virtual bool AttachAsKnown(COleDataObject& data) { return Attach(data); }
 };
 CKytClipboard& KytClipboard();
 // Installs `clipboard` (not owned; null: the system clipboard again); the one before.

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,54 @@ TEST_F(ProjectGuiTest, CreateFillSaveCloseReopenAndExportAProject) {
   } else {
     EXPECT_TRUE(texts.empty()) << texts.front();
   }
+}
+
+// A table copied in another running copy of the program: Paste in the project window comes
+// on once the display has told of the copy, without the idle times that ask reading its bytes,
+// and pasting makes the table the project's member. A copy there of what a project does not
+// take keeps Paste off.
+TEST_F(ProjectGuiTest, ATableCopiedInAnotherRunningCopyIsPastedIntoTheProject) {
+  Start();
+  ui_.QueueFile(CString(project_.c_str()));
+  ASSERT_TRUE(frame_->DoCommand(kIdNewProject));
+  classlib_test::PumpEvents();
+  ASSERT_NE(ProjectView(), nullptr);
+  // The bytes Copy of HARVESTS puts on the clipboard, for the other copy to offer.
+  ShowAndSelect("Table", {"HARVESTS"});
+  ASSERT_TRUE(Vistrel()->m_pListPane->DoCommand(kIdEditCopy));
+  COleDataObject copied;
+  ASSERT_TRUE(copied.AttachClipboard());
+  const std::optional<std::vector<uint8_t>> harvests = copied.GetData(KytTypeFormat("Table"));
+  ASSERT_TRUE(harvests);
+
+  auto* child = dynamic_cast<CMDIChildWnd*>(ProjectView()->GetParentFrame());
+  ASSERT_NE(child, nullptr);
+  child->MDIActivate();
+  // Idle times, as the program has them, until Paste is `enabled`; false after 5 s.
+  auto pasteComes = [&](bool enabled) {
+    for (int i = 0; i < 500; ++i) {
+      classlib_test::PumpEvents();
+      if (frame_->UpdateFromTop(kIdEditPaste).m_bEnabled == enabled) return true;
+      wxMilliSleep(10);
+    }
+    return false;
+  };
+  ASSERT_TRUE(pasteComes(true));  // this program's own copy
+  classlib_test::ClipboardOwner other;
+  ASSERT_TRUE(other.Offer({{"Folder", {1}}}));
+  ASSERT_TRUE(pasteComes(false));
+  ASSERT_TRUE(other.Offer({{"Table", *harvests}}));
+  ASSERT_TRUE(pasteComes(true));
+  for (int i = 0; i < 10; ++i) {
+    classlib_test::PumpEvents();
+    wxMilliSleep(10);
+  }
+  EXPECT_EQ(other.Answered().data, 0);
+
+  ASSERT_TRUE(frame_->DoCommand(kIdEditPaste));
+  classlib_test::PumpEvents();
+  EXPECT_EQ(Rows(WxList(ProjectView())), std::vector<std::string>{"HARVESTS"});
+  EXPECT_EQ(other.Answered().data, 1);
 }
 
 // Tables dragged by the pointer from the Vistrel window's list, held over the project

@@ -1,6 +1,7 @@
 // Formats by name, data sources and objects, the clipboard and drag and drop over wx.
 #include "classlib/clipboard.h"
 
+#include <gtk/gtk.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
@@ -37,6 +38,98 @@ std::vector<CLIPFORMAT> RegisteredFormats() {
 wxDataFormat WxFormat(CLIPFORMAT format) {
   return wxDataFormat(ToWx(GetClipboardFormatName(format)));
 }
+
+// What the clipboard offers of the registered formats, learnt once per change of its owner:
+// asking the display is a blocking round trip per format, and update-UI asks at every idle
+// time. What this process put there is known without asking. Needs the toolkit's notice of
+// owner changes; without it every question goes to the display.
+class ClipboardWatch {
+ public:
+  static ClipboardWatch& Get() {
+    static ClipboardWatch* watch = new ClipboardWatch;  // lives as long as the display
+    return *watch;
+  }
+
+  // This process put `formats` there, with their bytes.
+  void TookOwnership(std::vector<CLIPFORMAT> formats, std::map<CLIPFORMAT, std::vector<uint8_t>> data) {
+    m_bOurs = true;
+    m_known = std::move(formats);
+    m_ownData = std::move(data);
+  }
+  bool Ours() const { return m_bOurs && m_bWatching; }
+  std::optional<std::vector<uint8_t>> OwnData(CLIPFORMAT format) const {
+    auto it = m_ownData.find(format);
+    if (it == m_ownData.end()) return std::nullopt;
+    return it->second;
+  }
+
+  // Whether changes of the owner are seen; without, nothing can be known for later.
+  bool Watching() const { return m_bWatching; }
+  // The formats as known, without waiting; when they are not known yet, none, and the display
+  // is asked in the background (its answer comes as an event, so update-UI runs again).
+  // REQUIRES: Watching().
+  std::vector<CLIPFORMAT> Known() {
+    if (!m_known) Ask();
+    return m_known.value_or(std::vector<CLIPFORMAT>{});
+  }
+  // The formats now: as known, or asked of the display one by one and then known.
+  // REQUIRES: the clipboard is open.
+  std::vector<CLIPFORMAT> Now() {
+    if (m_bWatching && m_known) return *m_known;
+    std::vector<CLIPFORMAT> offered;
+    for (CLIPFORMAT format : RegisteredFormats()) {
+      if (wxTheClipboard->IsSupported(WxFormat(format))) offered.push_back(format);
+    }
+    if (m_bWatching) m_known = offered;
+    return offered;
+  }
+
+ private:
+  ClipboardWatch() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !gdk_display_supports_selection_notification(display)) return;
+    g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change",
+                     G_CALLBACK(&ClipboardWatch::OnOwnerChange), this);
+    m_answers.Bind(wxEVT_CLIPBOARD_CHANGED, &ClipboardWatch::OnAnswer, this);
+    m_bWatching = true;
+  }
+
+  static void OnOwnerChange(GtkClipboard*, GdkEvent* event, ClipboardWatch* self) {
+    ++self->m_generation;
+    // Our own copy also changes the owner (to a window of ours); it still holds what we put.
+    GdkWindow* owner = event->owner_change.owner;
+    if (self->m_bOurs && owner && gdk_window_get_window_type(owner) != GDK_WINDOW_FOREIGN) return;
+    self->m_bOurs = false;
+    self->m_ownData.clear();
+    self->m_known.reset();
+  }
+
+  void Ask() {
+    if (m_bAsking) return;
+    m_bAsking = wxTheClipboard->IsSupportedAsync(&m_answers);
+    m_askedGeneration = m_generation;
+  }
+
+  void OnAnswer(wxClipboardEvent& event) {
+    m_bAsking = false;
+    // An answer to a question asked before the owner changed again may be the old owner's.
+    if (m_askedGeneration != m_generation || m_bOurs) return;
+    std::vector<CLIPFORMAT> offered;
+    for (CLIPFORMAT format : RegisteredFormats()) {
+      if (event.SupportsFormat(WxFormat(format))) offered.push_back(format);
+    }
+    m_known = std::move(offered);
+  }
+
+  bool m_bWatching = false;
+  wxEvtHandler m_answers;  // where the toolkit sends the formats asked for in the background
+  unsigned m_generation = 0;  // changes of the owner seen
+  unsigned m_askedGeneration = 0;
+  bool m_bAsking = false;
+  bool m_bOurs = false;
+  std::optional<std::vector<CLIPFORMAT>> m_known;  // of the current owner
+  std::map<CLIPFORMAT, std::vector<uint8_t>> m_ownData;
+};
 
 COleDataSource* g_pCurrentDrag = nullptr;
 // The effect a target of this process took the current drag with (none until a drop).
@@ -168,16 +261,22 @@ std::optional<std::vector<uint8_t>> COleDataSource::GetData(CLIPFORMAT format) {
 
 bool COleDataSource::SetClipboard() {
   auto composite = std::make_unique<wxDataObjectComposite>();
+  std::vector<CLIPFORMAT> formats;
+  std::map<CLIPFORMAT, std::vector<uint8_t>> data;
   for (const Offer& offer : m_offers) {
     std::optional<std::vector<uint8_t>> bytes = GetData(offer.format);
     if (!bytes) continue;
     auto* item = new wxCustomDataObject(classlib::WxFormat(offer.format));
     item->SetData(bytes->size(), bytes->data());
     composite->Add(item);
+    formats.push_back(offer.format);
+    data[offer.format] = std::move(*bytes);
   }
+  classlib::ClipboardWatch& watch = classlib::ClipboardWatch::Get();
   wxClipboardLocker locker(wxTheClipboard);
-  if (!locker) return false;
-  return wxTheClipboard->SetData(composite.release());
+  if (!locker || !wxTheClipboard->SetData(composite.release())) return false;
+  watch.TookOwnership(std::move(formats), std::move(data));
+  return true;
 }
 
 DROPEFFECT COleDataSource::DoDragDrop(CWnd* pSource, DROPEFFECT allowed) {
@@ -204,17 +303,24 @@ COleDataSource* COleDataSource::GetCurrentDrag() { return classlib::g_pCurrentDr
 
 bool COleDataObject::AttachClipboard() {
   Release();
-  wxClipboardLocker locker(wxTheClipboard);
-  if (!locker) return false;
-  for (CLIPFORMAT format : classlib::RegisteredFormats()) {
-    wxDataFormat wxFormat = classlib::WxFormat(format);
-    if (!wxTheClipboard->IsSupported(wxFormat)) continue;
-    wxCustomDataObject item(wxFormat);
-    if (!wxTheClipboard->GetData(item)) continue;
-    const auto* p = static_cast<const uint8_t*>(item.GetData());
-    m_formats.push_back(format);
-    m_data[format] = std::vector<uint8_t>(p, p + item.GetSize());
+  classlib::ClipboardWatch& watch = classlib::ClipboardWatch::Get();
+  if (watch.Ours()) {
+    m_formats = watch.Known();
+  } else {
+    wxClipboardLocker locker(wxTheClipboard);
+    if (!locker) return false;
+    m_formats = watch.Now();
   }
+  m_bClipboard = true;
+  return true;
+}
+
+bool COleDataObject::AttachClipboardAsKnown() {
+  Release();
+  classlib::ClipboardWatch& watch = classlib::ClipboardWatch::Get();
+  if (!watch.Watching()) return AttachClipboard();
+  m_formats = watch.Known();
+  m_bClipboard = true;
   return true;
 }
 
@@ -232,6 +338,7 @@ void COleDataObject::AttachData(std::vector<CLIPFORMAT> formats,
 
 void COleDataObject::Release() {
   m_pSource = nullptr;
+  m_bClipboard = false;
   m_formats.clear();
   m_data.clear();
 }
@@ -248,8 +355,22 @@ bool COleDataObject::IsDataAvailable(CLIPFORMAT format) const {
 std::optional<std::vector<uint8_t>> COleDataObject::GetData(CLIPFORMAT format) const {
   if (m_pSource) return m_pSource->GetData(format);
   auto it = m_data.find(format);
-  if (it == m_data.end()) return std::nullopt;
-  return it->second;
+  if (it != m_data.end()) return it->second;
+  if (!m_bClipboard || !IsDataAvailable(format)) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes = ReadClipboard(format);
+  if (bytes) m_data[format] = *bytes;
+  return bytes;
+}
+
+std::optional<std::vector<uint8_t>> COleDataObject::ReadClipboard(CLIPFORMAT format) {
+  classlib::ClipboardWatch& watch = classlib::ClipboardWatch::Get();
+  if (watch.Ours()) return watch.OwnData(format);
+  wxClipboardLocker locker(wxTheClipboard);
+  if (!locker) return std::nullopt;
+  wxCustomDataObject item(classlib::WxFormat(format));
+  if (!wxTheClipboard->GetData(item)) return std::nullopt;
+  const auto* p = static_cast<const uint8_t*>(item.GetData());
+  return std::vector<uint8_t>(p, p + item.GetSize());
 }
 
 std::unique_ptr<CFile> COleDataObject::GetFileData(CLIPFORMAT format) const {

@@ -91,9 +91,15 @@ class COleDataObject {
  public:
   COleDataObject() = default;
 
-  // Reads what the clipboard holds in the registered formats. False when it cannot be
-  // opened. REQUIRES: the wx application runs.
+  // Attaches to what the clipboard holds in the registered formats: its formats now (those
+  // this process put there, or another program's, learnt once per change of the clipboard's
+  // owner), their bytes read when asked for. False when it cannot be opened. REQUIRES: the wx
+  // application runs.
   bool AttachClipboard();
+  // The same without waiting for the display, for update-UI, which asks at every idle time:
+  // just after another program took the clipboard its formats are not known yet, and this
+  // offers none until the display's answer comes (as an event, so update-UI runs again).
+  bool AttachClipboardAsKnown();
   // Reads from a data source of this process (a drag's, or a test's); not owned.
   void Attach(COleDataSource* pSource);
   // A data object that knows formats and bytes given outright (a drop from another process).
@@ -102,15 +108,19 @@ class COleDataObject {
 
   std::vector<CLIPFORMAT> GetFormats() const;
   bool IsDataAvailable(CLIPFORMAT format) const;
-  // The bytes of `format`, or an empty optional when they are not available (yet).
+  // The bytes of `format`, or an empty optional when they are not available (yet); read from
+  // the clipboard, when attached to it, at the first call.
   std::optional<std::vector<uint8_t>> GetData(CLIPFORMAT format) const;
   // The bytes as a memory file at its start (caller owns it), or null.
   std::unique_ptr<CFile> GetFileData(CLIPFORMAT format) const;
 
  private:
+  static std::optional<std::vector<uint8_t>> ReadClipboard(CLIPFORMAT format);
+
   COleDataSource* m_pSource = nullptr;
+  bool m_bClipboard = false;  // attached to the clipboard: m_data holds what was read so far
   std::vector<CLIPFORMAT> m_formats;
-  std::map<CLIPFORMAT, std::vector<uint8_t>> m_data;
+  mutable std::map<CLIPFORMAT, std::vector<uint8_t>> m_data;
 };
 
 // A window that accepts drops. Derived classes answer the callbacks; the data object they

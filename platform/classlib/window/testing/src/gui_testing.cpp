@@ -10,11 +10,16 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "classlib/clipboard.h"
@@ -315,6 +320,68 @@ wxRect TabScreenRect(wxWindow* child) {
   gdk_window_get_origin(window, &originX, &originY);
   return wxRect(originX + x, originY + y, gtk_widget_get_allocated_width(label),
                 gtk_widget_get_allocated_height(label));
+}
+
+ClipboardOwner::ClipboardOwner() {
+  int toOwner[2], fromOwner[2];
+  if (pipe(toOwner) != 0) return;
+  if (pipe(fromOwner) != 0) {
+    close(toOwner[0]);
+    close(toOwner[1]);
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toOwner[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromOwner[1], STDOUT_FILENO);
+  for (int fd : {toOwner[0], toOwner[1], fromOwner[0], fromOwner[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
+  static char program[] = CLASSLIB_CLIPBOARD_OWNER;
+  char* argv[] = {program, nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0) m_pid = pid;
+  posix_spawn_file_actions_destroy(&actions);
+  close(toOwner[0]);
+  close(fromOwner[1]);
+  m_toOwner = toOwner[1];
+  m_fromOwner = fromOwner[0];
+}
+
+ClipboardOwner::~ClipboardOwner() {
+  close(m_toOwner);  // the end of its input ends it
+  close(m_fromOwner);
+  if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+}
+
+std::string ClipboardOwner::Ask(const std::string& command) {
+  if (m_pid <= 0) return "";
+  const std::string line = command + "\n";
+  if (write(m_toOwner, line.data(), line.size()) != ssize_t(line.size())) return "";
+  std::string answer;
+  for (char c; read(m_fromOwner, &c, 1) == 1 && c != '\n';) answer += c;
+  return answer;
+}
+
+bool ClipboardOwner::Offer(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats) {
+  std::string command = "offer";
+  for (const auto& [name, bytes] : formats) {
+    command += " " + name + " ";
+    for (uint8_t b : bytes) {
+      static const char kDigits[] = "0123456789abcdef";
+      command += kDigits[b >> 4];
+      command += kDigits[b & 15];
+    }
+  }
+  return Ask(command) == "ok";
+}
+
+ClipboardOwner::Requests ClipboardOwner::Answered() {
+  // What this process asked of the display has reached the owner before it counts.
+  gdk_display_sync(gdk_display_get_default());
+  std::istringstream answer(Ask("counts"));
+  Requests requests;
+  if (!(answer >> requests.targets >> requests.data)) requests = Requests{};
+  return requests;
 }
 
 }  // namespace classlib_test

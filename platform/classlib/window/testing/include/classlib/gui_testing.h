@@ -1,5 +1,6 @@
 // Helpers for tests that need real windows (run under Xvfb, label "gui"): a wx application
-// for the whole test program, event pumping, and screenshots of windows.
+// for the whole test program, event pumping, screenshots of windows, real pointer drags, and
+// a second client of the display that owns the clipboard.
 //
 // Link `classlib_window_testing`; the wx application starts before the first test and ends
 // after the last one, so tests create and destroy windows freely.
@@ -10,6 +11,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +52,35 @@ bool DragPointer(wxPoint from, wxPoint to, const std::vector<wxPoint>& via = {},
 // Where the toolkit shows the tab of MDI child `child` (children are tabs here), in screen
 // coordinates; empty when it shows none.
 wxRect TabScreenRect(wxWindow* child);
+
+// Another client of the display that takes the clipboard, as a second running program
+// would, and counts the requests it answers there (a process of its own, ended with this).
+class ClipboardOwner {
+ public:
+  ClipboardOwner();
+  ~ClipboardOwner();
+  ClipboardOwner(const ClipboardOwner&) = delete;
+  ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+  // Takes the clipboard with these formats (by name) and bytes, in this order; false when it
+  // could not (or the process did not start).
+  bool Offer(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats);
+
+  struct Requests {
+    int targets = -1;  // questions for its list of formats
+    int data = -1;     // requests for the bytes of a format
+  };
+  // The requests it answered since its last Offer, once the display has passed on all that
+  // this process sent before the call; -1 each when it cannot tell.
+  Requests Answered();
+
+ private:
+  std::string Ask(const std::string& command);
+
+  int m_pid = -1;
+  int m_toOwner = -1;
+  int m_fromOwner = -1;
+};
 
 // The top-level window shown last that is of type T, or null.
 template <class T>
