@@ -104,14 +104,13 @@ class ClipboardWatch {
     self->m_known.reset();
   }
 
+  // The toolkit takes one such question at a time and refuses the others until it has the
+  // answer; a refused one is asked again at the next call.
   void Ask() {
-    if (m_bAsking) return;
-    m_bAsking = wxTheClipboard->IsSupportedAsync(&m_answers);
-    m_askedGeneration = m_generation;
+    if (wxTheClipboard->IsSupportedAsync(&m_answers)) m_askedGeneration = m_generation;
   }
 
   void OnAnswer(wxClipboardEvent& event) {
-    m_bAsking = false;
     // An answer to a question asked before the owner changed again may be the old owner's.
     if (m_askedGeneration != m_generation || m_bOurs) return;
     std::vector<CLIPFORMAT> offered;
@@ -124,8 +123,7 @@ class ClipboardWatch {
   bool m_bWatching = false;
   wxEvtHandler m_answers;  // where the toolkit sends the formats asked for in the background
   unsigned m_generation = 0;  // changes of the owner seen
-  unsigned m_askedGeneration = 0;
-  bool m_bAsking = false;
+  unsigned m_askedGeneration = 0;  // of the question last asked
   bool m_bOurs = false;
   std::optional<std::vector<CLIPFORMAT>> m_known;  // of the current owner
   std::map<CLIPFORMAT, std::vector<uint8_t>> m_ownData;
