@@ -176,14 +176,12 @@ struct Wide {
 // Stored-byte forms of digits by the result's sign: d + 1, or 101 - d as (d ^ 0xFF) + 102.
 inline constexpr Conversion kResultBytes[2] = {make_conversion(0, 1), make_conversion(0xFF, 102)};
 
-constexpr uint64_t kTop = 100000000000000;  // 10^14: the sum's limb 0 when position 0 is 1
-// The limb sums after sum 0 add less than this to sum 0 once carried.
-constexpr uint64_t kCarryBound = 200000008;
+constexpr uint64_t kTop = 100000000000000;  // 10^14: sum 0 when position 0 is 1
 
 // The product of two wide operands, rounded and written, as multiply() forms it; returns
-// false, having written nothing, where multiply() must decide: a sum too close to a carry
-// into position 0 to tell from sum 0 where the leading digit falls, a rounding that runs
-// through twenty 99s, a last digit 0, an exponent out of range.
+// false, having written nothing, where multiply() must decide: a carry into position 0 that
+// sum 0 did not show, a rounding that runs through twenty 99s, a last digit 0, an exponent
+// out of range.
 //
 // The limbs and the odd pairs come as in limbs() and odd_pairs(), two operands at a time in
 // sixteen-bit lanes, the pairs and the top halves' products as dot products of lanes. When
@@ -253,8 +251,8 @@ constexpr uint64_t kCarryBound = 200000008;
   const uint64_t s2 = static_cast<uint64_t>(_mm_cvtsi128_si64(s23));
   const uint64_t s3 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(s23, s23)));
   const uint64_t s4 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(s14, s14)));
-  // Position 0 is nonzero when sum 0 with its carry reaches 10^14; near that the carry decides.
-  const bool unsure = s0 - (kTop - kCarryBound) < kCarryBound;
+  // Position 0 is nonzero when sum 0 reaches 10^14, or when the carry into it does; then
+  // the sum taken a hundred times over has 25 positions, and limb 0 reaches 10^8.
   const bool shifted = s0 < kTop;
   uint64_t scale = 1 + 99 * uint64_t{shifted};
   asm("" : "+r"(scale));  // five multiplications, not a branch on where the leading digit falls
@@ -287,7 +285,7 @@ constexpr uint64_t kCarryBound = 200000008;
   const uint64_t q4 = ((h4 * 5243) >> 19) & 0x0000007F0000007Fu;
   const uint64_t d4w = (h4 << 8) - q4 * 25599;
   const uint32_t d4 = static_cast<uint32_t>(d4w | d4w >> 16);  // digits 16..19
-  if (unsure || l0 >= kLimb || (d4 >> 24) == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp)
+  if (l0 >= kLimb || (d4 >> 24) == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp)
       [[unlikely]]
     return false;
   const bool neg = u.neg != v.neg;
