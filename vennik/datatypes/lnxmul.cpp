@@ -6,8 +6,13 @@
 // The digits are taken four to a limb (base 10^8), so that one machine multiplication forms
 // sixteen digit products and sums of up to five limb products carry only once. The limb
 // products that reach past the 23rd position are corrected by the digit products beyond it,
-// so the sum is the one of exactly the digit products within the 23 positions. Operands of
-// sixteen digit bytes or more go to limbs in memory order, without a byte swap.
+// so the sum is the one of exactly the digit products within the 23 positions.
+//
+// Operands of sixteen digit bytes or more, most numbers in practice, take a wide path: their
+// limbs are formed, multiplied and corrected in SIMD lanes, the rounding is added before the
+// carries are taken, so that the carried limbs are the result's digits, and the result is
+// written in whole words. What that path cannot finish without a choice of branches goes
+// through the lanes of lnxlanes.h, as shorter operands do.
 #include <cstdint>
 #include <cstring>
 
@@ -200,7 +205,7 @@ constexpr uint64_t kTop = 100000000000000;  // 10^14: sum 0 when position 0 is 1
   const __m128i vb = _mm_madd_epi16(_mm_unpackhi_epi8(v.head, zero), by100);
   const __m128i ut = _mm_madd_epi16(_mm_unpacklo_epi8(tails, zero), by100);  // a's pairs 8..11
   const __m128i vt = _mm_madd_epi16(_mm_unpackhi_epi8(tails, zero), by100);  // b's pairs 8..11
-  const __m128i lu = _mm_madd_epi16(_mm_packs_epi32(ua, ub), by10000);  // a's limbs 0..3
+  const __m128i lu = _mm_madd_epi16(_mm_packs_epi32(ua, ub), by10000);       // a's limbs 0..3
   const __m128i lv = _mm_madd_epi16(_mm_packs_epi32(va, vb), by10000);
   const __m128i lt = _mm_madd_epi16(_mm_packs_epi32(ut, vt), by10000);  // a4, 0, b4, 0
   // The top halves' products of sum 5 (tail in multiply()), pairs 2u of a and 2(5 - u) of b
@@ -215,17 +220,18 @@ constexpr uint64_t kTop = 100000000000000;  // 10^14: sum 0 when position 0 is 1
   // against b's 5, 3.
   const __m128i oa = _mm_srli_epi16(u.head, 8), ob = _mm_srli_epi16(v.head, 8);
   const __m128i ot = _mm_srli_epi16(tails, 8);  // a 17, 19, 21, 23, then b
-  const __m128i ob_reversed = _mm_shuffle_epi32(
-      _mm_shufflehi_epi16(_mm_shufflelo_epi16(ob, _MM_SHUFFLE(0, 1, 2, 3)), _MM_SHUFFLE(0, 1, 2, 3)),
-      _MM_SHUFFLE(1, 0, 3, 2));  // b 15, 13, ..., 1
+  const __m128i ob_reversed =
+      _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(ob, _MM_SHUFFLE(0, 1, 2, 3)),
+                                            _MM_SHUFFLE(0, 1, 2, 3)),
+                        _MM_SHUFFLE(1, 0, 3, 2));  // b 15, 13, ..., 1
   const __m128i partners = _mm_or_si128(
       _mm_slli_si128(ob_reversed, 6),  // b 15..7 in lanes 3..7
       _mm_srli_si128(_mm_shufflehi_epi16(ot, _MM_SHUFFLE(3, 0, 1, 2)), 8));  // 21, 19, 17 in 0..2
   const __m128i odd = _mm_add_epi32(
       _mm_madd_epi16(oa, partners),
       _mm_move_epi64(_mm_madd_epi16(ot, _mm_shufflelo_epi16(ob, _MM_SHUFFLE(3, 3, 1, 2)))));
-  const __m128i odd64 = _mm_add_epi64(_mm_and_si128(odd, _mm_set1_epi64x(0xFFFFFFFF)),
-                                      _mm_srli_epi64(odd, 32));
+  const __m128i odd64 =
+      _mm_add_epi64(_mm_and_si128(odd, _mm_set1_epi64x(0xFFFFFFFF)), _mm_srli_epi64(odd, 32));
   // The limb sums of multiply(), two limb products to an instruction in the even 32-bit
   // lanes: lu and lv hold limbs 0, 2 there, the odd ones shifted down 1, 3, and lt 4 of each.
   const __m128i u13 = _mm_srli_epi64(lu, 32), v13 = _mm_srli_epi64(lv, 32);
@@ -234,12 +240,12 @@ constexpr uint64_t kTop = 100000000000000;  // 10^14: sum 0 when position 0 is 1
   const __m128i first = _mm_mul_epu32(lu, lv);  // a0 b0, a2 b2
   const __m128i p1 = _mm_mul_epu32(_mm_unpacklo_epi32(lu, lu),
                                    _mm_shuffle_epi32(lv, _MM_SHUFFLE(0, 0, 1, 1)));  // a0 b1, a1 b0
-  const __m128i p2 = _mm_add_epi64(_mm_mul_epu32(lu, v20),                          // a0 b2, a2 b0
+  const __m128i p2 = _mm_add_epi64(_mm_mul_epu32(lu, v20),                           // a0 b2, a2 b0
                                    _mm_move_epi64(_mm_mul_epu32(u13, v13)));         // a1 b1
   const __m128i p3 = _mm_add_epi64(_mm_mul_epu32(lu, v31), _mm_mul_epu32(u13, v20));
   const __m128i p4 = _mm_sub_epi64(
       _mm_add_epi64(
-          _mm_add_epi64(_mm_mul_epu32(u13, v31),  // a1 b3, a3 b1
+          _mm_add_epi64(_mm_mul_epu32(u13, v31),                            // a1 b3, a3 b1
                         _mm_mul_epu32(lt, _mm_castps_si128(_mm_shuffle_ps(  // a4 b0, b4 a0
                                               _mm_castsi128_ps(lv), _mm_castsi128_ps(lu), 0)))),
           _mm_add_epi64(_mm_srli_si128(first, 8), halves)),
@@ -268,8 +274,8 @@ constexpr uint64_t kTop = 100000000000000;  // 10^14: sum 0 when position 0 is 1
   const uint64_t l1 = c % kLimb, l0 = c / kLimb;
   // Limbs 0..3 to digits: halves below 10^4 (x / 10^4 = x * 109951163 / 2^40 below 10^8) in
   // 16-bit lanes, split as in digit_lanes(), the first digit of a half in its lower byte.
-  const __m128i l = _mm_set_epi64x(static_cast<long long>(l3 << 32 | l2),
-                                   static_cast<long long>(l1 << 32 | l0));
+  const __m128i l =
+      _mm_set_epi64x(static_cast<long long>(l3 << 32 | l2), static_cast<long long>(l1 << 32 | l0));
   const __m128i by_inverse = _mm_set1_epi32(109951163);
   const __m128i hi = _mm_or_si128(
       _mm_srli_epi64(_mm_mul_epu32(l, by_inverse), 40),
@@ -285,14 +291,13 @@ constexpr uint64_t kTop = 100000000000000;  // 10^14: sum 0 when position 0 is 1
   const uint64_t q4 = ((h4 * 5243) >> 19) & 0x0000007F0000007Fu;
   const uint64_t d4w = (h4 << 8) - q4 * 25599;
   const uint32_t d4 = static_cast<uint32_t>(d4w | d4w >> 16);  // digits 16..19
-  if (l0 >= kLimb || (d4 >> 24) == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp)
-      [[unlikely]]
+  if (l0 >= kLimb || (d4 >> 24) == 0 || exp < lnx::kMinExp || exp > lnx::kMaxExp) [[unlikely]]
     return false;
   const bool neg = u.neg != v.neg;
   const Conversion& form = kResultBytes[neg];
-  const __m128i stored = _mm_add_epi8(
-      _mm_xor_si128(d, _mm_load_si128(reinterpret_cast<const __m128i*>(form.flip))),
-      _mm_load_si128(reinterpret_cast<const __m128i*>(form.offset)));
+  const __m128i stored =
+      _mm_add_epi8(_mm_xor_si128(d, _mm_load_si128(reinterpret_cast<const __m128i*>(form.flip))),
+                   _mm_load_si128(reinterpret_cast<const __m128i*>(form.offset)));
   const uint32_t flip = -static_cast<uint32_t>(neg);
   // 101 - d over the whole word is ~d + 101...101 + 1, as in put_digits().
   const uint32_t stored4 = (d4 ^ flip) + (0x01010101u + (flip & 0x64646465u));
@@ -335,8 +340,8 @@ void multiply_general(const unsigned char* a_num, uint32_t alen, const unsigned 
 
 }  // namespace
 
-extern "C" void lnxmul(const unsigned char* a, uint32_t alen, const unsigned char* b,
-                       uint32_t blen, unsigned char* res, uint32_t* reslen) {
+extern "C" void lnxmul(const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+                       unsigned char* res, uint32_t* reslen) {
   if (a != nullptr && b != nullptr) [[likely]] {
     Wide u, v;
     if (read_wide(lnx::input(a, alen), u) && read_wide(lnx::input(b, blen), v) &&

@@ -208,8 +208,6 @@ TEST(LnxFastPaths, MultiplyMatchesTheKeptImplementationNextToAPowerOfAHundred) {
   }
 }
 
-TEST(LnxFastPaths, DivideMatchesTheKeptImplementation) {
-  compare(lnxdiv, lnxref::div, true, 14);
-}
+TEST(LnxFastPaths, DivideMatchesTheKeptImplementation) { compare(lnxdiv, lnxref::div, true, 14); }
 
 }  // namespace
