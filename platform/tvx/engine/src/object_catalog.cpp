@@ -25,11 +25,42 @@ const std::array<const char*, 9> kObjectPrivileges = {
     "ALTER ANY SEQUENCE", "DROP ANY SEQUENCE",  "ALTER ANY PROCEDURE",
     "DROP ANY PROCEDURE", "CREATE ANY TRIGGER", "DROP ANY TRIGGER"};
 
+namespace {
+
+bool HasObjectTables(Db& db) {
+  return db.QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                      "tvx_triggers")
+      .has_value();
+}
+
+// A database made before these objects: its privileges go on after its last one, and its
+// DBA role holds them as it holds every other. (A new database is filled after this.)
+void AddObjectPrivileges(Db& db) {
+  SqlStmt last = db.Prepare("SELECT min(privilege) FROM tvx_privilege_map");
+  if (!last.Step() || last.IsNull(0)) return;
+  int64_t number = last.Int(0);
+  for (const char* privilege : kObjectPrivileges) {
+    db.Prepare("INSERT OR IGNORE INTO tvx_privilege_map(privilege, name) VALUES(?1, ?2)")
+        .Bind(1, --number)
+        .Bind(2, privilege)
+        .Run();
+    db.Prepare(
+          "INSERT OR IGNORE INTO tvx_sys_privs(grantee, privilege, admin_option) VALUES('DBA', "
+          "?1, 'YES')")
+        .Bind(1, privilege)
+        .Run();
+  }
+}
+
+}  // namespace
+
 void EnsureObjectTables(Db& db) {
   // A database that has them is not written to (it may be open read-only).
-  if (db.QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1",
-                   "tvx_triggers"))
-    return;
+  if (HasObjectTables(db)) return;
+  // All or nothing: the tables' presence is what says the rest was done. Another log-on may
+  // have added them while this one waited for the write lock.
+  Transaction tx(db);
+  if (HasObjectTables(db)) return;
   db.Exec(R"sql(
 -- Numbers are decimal texts: a sequence counts up to 27 digits.
 CREATE TABLE IF NOT EXISTS tvx_sequences(obj_id INTEGER PRIMARY KEY, min_value TEXT,
@@ -60,22 +91,8 @@ INSERT INTO tvx_profiles(profile_id, name) VALUES(0, 'DEFAULT');
     limit.Bind(1, resource).Bind(2, kUnlimited);
     limit.Run();
   }
-  // A database made before these objects: its privileges go on after its last one, and its
-  // DBA role holds them as it holds every other. (A new database is filled after this.)
-  SqlStmt last = db.Prepare("SELECT min(privilege) FROM tvx_privilege_map");
-  if (!last.Step() || last.IsNull(0)) return;
-  int64_t number = last.Int(0);
-  for (const char* privilege : kObjectPrivileges) {
-    db.Prepare("INSERT OR IGNORE INTO tvx_privilege_map(privilege, name) VALUES(?1, ?2)")
-        .Bind(1, --number)
-        .Bind(2, privilege)
-        .Run();
-    db.Prepare(
-          "INSERT OR IGNORE INTO tvx_sys_privs(grantee, privilege, admin_option) VALUES('DBA', "
-          "?1, 'YES')")
-        .Bind(1, privilege)
-        .Run();
-  }
+  AddObjectPrivileges(db);
+  tx.Commit();
 }
 
 }  // namespace catalog

@@ -271,6 +271,23 @@ TEST_F(SampleTest, ADatabaseMadeBeforeTheseObjectsGetsThemAtLogOn) {
   ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(count, 0), 3);  // the privileges taken away are the newer ones
   sqlite3_finalize(count);
+  // A log-on that fails half-way adds nothing, so the next one does it all.
+  auto catalog_tables = [raw] {
+    sqlite3_stmt* tables = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'tvx_%'", -1,
+                       &tables, nullptr);
+    const int n = sqlite3_step(tables) == SQLITE_ROW ? sqlite3_column_int(tables, 0) : -1;
+    sqlite3_finalize(tables);
+    return n;
+  };
+  const int older_tables = catalog_tables();
+  const char* refuse =
+      "CREATE TRIGGER refused BEFORE INSERT ON tvx_sys_privs BEGIN SELECT RAISE(ABORT, "
+      "'refused'); END";
+  ASSERT_EQ(sqlite3_exec(raw, refuse, nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_THROW(LogOn(db_, "SYSTEM", "manager"), EngineError);
+  EXPECT_EQ(catalog_tables(), older_tables);
+  ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER refused", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(raw);
   auto system = Connect("SYSTEM", "manager");
   EXPECT_EQ(CodeOf(*system, "CREATE PROFILE pickers LIMIT IDLE_TIME 5"), 0);
