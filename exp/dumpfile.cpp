@@ -7,6 +7,7 @@
 #include "exuerr.h"
 #include "exunls.h"
 #include "exuout.h"
+#include "exustr.h"
 #include "gdate.h"
 #include "morvo.h"
 #include "pelin.h"
@@ -66,12 +67,6 @@ const char* mode_name(uint8_t mode) {
   }
 }
 
-void bounded_copy(char* dst, std::size_t size, const char* src) {
-  const std::size_t n = strnlen(src, size - 1);
-  std::memmove(dst, src, n);
-  dst[n] = '\0';
-}
-
 void release(void* block) {
   if (block != nullptr) morvo_free(block, __FILE__, __LINE__);
 }
@@ -102,7 +97,7 @@ void exu_restart_record() { exuenv.blkpos = 0; }
 const char* exu_dump_name() { return exuenv.efname; }
 
 void exu_name_dump(const char* name, const char* ext) {
-  bounded_copy(exuenv.efname, sizeof exuenv.efname, name);
+  exu_bounded_copy(exuenv.efname, sizeof exuenv.efname, name);
   sldext(exuenv.efname, sizeof exuenv.efname, ext);
 }
 
@@ -112,7 +107,7 @@ bool exu_dump_failed() { return exuenv.ioerror != 0; }
 
 void exu_dump_to(int fd, const char* name) {
   exuenv.efile = fd;
-  bounded_copy(exuenv.efname, sizeof exuenv.efname, name);
+  exu_bounded_copy(exuenv.efname, sizeof exuenv.efname, name);
   exuenv.blkpos = 0;
   exuenv.ioerror = 0;
   staged.clear();
@@ -135,7 +130,7 @@ int exucre(const char* fname) {
   if (!opened) return -1;
   errno = saved_errno;
   exuenv.efile = named_dump.Descriptor();
-  if (fname != exuenv.efname) bounded_copy(exuenv.efname, sizeof exuenv.efname, fname);
+  if (fname != exuenv.efname) exu_bounded_copy(exuenv.efname, sizeof exuenv.efname, fname);
   staged.clear();
   return exuenv.efile;
 }

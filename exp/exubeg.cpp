@@ -11,6 +11,7 @@
 #include "exulog.h"
 #include "exunls.h"
 #include "exusts.h"
+#include "exustr.h"
 #include "exusup.h"
 #include "pelin.h"
 #include "tvx72_upi.h"
@@ -23,12 +24,6 @@ constexpr int kEndedClean = 200;
 constexpr int kEndedWarnings = 236;
 
 bool started = false;  // a start-up ran and its shut-down has not
-
-void bounded_copy(char* dst, std::size_t size, const char* src) {
-  const std::size_t n = strnlen(src, size - 1);
-  std::memcpy(dst, src, n);
-  dst[n] = '\0';
-}
 
 }  // namespace
 
@@ -54,7 +49,7 @@ int BeginExport(const export_objs* objects) {
   exu_name_dump(objects->efname, "DMP");
   if (objects->create_log) {
     char log_path[256];
-    bounded_copy(log_path, sizeof log_path, objects->elfname);
+    exu_bounded_copy(log_path, sizeof log_path, objects->elfname);
     sldext(log_path, sizeof log_path, "LOG");
     exu_open_log(log_path, exu_dump_name());
   }
@@ -64,8 +59,8 @@ int BeginExport(const export_objs* objects) {
   exu_open_messages();
 
   exuiss();
-  bounded_copy(exuenv.uname, sizeof exuenv.uname, objects->uname);
-  bounded_copy(exuenv.psswd, sizeof exuenv.psswd, objects->psswd);
+  exu_bounded_copy(exuenv.uname, sizeof exuenv.uname, objects->uname);
+  exu_bounded_copy(exuenv.psswd, sizeof exuenv.psswd, objects->psswd);
   exuicm();
 
   const int code = upilon(kSession, exuenv.uname, -1, exuenv.psswd, -1, "", 0);

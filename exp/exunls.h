@@ -1,7 +1,7 @@
 // The PELIN blocks of the export: the data-loading handle with its callbacks, the global
-// context and the language handle. They are made once, before the first export, carry over
-// from one export to the next and go at shut-down. This file owns those fields of `exuenv`
-// (dhl, cbk, gloptr, handle): other files and tests go through the calls below.
+// context and the language handle. They are made at an export's start and go when it ends.
+// This file owns those fields of `exuenv` (dhl, cbk, gloptr, handle): other files and tests
+// go through the calls below.
 #ifndef EXP_EXUNLS_H
 #define EXP_EXUNLS_H
 

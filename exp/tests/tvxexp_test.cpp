@@ -38,6 +38,18 @@ int count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
+// A database of the sample schema of its own in `dir`.
+std::string fresh_database(const fs::path& dir) {
+  const std::string database = dir.string();
+  tvx::engine::CreateOptions options;
+  options.sys_password = "objects-sys-pw";
+  options.system_password = kSystemPassword;
+  options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
+  tvx::engine::CreateDatabase(database, options);
+  tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
+  return database;
+}
+
 struct ToolRun {
   int status = -1;
   std::string out;  // the standard output (a dump written to "stdout")
@@ -50,13 +62,7 @@ class ToolTest : public ::testing::Test {
     char pattern[] = "/tmp/tvxexp_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = new fs::path(pattern);
-    const std::string database = (*root_ / "db").string();
-    tvx::engine::CreateOptions options;
-    options.sys_password = "tool-sys-pw";
-    options.system_password = kSystemPassword;
-    options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-    tvx::engine::CreateDatabase(database, options);
-    tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
+    const std::string database = fresh_database(*root_ / "db");
     auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
     orchard->Prepare("CREATE TABLE \"Mixed\" (\"Tag\" VARCHAR2(5))")->Execute();
     orchard->Prepare("INSERT INTO \"Mixed\" VALUES ('ab')")->Execute();
@@ -723,18 +729,6 @@ std::string in_pieces(const std::vector<std::string>& pieces) {
   std::string out = le16(0xFFFD);
   for (const std::string& p : pieces) out += le16(p.size()) + p;
   return out + le16(0);
-}
-
-// A database of the sample schema of its own in `dir`.
-std::string fresh_database(const fs::path& dir) {
-  const std::string database = dir.string();
-  tvx::engine::CreateOptions options;
-  options.sys_password = "objects-sys-pw";
-  options.system_password = kSystemPassword;
-  options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-  tvx::engine::CreateDatabase(database, options);
-  tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
-  return database;
 }
 
 }  // namespace
