@@ -1,5 +1,6 @@
 // The fast addition, subtraction, multiplication and division against the implementation
-// they replaced (lnx_reference.h), a million random cases per operation, byte for byte:
+// they replaced (lnx_reference.h), a million random cases per operation and path, byte for
+// byte:
 // normalised numbers over the whole exponent range with runs of 0 and 99 digits, operands
 // close in exponent, zeros and infinities, numbers that lnxchk accepts without being
 // normalised, malformed bytes, both length forms, integer operands and results written over
@@ -14,6 +15,8 @@
 #include "lnx.h"
 #include "lnx_reference.h"
 #include "lnx_test_util.h"
+#include "lnxcpu.h"
+#include "lnxsum.h"
 
 namespace {
 
@@ -155,6 +158,18 @@ TEST(LnxFastPaths, AddMatchesTheKeptImplementation) {
 
 TEST(LnxFastPaths, SubtractMatchesTheKeptImplementation) {
   compare(lnxsub, lnxref::sub, false, 12);
+}
+
+// lnxadd and lnxsub take one of two paths by the processor; each must match on its own.
+TEST(LnxFastPaths, PortableSumsMatchTheKeptImplementation) {
+  compare(lnx::add_portable, lnxref::add, false, 21);
+  compare(lnx::subtract_portable, lnxref::sub, false, 22);
+}
+
+TEST(LnxFastPaths, ByteVectorSumsMatchTheKeptImplementation) {
+  if (!lnx::byte_vectors()) GTEST_SKIP() << "this processor has no byte-vector path";
+  compare(lnx::add_byte_vectors, lnxref::add, false, 23);
+  compare(lnx::subtract_byte_vectors, lnxref::sub, false, 24);
 }
 
 TEST(LnxFastPaths, MultiplyMatchesTheKeptImplementation) {

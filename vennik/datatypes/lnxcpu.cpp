@@ -1,0 +1,18 @@
+// The processor check of lnxcpu.h, made once at load time.
+#include "lnxcpu.h"
+
+namespace lnx {
+namespace {
+
+bool processor_has_byte_vectors() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+         __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+
+}  // namespace
+
+extern const bool kByteVectors = processor_has_byte_vectors();
+
+}  // namespace lnx
