@@ -6,8 +6,10 @@
 // place and cuts what falls beyond lane 0 (the 21st position). With the least significant
 // digit first, the carries between the lanes follow from one addition on the compare masks.
 // A difference is the sum with the nines' complement of the operand with the smaller exponent
-// plus one. Numbers that are not read directly (zero, infinities, a leading zero digit, too
-// few bytes) take the portable way.
+// plus one. The sum is normalised (its first digit moved to lane 21) before it is rounded, so
+// that the rounding digit always sits in lane 1, and one more permute writes it out. Numbers
+// that are not read directly (zero, infinities, a leading zero digit, too few bytes) take the
+// portable way.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -21,7 +23,7 @@ namespace {
 
 constexpr int kFrameLanes = 22;
 constexpr uint32_t kFrame = (1u << kFrameLanes) - 1;
-constexpr int kFirstLane = 20;  // the first digit of the larger exponent
+constexpr int kFirstLane = 20;                   // the first digit of the larger exponent
 constexpr uint32_t kLengths = lnx::kMaxLen + 2;  // lengths 0 .. 22 of a result with its byte
 
 struct alignas(32) Row {
@@ -36,7 +38,7 @@ constexpr Row fill(unsigned char v) {
 
 struct Tables {
   Row stored_flip[2], stored_offset[2];  // by sign: stored byte to digit (read_operand)
-  Row digit_flip[2], digit_base[2];      // by sign: digit to stored byte (write_result)
+  Row digit_flip[2], digit_base[2];      // by sign: digit to stored byte
   Row nines, hundred, fifty, one;
   // descending[i] = 53 - i: loaded from offset k it gives lane L the index 21 - L - k, which a
   // permute reads modulo 32. ascending[i] = i: from offset 32 - k, lane L reads L - k.
@@ -171,12 +173,13 @@ LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned ch
   if (difference && !(_cvtmask32_u32(carry) & (1u << kFrameLanes))) [[unlikely]] {
     sum = _mm256_maskz_sub_epi8(_cvtu32_mask32(kFrame), nines, sum);
     const __mmask32 back = carries(0, _mm256_cmpeq_epi8_mask(sum, nines), 1);
-    sum = modulo_100(t, _mm256_mask_add_epi8(sum, _kand_mask32(back, _cvtu32_mask32(kFrame)), sum,
-                                             row(t.one)));
+    sum = modulo_100(
+        t, _mm256_mask_add_epi8(sum, _kand_mask32(back, _cvtu32_mask32(kFrame)), sum, row(t.one)));
     neg = b_neg;
   }
   const uint32_t nonzero = _cvtmask32_u32(_mm256_test_epi8_mask(sum, sum)) & kFrame;
-  if (nonzero == 0) [[unlikely]] return lanes::put_special(false, false, res, reslen);
+  if (nonzero == 0) [[unlikely]]
+    return lanes::put_special(false, false, res, reslen);
   // Normalised: the first digit moves to lane 21, so that the 20th is in lane 2 and the 21st,
   // which rounds it up from 50, in lane 1 (0 when there are fewer digits).
   const uint32_t first = 31 - static_cast<uint32_t>(__builtin_clz(nonzero));
@@ -201,8 +204,7 @@ LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned ch
   const uint32_t terminated = neg & (count < kMaxDigits);
   const uint32_t n = 1 + count + terminated;
   // Byte j of the result is lane 22 - j, read as its stored byte.
-  const __m256i digits = _mm256_maskz_permutexvar_epi8(
-      _cvtu32_mask32(~0u), row(t.reversed), sum);
+  const __m256i digits = _mm256_maskz_permutexvar_epi8(_cvtu32_mask32(~0u), row(t.reversed), sum);
   const __m256i stored =
       _mm256_add_epi8(_mm256_xor_si256(digits, row(t.digit_flip[neg])), row(t.digit_base[neg]));
   unsigned char* out = res;
@@ -219,12 +221,14 @@ LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned ch
 
 }  // namespace
 
-[[gnu::target(LNX_BYTE_VECTOR_TARGET)]] void lnx::add_byte_vectors(const unsigned char* a, uint32_t alen, const unsigned char* b,
-                           uint32_t blen, unsigned char* res, uint32_t* reslen) {
+[[gnu::target(LNX_BYTE_VECTOR_TARGET)]] void lnx::add_byte_vectors(
+    const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+    unsigned char* res, uint32_t* reslen) {
   sum<false>(a, alen, b, blen, res, reslen);
 }
 
-[[gnu::target(LNX_BYTE_VECTOR_TARGET)]] void lnx::subtract_byte_vectors(const unsigned char* a, uint32_t alen, const unsigned char* b,
-                                uint32_t blen, unsigned char* res, uint32_t* reslen) {
+[[gnu::target(LNX_BYTE_VECTOR_TARGET)]] void lnx::subtract_byte_vectors(
+    const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+    unsigned char* res, uint32_t* reslen) {
   sum<true>(a, alen, b, blen, res, reslen);
 }
