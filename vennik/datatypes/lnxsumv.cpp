@@ -96,6 +96,9 @@ LNX_VECTOR __mmask32 carries(__mmask32 g, __mmask32 p, uint32_t carry_in) {
   const __mmask32 start = _kor_mask32(_kshiftli_mask32(g, 1), _cvtu32_mask32(carry_in));
   return _kxor_mask32(_kadd_mask32(start, p), p);
 }
+LNX_VECTOR __mmask32 carries(__mmask32 g, __mmask32 p) {
+  return _kxor_mask32(_kadd_mask32(_kshiftli_mask32(g, 1), p), p);
+}
 
 // An operand read directly: its digits from lane 0 in stored order, zeros after them.
 struct Operand {
@@ -189,7 +192,7 @@ LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned ch
   sum = _mm256_maskz_permutexvar_epi8(_cvtu32_mask32(~0u << up), index, sum);
   const __mmask32 rounding =
       carries(_kand_mask32(_mm256_cmpge_epu8_mask(sum, row(t.fifty)), mask(t.round_lane)),
-              _kand_mask32(_mm256_cmpeq_epi8_mask(sum, nines), mask(t.digit_lanes)), 0);
+              _kand_mask32(_mm256_cmpeq_epi8_mask(sum, nines), mask(t.digit_lanes)));
   if (_cvtmask32_u32(rounding) >> kFrameLanes) [[unlikely]] {
     // Twenty 99s: the single digit 1 one exponent higher.
     sum = _mm256_maskz_mov_epi8(_cvtu32_mask32(1u << (kFrameLanes - 1)), row(t.one));
