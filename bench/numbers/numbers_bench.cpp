@@ -4,6 +4,8 @@
 // (twenty base-100 digits). After the run it prints, per set and operation, the time of the
 // lnx routine divided by the time of each reference type (below 1: the lnx routine is faster),
 // each time the best of five repetitions, as other work on the machine only ever adds to it.
+// The repetitions of all the benchmarks run in a random order, so that a routine and its
+// references are timed over the same stretches of the machine's load, not one after another.
 #include <benchmark/benchmark.h>
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
@@ -148,7 +150,14 @@ void register_benchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The order of the repetitions is this benchmark's default; a flag given on the command line
+  // comes later and wins.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   register_benchmarks();
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
