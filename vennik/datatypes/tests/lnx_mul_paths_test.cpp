@@ -1,6 +1,6 @@
 // Each path of lnxmul (lnxmulpaths.h) against the implementation it replaced
-// (lnx_reference.h), byte for byte, whichever of them lnxmul takes on this processor; a path
-// the processor cannot run is skipped.
+// (lnx_reference.h), byte for byte, whichever of them lnxmul takes on this processor: the
+// byte-vector path runs where the processor has it and is skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "lnx.h"
 #include "lnx_cases.h"
 #include "lnx_reference.h"
+#include "lnxcpu.h"
 #include "lnxmulpaths.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool always() { return true; }
 class LnxMultiplyPath : public ::testing::TestWithParam<Path> {
  protected:
   void SetUp() override {
-    if (!GetParam().runs_here()) GTEST_SKIP() << "this processor cannot run the path";
+    if (!GetParam().runs_here()) GTEST_SKIP() << "this processor has no byte vectors";
   }
 };
 
@@ -84,7 +85,9 @@ TEST_P(LnxMultiplyPath, MatchesTheKeptImplementationNextToAPowerOfAHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, LnxMultiplyPath,
-                         ::testing::Values(Path{"Portable", lnx::multiply_portable, always}),
+                         ::testing::Values(Path{"Portable", lnx::multiply_portable, always},
+                                           Path{"ByteVectors", lnx::multiply_byte_vectors,
+                                                lnx::byte_vectors}),
                          [](const ::testing::TestParamInfo<Path>& info) { return info.param.name; });
 
 }  // namespace
