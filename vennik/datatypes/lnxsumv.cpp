@@ -14,10 +14,10 @@
 
 #include <cstdint>
 
-#include "lnxcpu.h"
 #include "lnxdigits.h"
 #include "lnxlanes.h"
 #include "lnxsum.h"
+#include "lnxvectors.h"
 
 namespace {
 
@@ -26,15 +26,9 @@ constexpr uint32_t kFrame = (1u << kFrameLanes) - 1;
 constexpr int kFirstLane = 20;                   // the first digit of the larger exponent
 constexpr uint32_t kLengths = lnx::kMaxLen + 2;  // lengths 0 .. 22 of a result with its byte
 
-struct alignas(32) Row {
-  unsigned char b[32];
-};
-
-constexpr Row fill(unsigned char v) {
-  Row r{};
-  for (unsigned char& c : r.b) c = v;
-  return r;
-}
+using lnx::vectors::load256;
+using Row = lnx::vectors::Splat<unsigned char>;
+constexpr Row fill(unsigned char v) { return lnx::vectors::splat(v); }
 
 struct Tables {
   Row stored_flip[2], stored_offset[2];  // by sign: stored byte to digit (read_operand)
@@ -65,7 +59,7 @@ constexpr Tables make_tables() {
     t.descending[i] = static_cast<unsigned char>(53 - i);
     t.ascending[i] = static_cast<unsigned char>(i);
   }
-  for (int j = 0; j < 32; ++j) t.reversed.b[j] = static_cast<unsigned char>((22 - j) & 31);
+  for (int j = 0; j < 32; ++j) t.reversed.v[j] = static_cast<unsigned char>((22 - j) & 31);
   for (uint32_t n = 0; n <= lnx::kMaxLen; ++n) t.load_mask[n] = ((1u << n) - 1) & ~1u;
   for (int k = 0; k < kFrameLanes; ++k) t.place_mask[k] = (1u << (21 - k)) - 1;
   for (uint32_t n = 0; n < kLengths; ++n) t.store_mask[n] = (1u << n) - 1;
@@ -74,29 +68,24 @@ constexpr Tables make_tables() {
 
 alignas(64) constexpr Tables kTables = make_tables();
 
-#define LNX_VECTOR [[gnu::target(LNX_BYTE_VECTOR_TARGET), gnu::always_inline]] inline
-
-LNX_VECTOR __m256i row(const Row& r) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(r.b));
-}
-LNX_VECTOR __mmask32 mask(const uint32_t& m) {
+LNX_VECTOR_INLINE __mmask32 mask(const uint32_t& m) {
   return _load_mask32(const_cast<__mmask32*>(reinterpret_cast<const __mmask32*>(&m)));
 }
 
 // Digits of 0..199 (a sum with its carries) taken modulo 100: below 100, v - 100 wraps
 // above v.
-LNX_VECTOR __m256i modulo_100(const Tables& t, __m256i v) {
-  return _mm256_min_epu8(v, _mm256_sub_epi8(v, row(t.hundred)));
+LNX_VECTOR_INLINE __m256i modulo_100(const Tables& t, __m256i v) {
+  return _mm256_min_epu8(v, _mm256_sub_epi8(v, load256(t.hundred)));
 }
 
 // The carries into each lane (bit i into lane i) of lanes that generate one (g: 100 or more)
 // or pass one on (p: 99), with carry_in coming into lane 0: an addition on the masks runs a
 // carry through each run of p lanes.
-LNX_VECTOR __mmask32 carries(__mmask32 g, __mmask32 p, uint32_t carry_in) {
+LNX_VECTOR_INLINE __mmask32 carries(__mmask32 g, __mmask32 p, uint32_t carry_in) {
   const __mmask32 start = _kor_mask32(_kshiftli_mask32(g, 1), _cvtu32_mask32(carry_in));
   return _kxor_mask32(_kadd_mask32(start, p), p);
 }
-LNX_VECTOR __mmask32 carries(__mmask32 g, __mmask32 p) {
+LNX_VECTOR_INLINE __mmask32 carries(__mmask32 g, __mmask32 p) {
   return _kxor_mask32(_kadd_mask32(_kshiftli_mask32(g, 1), p), p);
 }
 
@@ -112,7 +101,8 @@ struct Operand {
 // outside their sign's range read as their clamped digits, as the general reading reads
 // them: d + 1 gives d; 101 - d is (255 - d) - 154, and a saturating subtraction clamps at 0.
 // A negative number's terminator reads as a zero digit, which adds nothing.
-LNX_VECTOR bool read_operand(const Tables& t, const unsigned char* p, uint32_t n, Operand& o) {
+LNX_VECTOR_INLINE bool read_operand(const Tables& t, const unsigned char* p, uint32_t n,
+                                    Operand& o) {
   if (n == 0) {
     n = p[0];
     ++p;
@@ -124,16 +114,16 @@ LNX_VECTOR bool read_operand(const Tables& t, const unsigned char* p, uint32_t n
   if (neg ? first > 100 : first < 2 || first == 101) return false;
   const __mmask32 used = mask(t.load_mask[n]);
   const __m256i bytes = _mm256_maskz_loadu_epi8(used, p);
-  const __m256i flipped = _mm256_xor_si256(bytes, row(t.stored_flip[neg]));
-  o.digits = _mm256_min_epu8(_mm256_maskz_subs_epu8(used, flipped, row(t.stored_offset[neg])),
-                             row(t.nines));
+  const __m256i flipped = _mm256_xor_si256(bytes, load256(t.stored_flip[neg]));
+  o.digits = _mm256_min_epu8(_mm256_maskz_subs_epu8(used, flipped, load256(t.stored_offset[neg])),
+                             load256(t.nines));
   o.exp = static_cast<int>(x ^ (0xFFu & -neg)) - 193;  // a negative number's byte is complemented
   o.neg = neg;
   return true;
 }
 
 // Digits in stored order moved into the work frame, shift positions later (0..21).
-LNX_VECTOR __m256i place(const Tables& t, __m256i digits, uint32_t shift) {
+LNX_VECTOR_INLINE __m256i place(const Tables& t, __m256i digits, uint32_t shift) {
   const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.descending + shift));
   return _mm256_maskz_permutexvar_epi8(mask(t.place_mask[shift]), index, digits);
 }
@@ -141,13 +131,9 @@ LNX_VECTOR __m256i place(const Tables& t, __m256i digits, uint32_t shift) {
 using namespace lnx;
 
 template <bool subtract>
-LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
-                    uint32_t blen, unsigned char* res, uint32_t* reslen) {
-  // Through a register, so that the compiler loads each row into the instruction that uses
-  // it instead of building it again from an immediate with a move and a broadcast.
-  const Tables* tables = &kTables;
-  asm("" : "+r"(tables));
-  const Tables& t = *tables;
+LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
+                           uint32_t blen, unsigned char* res, uint32_t* reslen) {
+  const Tables& t = lnx::vectors::in_memory(kTables);
   Operand a, b;
   if (!read_operand(t, a_num, alen, a) || !read_operand(t, b_num, blen, b)) [[unlikely]]
     return (subtract ? subtract_portable : add_portable)(a_num, alen, b_num, blen, res, reslen);
@@ -160,24 +146,24 @@ LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned ch
   __m256i x = place(t, a.digits, b_top ? shift : 0);
   __m256i y = place(t, b.digits, b_top ? 0 : shift);
   // The nines' complement of the operand with the smaller exponent (b on a tie).
-  const __m256i nines = row(t.nines);
+  const __m256i nines = load256(t.nines);
   const __mmask32 complement = _cvtu32_mask32(kFrame & -difference);
   if (b_top)
     x = _mm256_mask_sub_epi8(x, complement, nines, x);
   else
     y = _mm256_mask_sub_epi8(y, complement, nines, y);
   __m256i sum = _mm256_add_epi8(x, y);
-  const __mmask32 carry = carries(_mm256_cmpge_epu8_mask(sum, row(t.hundred)),
+  const __mmask32 carry = carries(_mm256_cmpge_epu8_mask(sum, load256(t.hundred)),
                                   _mm256_cmpeq_epi8_mask(sum, nines), difference);
-  sum = modulo_100(t, _mm256_mask_add_epi8(sum, carry, sum, row(t.one)));
+  sum = modulo_100(t, _mm256_mask_add_epi8(sum, carry, sum, load256(t.one)));
   uint32_t neg = b_top ? b_neg : a.neg;
   // A difference without a carry out of the frame: b was larger at the same exponent, and the
   // lanes hold the complement of the magnitude, which one more complement turns back.
   if (difference && !(_cvtmask32_u32(carry) & (1u << kFrameLanes))) [[unlikely]] {
     sum = _mm256_maskz_sub_epi8(_cvtu32_mask32(kFrame), nines, sum);
     const __mmask32 back = carries(0, _mm256_cmpeq_epi8_mask(sum, nines), 1);
-    sum = modulo_100(
-        t, _mm256_mask_add_epi8(sum, _kand_mask32(back, _cvtu32_mask32(kFrame)), sum, row(t.one)));
+    sum = modulo_100(t, _mm256_mask_add_epi8(sum, _kand_mask32(back, _cvtu32_mask32(kFrame)), sum,
+                                             load256(t.one)));
     neg = b_neg;
   }
   const uint32_t nonzero = _cvtmask32_u32(_mm256_test_epi8_mask(sum, sum)) & kFrame;
@@ -191,14 +177,14 @@ LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned ch
   const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.ascending + 32 - up));
   sum = _mm256_maskz_permutexvar_epi8(_cvtu32_mask32(~0u << up), index, sum);
   const __mmask32 rounding =
-      carries(_kand_mask32(_mm256_cmpge_epu8_mask(sum, row(t.fifty)), mask(t.round_lane)),
+      carries(_kand_mask32(_mm256_cmpge_epu8_mask(sum, load256(t.fifty)), mask(t.round_lane)),
               _kand_mask32(_mm256_cmpeq_epi8_mask(sum, nines), mask(t.digit_lanes)));
   if (_cvtmask32_u32(rounding) >> kFrameLanes) [[unlikely]] {
     // Twenty 99s: the single digit 1 one exponent higher.
-    sum = _mm256_maskz_mov_epi8(_cvtu32_mask32(1u << (kFrameLanes - 1)), row(t.one));
+    sum = _mm256_maskz_mov_epi8(_cvtu32_mask32(1u << (kFrameLanes - 1)), load256(t.one));
     ++exp;
   } else {
-    sum = modulo_100(t, _mm256_mask_add_epi8(sum, rounding, sum, row(t.one)));
+    sum = modulo_100(t, _mm256_mask_add_epi8(sum, rounding, sum, load256(t.one)));
   }
   if (exp < kMinExp || exp > kMaxExp) [[unlikely]]
     return lanes::put_special(exp > kMaxExp, neg, res, reslen);
@@ -207,9 +193,10 @@ LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned ch
   const uint32_t terminated = neg & (count < kMaxDigits);
   const uint32_t n = 1 + count + terminated;
   // Byte j of the result is lane 22 - j, read as its stored byte.
-  const __m256i digits = _mm256_maskz_permutexvar_epi8(_cvtu32_mask32(~0u), row(t.reversed), sum);
-  const __m256i stored =
-      _mm256_add_epi8(_mm256_xor_si256(digits, row(t.digit_flip[neg])), row(t.digit_base[neg]));
+  const __m256i digits =
+      _mm256_maskz_permutexvar_epi8(_cvtu32_mask32(~0u), load256(t.reversed), sum);
+  const __m256i stored = _mm256_add_epi8(_mm256_xor_si256(digits, load256(t.digit_flip[neg])),
+                                         load256(t.digit_base[neg]));
   unsigned char* out = res;
   if (reslen == nullptr) {
     res[0] = static_cast<unsigned char>(n);
@@ -224,14 +211,14 @@ LNX_VECTOR void sum(const unsigned char* a_num, uint32_t alen, const unsigned ch
 
 }  // namespace
 
-[[gnu::target(LNX_BYTE_VECTOR_TARGET)]] void lnx::add_byte_vectors(
-    const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
-    unsigned char* res, uint32_t* reslen) {
+LNX_VECTOR_FUNCTION void lnx::add_byte_vectors(const unsigned char* a, uint32_t alen,
+                                               const unsigned char* b, uint32_t blen,
+                                               unsigned char* res, uint32_t* reslen) {
   sum<false>(a, alen, b, blen, res, reslen);
 }
 
-[[gnu::target(LNX_BYTE_VECTOR_TARGET)]] void lnx::subtract_byte_vectors(
-    const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
-    unsigned char* res, uint32_t* reslen) {
+LNX_VECTOR_FUNCTION void lnx::subtract_byte_vectors(const unsigned char* a, uint32_t alen,
+                                                    const unsigned char* b, uint32_t blen,
+                                                    unsigned char* res, uint32_t* reslen) {
   sum<true>(a, alen, b, blen, res, reslen);
 }
