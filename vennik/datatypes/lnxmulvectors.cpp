@@ -50,7 +50,6 @@ constexpr ByteTable window_bytes() {
   return t;
 }
 
-
 // The byte where the digit of position p (-1..22) stands once the limbs are split: limb g
 // holds positions 4g - 1 .. 4g + 2, its halves below 10^4 in the two 32-bit lanes of its
 // 64-bit lane, each half's two digits in the bytes of its lower sixteen bits.
@@ -166,23 +165,28 @@ LNX_VECTOR_INLINE bool multiply(const Operand& a, const Operand& b,
   const __m128i fours =
       _mm_madd_epi16(_mm_maddubs_epi16(heads, _mm512_castsi512_si128(load(k.pair_weights))),
                      _mm512_castsi512_si128(load(k.four_weights)));
-  const uint32_t carried = static_cast<uint32_t>(_mm_cmpge_epu64_mask(
-                               _mm_mul_epu32(fours, _mm_srli_epi64(fours, 32)),
-                               _mm512_castsi512_si128(load(k.top)))) &
-                           1;
+  const uint32_t carried =
+      static_cast<uint32_t>(_mm_cmpge_epu64_mask(_mm_mul_epu32(fours, _mm_srli_epi64(fours, 32)),
+                                                 _mm512_castsi512_si128(load(k.top)))) &
+      1;
 
   // The sums P(m) in 32-bit lanes 1..11.
   const __m512i w = _mm512_maddubs_epi16(
       _mm512_permutexvar_epi8(load(k.window), _mm512_zextsi256_si512(b.d)), load(k.pair_weights));
   const __m512i ad = _mm512_cvtepu8_epi16(a.d);
   // Five sums of two products each, added in a tree: a short chain.
-  const __m512i s0 = add_products(products(w, ad, load(k.lane[0])), window<5>(w), ad, load(k.lane[5]));
-  const __m512i s1 = add_products(products(window<1>(w), ad, load(k.lane[1])), window<6>(w), ad, load(k.lane[6]));
-  const __m512i s2 = add_products(products(window<2>(w), ad, load(k.lane[2])), window<7>(w), ad, load(k.lane[7]));
-  const __m512i s3 = add_products(products(window<3>(w), ad, load(k.lane[3])), window<8>(w), ad, load(k.lane[8]));
-  const __m512i s4 = add_products(products(window<4>(w), ad, load(k.lane[4])), window<9>(w), ad, load(k.lane[9]));
-  const __m512i sums = _mm512_add_epi32(_mm512_add_epi32(_mm512_add_epi32(s0, s1), s4),
-                                        _mm512_add_epi32(s2, s3));
+  const __m512i s0 =
+      add_products(products(w, ad, load(k.lane[0])), window<5>(w), ad, load(k.lane[5]));
+  const __m512i s1 =
+      add_products(products(window<1>(w), ad, load(k.lane[1])), window<6>(w), ad, load(k.lane[6]));
+  const __m512i s2 =
+      add_products(products(window<2>(w), ad, load(k.lane[2])), window<7>(w), ad, load(k.lane[7]));
+  const __m512i s3 =
+      add_products(products(window<3>(w), ad, load(k.lane[3])), window<8>(w), ad, load(k.lane[8]));
+  const __m512i s4 =
+      add_products(products(window<4>(w), ad, load(k.lane[4])), window<9>(w), ad, load(k.lane[9]));
+  const __m512i sums =
+      _mm512_add_epi32(_mm512_add_epi32(_mm512_add_epi32(s0, s1), s4), _mm512_add_epi32(s2, s3));
 
   // Limb g = 10^4 P(2g - 1) + P(2g) for g = 0..5, positions 4g - 1 .. 4g + 2, the rounding
   // added.
@@ -213,8 +217,8 @@ LNX_VECTOR_INLINE bool multiply(const Operand& a, const Operand& b,
   // 99s, which reaches 10^8, position 0 taken or empty against the judgement (or filled by a
   // rounding through 99s), a last digit 0 (bit 20 clear), an exponent out of range, an
   // infinity.
-  const uint32_t leading_zero = static_cast<uint32_t>(_mm256_testn_epi8_mask(
-      _mm256_unpacklo_epi8(a.d, b.d), _mm256_unpacklo_epi8(a.d, b.d)));
+  const uint32_t leading_zero = static_cast<uint32_t>(
+      _mm256_testn_epi8_mask(_mm256_unpacklo_epi8(a.d, b.d), _mm256_unpacklo_epi8(a.d, b.d)));
   const uint32_t out_of_range = _mm512_cmpge_epu64_mask(l2, load(k.limits[carried])) |
                                 _mm512_cmplt_epu64_mask(l2, load(k.floors[carried]));
   const uint32_t last = static_cast<uint32_t>(_mm256_test_epi8_mask(r, r));
@@ -238,7 +242,8 @@ LNX_VECTOR_FUNCTION void lnx::multiply_byte_vectors(const unsigned char* a, uint
   if (a != nullptr && b != nullptr) [[likely]] {
     const lnx::Bytes x = lnx::input(a, alen), y = lnx::input(b, blen);
     if ((x.n >= 2) & (y.n >= 2)) [[likely]] {
-      const lnx::vectors::DigitConstants& k = lnx::vectors::in_memory(lnx::vectors::kDigitConstants);
+      const lnx::vectors::DigitConstants& k =
+          lnx::vectors::in_memory(lnx::vectors::kDigitConstants);
       if (multiply(lnx::vectors::read(x, k), lnx::vectors::read(y, k), k, res, reslen)) [[likely]]
         return;
     }

@@ -54,8 +54,8 @@ LNX_VECTOR_INLINE __m256i load256(const Splat<T>& s) {
 struct DigitConstants {
   Splat<unsigned char> one, n99, n101;
 };
-inline constexpr DigitConstants kDigitConstants = {splat<unsigned char>(1), splat<unsigned char>(99),
-                                                   splat<unsigned char>(101)};
+inline constexpr DigitConstants kDigitConstants = {
+    splat<unsigned char>(1), splat<unsigned char>(99), splat<unsigned char>(101)};
 
 // An operand read from its stored bytes: its digits in memory order (digit i in byte i, zero
 // bytes after the last one), the exponent byte of its magnitude (0xC1 + its exponent), all

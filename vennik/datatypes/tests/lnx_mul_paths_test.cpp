@@ -77,17 +77,17 @@ TEST_P(LnxMultiplyPath, MatchesTheKeptImplementationNextToAPowerOfAHundred) {
       const std::string w = lnxcases::show(want, want_n), g = lnxcases::show(got, got_n);
       if (w != g) {
         ++failures;
-        ADD_FAILURE() << lnxcases::show(x, x_n) << " with " << lnxcases::show(y, y_n) << ": expected " << w << ", got "
-                      << g;
+        ADD_FAILURE() << lnxcases::show(x, x_n) << " with " << lnxcases::show(y, y_n)
+                      << ": expected " << w << ", got " << g;
       }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, LnxMultiplyPath,
-                         ::testing::Values(Path{"Portable", lnx::multiply_portable, always},
-                                           Path{"ByteVectors", lnx::multiply_byte_vectors,
-                                                lnx::byte_vectors}),
-                         [](const ::testing::TestParamInfo<Path>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    , LnxMultiplyPath,
+    ::testing::Values(Path{"Portable", lnx::multiply_portable, always},
+                      Path{"ByteVectors", lnx::multiply_byte_vectors, lnx::byte_vectors}),
+    [](const ::testing::TestParamInfo<Path>& info) { return info.param.name; });
 
 }  // namespace
