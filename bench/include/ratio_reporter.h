@@ -15,12 +15,13 @@ namespace bench {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // A benchmark run in repetitions keeps its best time, under its name without the
-  // repetitions: other work on the machine only ever adds to a time.
+  // repetitions and their minimum time: other work on the machine only ever adds to a time.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
       benchmark::BenchmarkName name = r.run_name;
       name.repetitions.clear();
+      name.min_time.clear();
       KeepBest(times_, name.str(), r.GetAdjustedRealTime());
       KeepBest(by_function_, r.run_name.function_name, r.GetAdjustedRealTime());
     }

@@ -126,24 +126,27 @@ std::string key(const char* kind, const Operation& op, const OperandSet& set) {
   return std::string(kind) + "_" + op.name + "/" + set.name;
 }
 
-constexpr int kRepetitions = 5;
+// Many short repetitions rather than a few long ones: interleaved, each routine gets its share
+// of the quiet stretches.
+constexpr int kRepetitions = 25;
+constexpr double kRepetitionSeconds = 0.05;
 
 void register_benchmarks() {
   for (const OperandSet& set : kSets)
     for (const Operation& op : kOperations) {
       benchmark::RegisterBenchmark(key("lnx", op, set).c_str(),
                                    [set, op](benchmark::State& s) { run_lnx(s, set, op.lnx); })
-          ->Repetitions(kRepetitions);
+          ->Repetitions(kRepetitions)->MinTime(kRepetitionSeconds);
       benchmark::RegisterBenchmark(key("ref38", op, set).c_str(), [set, op](benchmark::State& s) {
         run_reference<Reference38>(s, set, [op](const Reference38& a, const Reference38& b) {
           return apply(op.symbol, a, b);
         });
-      })->Repetitions(kRepetitions);
+      })->Repetitions(kRepetitions)->MinTime(kRepetitionSeconds);
       benchmark::RegisterBenchmark(key("ref50", op, set).c_str(), [set, op](benchmark::State& s) {
         run_reference<Reference50>(s, set, [op](const Reference50& a, const Reference50& b) {
           return apply(op.symbol, a, b);
         });
-      })->Repetitions(kRepetitions);
+      })->Repetitions(kRepetitions)->MinTime(kRepetitionSeconds);
     }
 }
 
