@@ -466,13 +466,7 @@ std::vector<std::string> rows_of(tvx::engine::Session& session, const std::strin
 // bookkeeping tables number and list the exports.
 TEST_F(ToolTest, IncrementalAndCumulativeExportsKeepTheirBookkeeping) {
   // A database of its own: the bookkeeping is the database's state.
-  const std::string database = (dir_ / "db").string();
-  tvx::engine::CreateOptions options;
-  options.sys_password = "inc-sys-pw";
-  options.system_password = kSystemPassword;
-  options.hash_cost = tvx::engine::PasswordHashCost::kMinimum;
-  tvx::engine::CreateDatabase(database, options);
-  tvx::engine::AddSampleSchema(database, kSystemPassword, kSamplePassword);
+  const std::string database = fresh_database(dir_ / "db");
   winsys::testing::ScopedEnv local("TVX_LOCAL", database);
   auto orchard = tvx::engine::LogOn(database, "ORCHARD", kSamplePassword);
   auto system = tvx::engine::LogOn(database, "SYSTEM", kSystemPassword);
