@@ -31,24 +31,20 @@ using Row = lnx::vectors::Splat<unsigned char>;
 constexpr Row fill(unsigned char v) { return lnx::vectors::splat(v); }
 
 struct Tables {
-  Row stored_flip[2], stored_offset[2];  // by sign: stored byte to digit (read_operand)
-  Row digit_flip[2], digit_base[2];      // by sign: digit to stored byte
+  Row digit_flip[2], digit_base[2];  // by sign: digit to stored byte
   Row nines, hundred, fifty, one;
-  // descending[i] = 53 - i: loaded from offset k it gives lane L the index 21 - L - k, which a
+  // descending[i] = 52 - i: loaded from offset k it gives lane L the index 20 - L - k, which a
   // permute reads modulo 32. ascending[i] = i: from offset 32 - k, lane L reads L - k.
   unsigned char descending[64], ascending[64];
   Row reversed;  // lane j reads lane 22 - j
   uint32_t round_lane = 1u << 1, digit_lanes = kFrame & ~3u;
-  uint32_t load_mask[lnx::kMaxLen + 1];  // bytes 1 .. n - 1 of an n-byte number
   uint32_t place_mask[kFrameLanes];      // lanes 0 .. 20 - k, for digits k places later
   uint32_t store_mask[kLengths];
 };
 
 constexpr Tables make_tables() {
   Tables t{};
-  t.stored_flip[1] = t.digit_flip[1] = fill(0xFF);
-  t.stored_offset[0] = fill(1);
-  t.stored_offset[1] = fill(154);
+  t.digit_flip[1] = fill(0xFF);
   t.digit_base[0] = fill(1);
   t.digit_base[1] = fill(102);
   t.nines = fill(99);
@@ -56,11 +52,10 @@ constexpr Tables make_tables() {
   t.fifty = fill(50);
   t.one = fill(1);
   for (int i = 0; i < 64; ++i) {
-    t.descending[i] = static_cast<unsigned char>(53 - i);
+    t.descending[i] = static_cast<unsigned char>(52 - i);
     t.ascending[i] = static_cast<unsigned char>(i);
   }
   for (int j = 0; j < 32; ++j) t.reversed.v[j] = static_cast<unsigned char>((22 - j) & 31);
-  for (uint32_t n = 0; n <= lnx::kMaxLen; ++n) t.load_mask[n] = ((1u << n) - 1) & ~1u;
   for (int k = 0; k < kFrameLanes; ++k) t.place_mask[k] = (1u << (21 - k)) - 1;
   for (uint32_t n = 0; n < kLengths; ++n) t.store_mask[n] = (1u << n) - 1;
   return t;
@@ -89,40 +84,18 @@ LNX_VECTOR_INLINE __mmask32 carries(__mmask32 g, __mmask32 p) {
   return _kxor_mask32(_kadd_mask32(_kshiftli_mask32(g, 1), p), p);
 }
 
-// An operand read directly: its digits from lane 0 in stored order, zeros after them.
-struct Operand {
-  __m256i digits;
-  int exp;
-  uint32_t neg;  // 1 for a negative number
-};
-
 // Reads an operand after the passing convention (lnx::input), or returns false when it needs
-// the general reading: fewer than two bytes, a zero first digit, the positive infinity. Bytes
-// outside their sign's range read as their clamped digits, as the general reading reads
-// them: d + 1 gives d; 101 - d is (255 - d) - 154, and a saturating subtraction clamps at 0.
-// A negative number's terminator reads as a zero digit, which adds nothing.
-LNX_VECTOR_INLINE bool read_operand(const Tables& t, const unsigned char* p, uint32_t n,
-                                    Operand& o) {
-  if (n == 0) {
-    n = p[0];
-    ++p;
-  }
-  n = n < lnx::kMaxLen ? n : lnx::kMaxLen;
-  if (n < 2) return false;
-  const uint32_t x = p[0], first = p[1];
-  const uint32_t neg = x < 0x80;
-  if (neg ? first > 100 : first < 2 || first == 101) return false;
-  const __mmask32 used = mask(t.load_mask[n]);
-  const __m256i bytes = _mm256_maskz_loadu_epi8(used, p);
-  const __m256i flipped = _mm256_xor_si256(bytes, load256(t.stored_flip[neg]));
-  o.digits = _mm256_min_epu8(_mm256_maskz_subs_epu8(used, flipped, load256(t.stored_offset[neg])),
-                             load256(t.nines));
-  o.exp = static_cast<int>(x ^ (0xFFu & -neg)) - 193;  // a negative number's byte is complemented
-  o.neg = neg;
-  return true;
+// the general reading: fewer than two bytes, the positive infinity, a zero first digit.
+LNX_VECTOR_INLINE bool read_operand(const lnx::vectors::DigitConstants& k,
+                                    const unsigned char* num, uint32_t len,
+                                    lnx::vectors::Operand& o) {
+  const lnx::Bytes b = lnx::input(num, len);
+  if (b.n < 2) return false;
+  o = lnx::vectors::read(b, k);
+  return !o.inf && (_mm256_cvtsi256_si32(o.d) & 0xFF) != 0;
 }
 
-// Digits in stored order moved into the work frame, shift positions later (0..21).
+// Digits in memory order moved into the work frame, shift positions later (0..21).
 LNX_VECTOR_INLINE __m256i place(const Tables& t, __m256i digits, uint32_t shift) {
   const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.descending + shift));
   return _mm256_maskz_permutexvar_epi8(mask(t.place_mask[shift]), index, digits);
@@ -134,17 +107,20 @@ template <bool subtract>
 LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
                            uint32_t blen, unsigned char* res, uint32_t* reslen) {
   const Tables& t = lnx::vectors::in_memory(kTables);
-  Operand a, b;
-  if (!read_operand(t, a_num, alen, a) || !read_operand(t, b_num, blen, b)) [[unlikely]]
+  const vectors::DigitConstants& k = vectors::in_memory(vectors::kDigitConstants);
+  vectors::Operand a, b;
+  if (!read_operand(k, a_num, alen, a) || !read_operand(k, b_num, blen, b)) [[unlikely]]
     return (subtract ? subtract_portable : add_portable)(a_num, alen, b_num, blen, res, reslen);
-  const int a_exp = a.exp, b_exp = b.exp;
-  const uint32_t b_neg = b.neg ^ subtract, difference = a.neg ^ b_neg;
+  const int a_exp = static_cast<int>(a.magnitude_exp) - 0xC1;
+  const int b_exp = static_cast<int>(b.magnitude_exp) - 0xC1;
+  const uint32_t a_neg = a.flip & 1, b_neg = (b.flip & 1) ^ subtract;
+  const uint32_t difference = a_neg ^ b_neg;
   const bool b_top = b_exp > a_exp;
   const int top = b_top ? b_exp : a_exp;
   const uint32_t distance = static_cast<uint32_t>(b_top ? b_exp - a_exp : a_exp - b_exp);
   const uint32_t shift = distance < kFrameLanes - 1 ? distance : kFrameLanes - 1;
-  __m256i x = place(t, a.digits, b_top ? shift : 0);
-  __m256i y = place(t, b.digits, b_top ? 0 : shift);
+  __m256i x = place(t, a.d, b_top ? shift : 0);
+  __m256i y = place(t, b.d, b_top ? 0 : shift);
   // The nines' complement of the operand with the smaller exponent (b on a tie).
   const __m256i nines = load256(t.nines);
   const __mmask32 complement = _cvtu32_mask32(kFrame & -difference);
@@ -156,7 +132,7 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
   const __mmask32 carry = carries(_mm256_cmpge_epu8_mask(sum, load256(t.hundred)),
                                   _mm256_cmpeq_epi8_mask(sum, nines), difference);
   sum = modulo_100(t, _mm256_mask_add_epi8(sum, carry, sum, load256(t.one)));
-  uint32_t neg = b_top ? b_neg : a.neg;
+  uint32_t neg = b_top ? b_neg : a_neg;
   // A difference without a carry out of the frame: b was larger at the same exponent, and the
   // lanes hold the complement of the magnitude, which one more complement turns back.
   if (difference && !(_cvtmask32_u32(carry) & (1u << kFrameLanes))) [[unlikely]] {
