@@ -24,7 +24,7 @@
 namespace {
 
 using lnx::vectors::load;
-using lnx::vectors::Operand;
+using lnx::vectors::Operands;
 using lnx::vectors::splat;
 
 struct alignas(64) ByteTable {
@@ -153,7 +153,7 @@ LNX_VECTOR_INLINE __m512i load(const ByteTable& t) {
 
 // The product of two operands, rounded and written; false, having written nothing, where the
 // portable path must decide (see the top of the file).
-LNX_VECTOR_INLINE bool multiply(const Operand& a, const Operand& b,
+LNX_VECTOR_INLINE bool multiply(const Operands& o,
                                 const lnx::vectors::DigitConstants& digit_constants,
                                 unsigned char* res, uint32_t* reslen) {
   using lnx::vectors::load256;
@@ -161,7 +161,7 @@ LNX_VECTOR_INLINE bool multiply(const Operand& a, const Operand& b,
   // Whether position 0 is taken, as the first four digits of each (below 10^8) tell; where
   // they tell wrong, the limbs after the carries show it.
   const __m128i heads =
-      _mm_unpacklo_epi32(_mm256_castsi256_si128(a.d), _mm256_castsi256_si128(b.d));
+      _mm_unpacklo_epi32(_mm256_castsi256_si128(o.a), _mm256_castsi256_si128(o.b));
   const __m128i fours =
       _mm_madd_epi16(_mm_maddubs_epi16(heads, _mm512_castsi512_si128(load(k.pair_weights))),
                      _mm512_castsi512_si128(load(k.four_weights)));
@@ -172,8 +172,8 @@ LNX_VECTOR_INLINE bool multiply(const Operand& a, const Operand& b,
 
   // The sums P(m) in 32-bit lanes 1..11.
   const __m512i w = _mm512_maddubs_epi16(
-      _mm512_permutexvar_epi8(load(k.window), _mm512_zextsi256_si512(b.d)), load(k.pair_weights));
-  const __m512i ad = _mm512_cvtepu8_epi16(a.d);
+      _mm512_permutexvar_epi8(load(k.window), _mm512_zextsi256_si512(o.b)), load(k.pair_weights));
+  const __m512i ad = _mm512_cvtepu8_epi16(o.a);
   // Five sums of two products each, added in a tree: a short chain.
   const __m512i s0 =
       add_products(products(w, ad, load(k.lane[0])), window<5>(w), ad, load(k.lane[5]));
@@ -213,21 +213,18 @@ LNX_VECTOR_INLINE bool multiply(const Operand& a, const Operand& b,
   const __m256i r =
       _mm512_castsi512_si256(_mm512_permutexvar_epi8(load(k.result[carried ^ 1]), digits));
 
-  // Not written here: a leading zero digit in an operand (bits 0, 1), a carry into a limb of
-  // 99s, which reaches 10^8, position 0 taken or empty against the judgement (or filled by a
-  // rounding through 99s), a last digit 0 (bit 20 clear), an exponent out of range, an
-  // infinity.
-  const uint32_t leading_zero = static_cast<uint32_t>(
-      _mm256_testn_epi8_mask(_mm256_unpacklo_epi8(a.d, b.d), _mm256_unpacklo_epi8(a.d, b.d)));
+  // Not written here: a carry into a limb of 99s, which reaches 10^8, position 0 taken or empty
+  // against the judgement (or filled by a rounding through 99s), a last digit 0 (bit 20
+  // clear), an exponent out of range.
   const uint32_t out_of_range = _mm512_cmpge_epu64_mask(l2, load(k.limits[carried])) |
                                 _mm512_cmplt_epu64_mask(l2, load(k.floors[carried]));
   const uint32_t last = static_cast<uint32_t>(_mm256_test_epi8_mask(r, r));
-  const uint32_t exp_byte = a.magnitude_exp + b.magnitude_exp - 0xC1 + carried;  // 0x80..0xFF
-  const bool fails = ((leading_zero & 3) | out_of_range | (~last & (1u << 20)) |
-                      (exp_byte - 0x80 > 0x7F) | a.inf | b.inf) != 0;
+  const uint32_t exp_byte = lnx::vectors::magnitude_head(o.a_head) +
+                            lnx::vectors::magnitude_head(o.b_head) - 0xC1 + carried;  // 0x80..0xFF
+  const bool fails = (out_of_range | (~last & (1u << 20)) | (exp_byte - 0x80 > 0x7F)) != 0;
   if (fails) [[unlikely]]
     return false;
-  const uint32_t flip = a.flip ^ b.flip;
+  const uint32_t flip = lnx::vectors::sign_flip(o.a_head) ^ lnx::vectors::sign_flip(o.b_head);
   lnx::vectors::store(_mm256_mask_set1_epi8(lnx::vectors::stored_digits(r, flip, digit_constants),
                                             1, static_cast<char>(exp_byte ^ flip)),
                       lnx::kMaxLen, res, reslen);
@@ -240,13 +237,10 @@ LNX_VECTOR_FUNCTION void lnx::multiply_byte_vectors(const unsigned char* a, uint
                                                     const unsigned char* b, uint32_t blen,
                                                     unsigned char* res, uint32_t* reslen) {
   if (a != nullptr && b != nullptr) [[likely]] {
-    const lnx::Bytes x = lnx::input(a, alen), y = lnx::input(b, blen);
-    if ((x.n >= 2) & (y.n >= 2)) [[likely]] {
-      const lnx::vectors::DigitConstants& k =
-          lnx::vectors::in_memory(lnx::vectors::kDigitConstants);
-      if (multiply(lnx::vectors::read(x, k), lnx::vectors::read(y, k), k, res, reslen)) [[likely]]
-        return;
-    }
+    const lnx::vectors::DigitConstants& k = lnx::vectors::in_memory(lnx::vectors::kDigitConstants);
+    Operands o;
+    if (lnx::vectors::read_pair(a, alen, b, blen, k, o) && multiply(o, k, res, reslen)) [[likely]]
+      return;
   }
   multiply_portable(a, alen, b, blen, res, reslen);
 }

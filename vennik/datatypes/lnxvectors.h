@@ -8,11 +8,9 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "lnxcpu.h"
 #include "lnxdigits.h"
-#include "lnxlanes.h"
 
 // Marks a function of a byte-vector path (inline helpers take LNX_VECTOR_INLINE).
 #define LNX_VECTOR_FUNCTION __attribute__((target(LNX_BYTE_VECTOR_TARGET)))
@@ -50,42 +48,84 @@ LNX_VECTOR_INLINE __m256i load256(const Splat<T>& s) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(s.v));
 }
 
-// The constants of reading and writing digit bytes (see read and stored_digits).
+// The constants of reading and writing digit bytes (see read_pair and stored_digits).
 struct DigitConstants {
-  Splat<unsigned char> one, n99, n101;
+  // By the sign bit of the exponent byte (set for a positive number): the rows that turn
+  // stored bytes into digits, (byte ^ flip) - base saturated: d + 1 gives d, and the
+  // complement of 101 - d, less 154, gives d.
+  Splat<unsigned char> flip[2], base[2];
+  Splat<unsigned char> one, two, n98, n99, n101;
 };
 inline constexpr DigitConstants kDigitConstants = {
-    splat<unsigned char>(1), splat<unsigned char>(99), splat<unsigned char>(101)};
+    {splat<unsigned char>(0xFF), splat<unsigned char>(0)},
+    {splat<unsigned char>(154), splat<unsigned char>(1)},
+    splat<unsigned char>(1),
+    splat<unsigned char>(2),
+    splat<unsigned char>(98),
+    splat<unsigned char>(99),
+    splat<unsigned char>(101)};
 
-// An operand read from its stored bytes: its digits in memory order (digit i in byte i, zero
-// bytes after the last one), the exponent byte of its magnitude (0xC1 + its exponent), all
-// ones in flip for a negative number.
-struct Operand {
-  __m256i d;
-  uint32_t magnitude_exp;
-  uint32_t flip;
-  bool inf;  // a positive infinity
+// Two operands read from their stored bytes: their digits in memory order (digit i in byte i,
+// zero bytes after the last one) and their exponent bytes.
+struct Operands {
+  __m256i a, b;
+  uint32_t a_head, b_head;
 };
 
-// Reads an input of two bytes or more after the passing convention. Bytes outside their
-// sign's range read as their clamped digits, as the unpacking of lnxdigits.h reads them: d + 1
-// gives d and 101 - d gives d by saturating subtraction, clamped at 99. A negative number's
-// terminator 102 reads as a trailing zero digit, which adds nothing. A leading zero digit is
-// left for the caller to find. k: in_memory(kDigitConstants).
-LNX_VECTOR_INLINE Operand read(lnx::Bytes b, const DigitConstants& k) {
-  const unsigned char* const p = b.p;
-  const uint32_t x = p[0];
-  const uint32_t flip = (x >> 7) - 1;
-  const __mmask32 used = _bzhi_u32(~0u, b.n - 1);
-  const __m256i bytes = _mm256_maskz_loadu_epi8(used, p + 1);
-  const __m256i positive = _mm256_subs_epu8(bytes, load256(k.one));
-  const __m256i digits =
-      _mm256_mask_subs_epu8(positive, _cvtu32_mask32(flip), load256(k.n101), bytes);
-  uint16_t head;
-  std::memcpy(&head, p, 2);
-  // A positive exponent byte and 101 after it.
-  return {_mm256_maskz_min_epu8(used, digits, load256(k.n99)), (x ^ flip) & 0xFF, flip,
-          (head & 0xFF80) == 0x6580};
+// All ones for the exponent byte of a negative number, else 0.
+LNX_VECTOR_INLINE uint32_t sign_flip(uint32_t head) { return (head >> 7) - 1; }
+// The exponent byte of a number's magnitude: 0xC1 + its exponent.
+LNX_VECTOR_INLINE uint32_t magnitude_head(uint32_t head) {
+  return (head ^ sign_flip(head)) & 0xFF;
+}
+
+// Where an input's digit bytes lie after the passing convention (lnx::input): their start,
+// which of them the number has (bit i for digit byte i, twenty at most) and its exponent byte
+// (0 for a number of no bytes). False for an explicit length beyond 255, which the masks do
+// not hold.
+struct Input {
+  const unsigned char* digits;
+  uint32_t present;
+  uint32_t head;
+};
+LNX_VECTOR_INLINE bool locate(const unsigned char* num, uint32_t len, Input& in) {
+  constexpr uint32_t kBytes = (1u << lnx::kMaxLen) - 1;  // bzhi keeps 21 of them at most
+  if (len == 0) {
+    const uint32_t n = num[0];
+    in = {num + 2, _bzhi_u32(kBytes, n) >> 1, num[n != 0]};
+    return true;
+  }
+  in = {num + 1, _bzhi_u32(kBytes, len) >> 1, num[0]};
+  return len <= 0xFF;
+}
+
+// Reads two inputs in the passing convention with one masked load each, which reads no byte
+// beyond a number, or returns false where either needs the general reading: fewer than two
+// bytes, and a first digit byte outside 2..100 (a zero first digit of either sign, the
+// positive infinity, a malformed byte). Later bytes outside their sign's range read as their
+// clamped digits, as the unpacking of lnxdigits.h reads them; a negative number's terminator
+// 102 reads as a trailing zero digit, which adds nothing. k: in_memory(kDigitConstants).
+LNX_VECTOR_INLINE bool read_pair(const unsigned char* a_num, uint32_t alen,
+                                 const unsigned char* b_num, uint32_t blen,
+                                 const DigitConstants& k, Operands& o) {
+  Input a, b;
+  if (!locate(a_num, alen, a) || !locate(b_num, blen, b)) [[unlikely]]
+    return false;
+  const __m256i a_bytes = _mm256_maskz_loadu_epi8(_cvtu32_mask32(a.present), a.digits);
+  const __m256i b_bytes = _mm256_maskz_loadu_epi8(_cvtu32_mask32(b.present), b.digits);
+  const __m256i firsts = _mm256_unpacklo_epi8(a_bytes, b_bytes);
+  if (_mm256_mask_cmpgt_epu8_mask(3, _mm256_sub_epi8(firsts, load256(k.two)), load256(k.n98)))
+      [[unlikely]]
+    return false;
+  const uint32_t a_positive = a.head >> 7, b_positive = b.head >> 7;
+  const __m256i a_digits = _mm256_subs_epu8(
+      _mm256_xor_si256(a_bytes, load256(k.flip[a_positive])), load256(k.base[a_positive]));
+  const __m256i b_digits = _mm256_subs_epu8(
+      _mm256_xor_si256(b_bytes, load256(k.flip[b_positive])), load256(k.base[b_positive]));
+  o = {_mm256_maskz_min_epu8(_cvtu32_mask32(a.present), a_digits, load256(k.n99)),
+       _mm256_maskz_min_epu8(_cvtu32_mask32(b.present), b_digits, load256(k.n99)), a.head,
+       b.head};
+  return true;
 }
 
 // The stored form of digit bytes: d + 1, or 101 - d for a negative number.
