@@ -6,14 +6,15 @@
 // products within the 23 positions, twenty of them for each m = 0..10. One instruction adds
 // two of them to each 32-bit lane (a pair of a's digits, broadcast, against two B2 of a window
 // that moves one lane per instruction), so ten instructions form all eleven sums. Pairs of
-// sums become base-10^8 limbs in 64-bit lanes, the rounding is added, and two carry rounds (a
-// division by 10^8 through a 52-bit multiplication, then carries of 0 or 1) leave the limbs
-// whose digits, split in lanes, are the result's.
+// sums become base-10^8 limbs in 64-bit lanes, the rounding is added, and one carry round (a
+// division by 10^8 through a 52-bit multiplication) leaves the limbs whose digits, split in
+// lanes, are the result's.
 //
 // Whether position 0 of the product is taken (which decides where it rounds) is judged from
 // the first four digits of each operand before the sums are formed, and checked on the
-// carried limbs. A wrong judgement (next to a power of a hundred), a carry through a whole
-// limb of 99s, a rounding through twenty 99s, a last digit 0 and an exponent out of range go
+// carried limbs. A wrong judgement (next to a power of a hundred), a carry that takes a limb
+// to 10^8 (its digits 99s but for the last few; a carry is below 2750), a rounding through
+// twenty 99s, a last digit 0 and an exponent out of range go
 // to the portable path, as do zeros, infinities, leading zero digits and integer operands;
 // nothing is written before.
 #include <cstdint>
@@ -120,7 +121,7 @@ struct Constants {
   lnx::vectors::Splat<uint32_t> four_weights;
   lnx::vectors::Splat<uint64_t> top;
   lnx::vectors::Splat<uint64_t> kept, rounding[2], floors[2], limits[2];
-  lnx::vectors::Splat<uint64_t> limb, ten_thousand, by_390625, limb_carry, minus_limb, by_10000;
+  lnx::vectors::Splat<uint64_t> limb, ten_thousand, by_390625, by_10000;
   lnx::vectors::Splat<uint16_t> by_100, split;
   lnx::vectors::Splat<uint32_t> lane[10];
 };
@@ -137,8 +138,6 @@ constexpr Constants kConstants = {
     splat<uint64_t>(kLimb),
     splat<uint64_t>(10000),
     splat<uint64_t>(11529215047),        // 2^52 / 390625 rounded up; 10^8 = 2^8 x 390625
-    splat<uint64_t>((1 << 27) - kLimb),  // carries 10^8 into bit 27
-    splat<uint64_t>(-kLimb),
     splat<uint64_t>(109951163),  // 2^40 / 10^4 rounded up
     splat<uint16_t>(5243),       // 2^19 / 100 rounded up
     splat<uint16_t>(25599),
@@ -195,29 +194,27 @@ LNX_VECTOR_INLINE bool multiply(const Operands& o,
                        _mm512_add_epi64(_mm512_srli_epi64(sums, 32), load(k.rounding[carried]))),
       load(k.kept));
   const __m512i zero = _mm512_setzero_si512();
-  // Limbs below 2^38: their carries by a multiplication, then carries of 0 or 1.
+  // Limbs below 2^38: their carries by a multiplication. A carried limb that reaches 10^8 is
+  // left to the portable path, which spares a second round on every product.
   const __m512i q = _mm512_madd52hi_epu64(zero, _mm512_srli_epi64(limbs, 8), load(k.by_390625));
-  const __m512i l1 = _mm512_add_epi64(_mm512_sub_epi64(limbs, _mm512_mul_epu32(q, load(k.limb))),
-                                      _mm512_alignr_epi64(zero, q, 1));
-  const __m512i c = _mm512_srli_epi64(_mm512_add_epi64(l1, load(k.limb_carry)), 27);
-  const __m512i l2 =
-      _mm512_add_epi64(_mm512_min_epu64(l1, _mm512_add_epi64(l1, load(k.minus_limb))),
-                       _mm512_alignr_epi64(zero, c, 1));
+  const __m512i carried_limbs = _mm512_add_epi64(
+      _mm512_sub_epi64(limbs, _mm512_mul_epu32(q, load(k.limb))), _mm512_alignr_epi64(zero, q, 1));
   // Limbs to halves below 10^4, halves h = 100 x q + r to q + 256 x r = 256 x h - 25599 x q.
-  const __m512i hi = _mm512_srli_epi64(_mm512_mul_epu32(l2, load(k.by_10000)), 40);
+  const __m512i hi = _mm512_srli_epi64(_mm512_mul_epu32(carried_limbs, load(k.by_10000)), 40);
   const __m512i halves = _mm512_or_si512(
-      hi, _mm512_slli_epi64(_mm512_sub_epi64(l2, _mm512_mul_epu32(hi, load(k.ten_thousand))), 32));
+      hi, _mm512_slli_epi64(
+              _mm512_sub_epi64(carried_limbs, _mm512_mul_epu32(hi, load(k.ten_thousand))), 32));
   const __m512i tens = _mm512_srli_epi16(_mm512_mulhi_epu16(halves, load(k.by_100)), 3);
   const __m512i digits =
       _mm512_sub_epi16(_mm512_slli_epi16(halves, 8), _mm512_mullo_epi16(tens, load(k.split)));
   const __m256i r =
       _mm512_castsi512_si256(_mm512_permutexvar_epi8(load(k.result[carried ^ 1]), digits));
 
-  // Not written here: a carry into a limb of 99s, which reaches 10^8, position 0 taken or empty
-  // against the judgement (or filled by a rounding through 99s), a last digit 0 (bit 20
-  // clear), an exponent out of range.
-  const uint32_t out_of_range = _mm512_cmpge_epu64_mask(l2, load(k.limits[carried])) |
-                                _mm512_cmplt_epu64_mask(l2, load(k.floors[carried]));
+  // Not written here: a limb that reached 10^8, position 0 taken or empty against the
+  // judgement (or filled by a rounding through 99s), a last digit 0 (bit 20 clear), an
+  // exponent out of range.
+  const uint32_t out_of_range = _mm512_cmpge_epu64_mask(carried_limbs, load(k.limits[carried])) |
+                                _mm512_cmplt_epu64_mask(carried_limbs, load(k.floors[carried]));
   const uint32_t last = static_cast<uint32_t>(_mm256_test_epi8_mask(r, r));
   const uint32_t exp_byte = lnx::vectors::magnitude_head(o.a_head) +
                             lnx::vectors::magnitude_head(o.b_head) - 0xC1 + carried;  // 0x80..0xFF
