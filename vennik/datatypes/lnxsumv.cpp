@@ -25,7 +25,6 @@ namespace {
 constexpr int kFrameLanes = 22;
 constexpr uint32_t kFrame = (1u << kFrameLanes) - 1;
 constexpr int kFirstLane = 20;                   // the first digit of the larger exponent
-constexpr uint32_t kLengths = lnx::kMaxLen + 2;  // lengths 0 .. 22 of a result with its byte
 
 using lnx::vectors::load256;
 using Row = lnx::vectors::Splat<unsigned char>;
@@ -41,7 +40,9 @@ struct Tables {
   uint32_t round_lane[kFrameLanes], digit_lanes[kFrameLanes];
   Row half_in_lane0;  // 50 in lane 0
   uint32_t place_mask[kFrameLanes];      // lanes 0 .. 20 - k, for digits k places later
-  uint32_t store_mask[kLengths];
+  // By the sign and the number of the 21 digit places a result leaves empty (21 - its digits):
+  // the bytes it takes with its exponent byte and a negative number's terminator.
+  uint32_t store_mask[2][32];
 };
 
 constexpr Tables make_tables() {
@@ -63,7 +64,11 @@ constexpr Tables make_tables() {
     t.digit_lanes[f] = ((2u << f) - 1) & ~(f >= 20 ? (1u << (f - 19)) - 1 : 0);
   }
   for (int k = 0; k < kFrameLanes; ++k) t.place_mask[k] = (1u << (21 - k)) - 1;
-  for (uint32_t n = 0; n < kLengths; ++n) t.store_mask[n] = (1u << n) - 1;
+  for (int neg = 0; neg < 2; ++neg)
+    for (int empty = 1; empty <= 20; ++empty) {
+      const int count = 21 - empty;
+      t.store_mask[neg][empty] = (1u << (1 + count + (neg && count < 20))) - 1;
+    }
   return t;
 }
 
@@ -134,6 +139,9 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
   __m256i result =
       modulo_100(t, _mm256_mask_add_epi8(rounding, rounded_carry, rounding, load256(t.one)));
   uint32_t nonzero = _cvtmask32_u32(_mm256_test_epi8_mask(result, result)) & kFrame;
+  // The digit places after the last digit, found here for the common case so that the store
+  // need not wait for more.
+  uint32_t empty = static_cast<uint32_t>(__builtin_ctz(nonzero & t.digit_lanes[kFirstLane]));
   uint32_t neg = b_top ? b_neg : a_neg;
   uint32_t first = kFirstLane;
   int exp = top;
@@ -171,11 +179,11 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
       result = modulo_100(t, _mm256_mask_add_epi8(sum, round_up, sum, load256(t.one)));
     }
     nonzero = _cvtmask32_u32(_mm256_test_epi8_mask(result, result));
+    empty = static_cast<uint32_t>(__builtin_ctz(nonzero & t.digit_lanes[first])) + kFirstLane - first;
   }
   if (exp < kMinExp || exp > kMaxExp) [[unlikely]]
     return lanes::put_special(exp > kMaxExp, neg, res, reslen);
-  const uint32_t kept = nonzero & t.digit_lanes[first];
-  const uint32_t count = first + 1 - static_cast<uint32_t>(__builtin_ctz(kept));
+  const uint32_t count = kFrameLanes - 1 - empty;
   const uint32_t terminated = neg & (count < kMaxDigits);
   const uint32_t n = 1 + count + terminated;
   // Byte j of the result is lane f + 1 - j, read as its stored byte.
@@ -191,7 +199,7 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
   } else {
     *reslen = n;
   }
-  _mm256_mask_storeu_epi8(out, mask(t.store_mask[n]), stored);
+  _mm256_mask_storeu_epi8(out, mask(t.store_mask[neg][empty]), stored);
   out[0] = static_cast<unsigned char>((0xC1 + exp) ^ (0xFF & -neg));
   if (terminated) out[count + 1] = 102;
 }

@@ -6,12 +6,15 @@
 #include "lnx.h"
 #include "lnx_cases.h"
 #include "lnx_reference.h"
+#include "lnx_test_util.h"
 #include "lnxcpu.h"
 #include "lnxsum.h"
 
 namespace {
 
 using lnxcases::compare;
+using lnxtest::Binary;
+using lnxtest::Bytes;
 
 TEST(LnxFastPaths, AddMatchesTheKeptImplementation) {
   compare(lnxadd, lnxref::add, false, 11);
@@ -34,5 +37,24 @@ TEST(LnxFastPaths, ByteVectorSumsMatchTheKeptImplementation) {
 }
 
 TEST(LnxFastPaths, DivideMatchesTheKeptImplementation) { compare(lnxdiv, lnxref::div, true, 14); }
+
+// An explicit length beyond 21 reads as 21, however large (the fast paths keep their masks to
+// 255). The operands fill buffers of exactly 21 bytes, so that a read beyond them shows.
+TEST(LnxFastPaths, LengthsBeyondTwentyOneReadAsTwentyOne) {
+  const Bytes a = lnxtest::num("1234567890123456789012345678901234567891");
+  const Bytes b = lnxtest::num("-98765432109876543210.98765432109876543211");
+  ASSERT_EQ(a.size(), 21u);
+  ASSERT_EQ(b.size(), 21u);
+  const Binary operations[] = {lnxadd, lnxsub, lnxmul, lnxdiv};
+  for (Binary op : operations) {
+    const Bytes want = lnxtest::call(op, a, b);
+    for (uint32_t len : {22u, 255u, 256u, 260u, 277u, 0xFFFFFFFFu}) {
+      unsigned char res[LNX_BUFLEN];
+      uint32_t n = 0;
+      op(a.data(), len, b.data(), len, res, &n);
+      EXPECT_EQ(lnxtest::hex(lnxtest::from(res, n)), lnxtest::hex(want)) << "length " << len;
+    }
+  }
+}
 
 }  // namespace
