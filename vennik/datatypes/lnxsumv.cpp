@@ -140,8 +140,8 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
       modulo_100(t, _mm256_mask_add_epi8(rounding, rounded_carry, rounding, load256(t.one)));
   uint32_t nonzero = _cvtmask32_u32(_mm256_test_epi8_mask(result, result)) & kFrame;
   // The digit places after the last digit, found here for the common case so that the store
-  // need not wait for more.
-  uint32_t empty = static_cast<uint32_t>(__builtin_ctz(nonzero & t.digit_lanes[kFirstLane]));
+  // need not wait for more (the other cases find them anew).
+  uint32_t empty = _tzcnt_u32(nonzero & t.digit_lanes[kFirstLane]);
   uint32_t neg = b_top ? b_neg : a_neg;
   uint32_t first = kFirstLane;
   int exp = top;
@@ -179,7 +179,7 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
       result = modulo_100(t, _mm256_mask_add_epi8(sum, round_up, sum, load256(t.one)));
     }
     nonzero = _cvtmask32_u32(_mm256_test_epi8_mask(result, result));
-    empty = static_cast<uint32_t>(__builtin_ctz(nonzero & t.digit_lanes[first])) + kFirstLane - first;
+    empty = _tzcnt_u32(nonzero & t.digit_lanes[first]) + kFirstLane - first;
   }
   if (exp < kMinExp || exp > kMaxExp) [[unlikely]]
     return lanes::put_special(exp > kMaxExp, neg, res, reslen);
