@@ -3,7 +3,7 @@
 // digits with the point at random within the first twenty, and full 40-digit operands
 // (twenty base-100 digits). After the run it prints, per set and operation, the time of the
 // lnx routine divided by the time of each reference type (below 1: the lnx routine is faster),
-// each time the best of five repetitions, as other work on the machine only ever adds to it.
+// each time the best of its repetitions, as other work on the machine only ever adds to it.
 // The repetitions of all the benchmarks run in a random order, so that a routine and its
 // references are timed over the same stretches of the machine's load, not one after another.
 #include <benchmark/benchmark.h>

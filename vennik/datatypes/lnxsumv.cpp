@@ -31,7 +31,9 @@ using Row = lnx::vectors::Splat<unsigned char>;
 constexpr Row fill(unsigned char v) { return lnx::vectors::splat(v); }
 
 struct Tables {
-  Row digit_flip[2], digit_base[2];  // by sign: digit to stored byte
+  // By sign: digit to stored byte, as rows rather than through lnx::vectors::stored_digits,
+  // whose mask from the sign would stand on the way to the store.
+  Row digit_flip[2], digit_base[2];
   Row nines, hundred, fifty, one;
   // descending[i] = 52 - i: loaded from offset k it gives lane L the index 20 - L - k, which a
   // permute reads modulo 32. reversed: from offset 21 - f, lane j reads lane f + 1 - j.
