@@ -6,7 +6,7 @@
 #define VENNIK_LNXCPU_H
 
 // The instruction sets a byte-vector path is compiled for (its function's target attribute).
-#define LNX_BYTE_VECTOR_TARGET "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vnni,avx512ifma,bmi,bmi2"
+#define LNX_BYTE_VECTOR_TARGET "avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vnni,avx512ifma,bmi,bmi2"
 
 namespace lnx {
 

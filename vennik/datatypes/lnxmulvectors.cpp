@@ -1,22 +1,24 @@
 // Multiplication on byte vectors (lnxcpu.h): the product of lnxmulpaths.h in a short chain of
-// vector steps and without a branch on the digits.
+// vector steps, without a branch on the digits and with few instructions, so that the
+// processor overlaps one product with the next.
 //
-// With B2(n) = 100 b[n] + b[n + 1] (b's digits, 0 outside 0..19), the positions 2m + 1 and
-// 2m + 2 of the product hold together P(m) = sum over i of a[i] x B2(2m - i): exactly the digit
-// products within the 23 positions, twenty of them for each m = 0..10. One instruction adds
-// two of them to each 32-bit lane (a pair of a's digits, broadcast, against two B2 of a window
-// that moves one lane per instruction), so ten instructions form all eleven sums. Pairs of
-// sums become base-10^8 limbs in 64-bit lanes, the rounding is added, and one carry round (a
-// division by 10^8 through a 52-bit multiplication) leaves the limbs whose digits, split in
-// lanes, are the result's.
+// C(s), the sum of the digit products a[i] x b[j] with i + j = s, is position s + 1 of the
+// product before its carries; s = 0..21 are the products within its 23 positions. The 32-bit
+// lanes l = 1..11 of one vector sum E = C(2l - 2), of another O = C(2l - 1), four products an
+// instruction: a window of b's digits against four of a's, which the instruction reads
+// broadcast from memory. E and O take the same five windows (O with a's digits one place
+// later) and O one more, for its products with a[0]. Pairs of lanes become base-10^8 limbs in
+// 64-bit lanes, 10^6 E + 10^4 O + 100 E' + O', the rounding is added, and one carry round (a
+// division by 10^8 through a 52-bit multiplication) leaves the limbs whose four digits come
+// out of three quotients at once, in their stored form.
 //
 // Whether position 0 of the product is taken (which decides where it rounds) is judged from
-// the first four digits of each operand before the sums are formed, and checked on the
+// the first three digits of each operand before the sums are formed, and checked on the
 // carried limbs. A wrong judgement (next to a power of a hundred), a carry that takes a limb
 // to 10^8 (its digits 99s but for the last few; a carry is below 2750), a rounding through
-// twenty 99s, a last digit 0 and an exponent out of range go
-// to the portable path, as do zeros, infinities, leading zero digits and integer operands;
-// nothing is written before.
+// twenty 99s, a last digit 0 and an exponent out of range go to the portable path, as do
+// zeros, infinities, leading zero digits, integer operands and lengths beyond 255; nothing is
+// written before.
 #include <cstdint>
 
 #include "lnxmulpaths.h"
@@ -25,206 +27,300 @@
 namespace {
 
 using lnx::vectors::load;
-using lnx::vectors::Operands;
+using lnx::vectors::load256;
+using lnx::vectors::Splat;
 using lnx::vectors::splat;
 
 struct alignas(64) ByteTable {
   unsigned char b[64];
 };
-
-// A byte of b's digits beyond its twenty: always 0.
-constexpr unsigned char kZeroByte = 63;
-
-constexpr unsigned char digit_byte(int n) {
-  return n >= 0 && n < 20 ? static_cast<unsigned char>(n) : kZeroByte;
-}
-
-// The window of b's digits: 32-bit lane j holds the byte pairs that weighted 100 and 1 are
-// B2(2j - 2) and B2(2j - 3), so that the sum P(m) comes out in lane m + 1 (lane 0 stays 0);
-// lanes 12..15 are 0.
-constexpr ByteTable window_bytes() {
-  ByteTable t{};
-  for (int j = 0; j < 16; ++j) {
-    const int n[4] = {2 * j - 2, 2 * j - 1, 2 * j - 3, 2 * j - 2};
-    for (int k = 0; k < 4; ++k) t.b[4 * j + k] = j < 12 ? digit_byte(n[k]) : kZeroByte;
-  }
-  return t;
-}
-
-// The byte where the digit of position p (-1..22) stands once the limbs are split: limb g
-// holds positions 4g - 1 .. 4g + 2, its halves below 10^4 in the two 32-bit lanes of its
-// 64-bit lane, each half's two digits in the bytes of its lower sixteen bits.
-constexpr unsigned char split_byte(int p) {
-  const int g = (p + 1) / 4, k = (p + 1) % 4;
-  return static_cast<unsigned char>(8 * g + (k < 2 ? k : k + 2));
-}
-
-// The result's bytes after its exponent byte (byte 0, filled in later): positions 0..19, or
-// 1..20 when position 0 is empty.
-constexpr ByteTable result_bytes(int first) {
-  ByteTable t{};
-  for (int i = 0; i < 64; ++i) t.b[i] = kZeroByte;
-  for (int i = 0; i < 20; ++i) t.b[1 + i] = split_byte(first + i);
-  return t;
-}
-
-// The window moved t lanes up.
-template <int t>
-LNX_VECTOR_INLINE __m512i window(__m512i w) {
-  if constexpr (t == 0) {
-    return w;
-  } else {
-    return _mm512_alignr_epi32(w, _mm512_setzero_si512(), 16 - t);
-  }
-}
-
-// A sum plus the products of w's 16-bit pairs with the pair of a (its 32-bit lane t, moved
-// to every lane by the index i).
-LNX_VECTOR_INLINE __m512i add_products(__m512i sum, __m512i w, __m512i a, __m512i i) {
-  return _mm512_dpwssd_epi32(sum, w, _mm512_permutexvar_epi32(i, a));
-}
-LNX_VECTOR_INLINE __m512i products(__m512i w, __m512i a, __m512i i) {
-  return _mm512_madd_epi16(w, _mm512_permutexvar_epi32(i, a));
-}
-
-constexpr uint64_t kLimb = 100000000;       // 10^8
-constexpr uint64_t kTop = 100000000000000;  // 10^14
-
-// Per 64-bit lane: limbs 0..5 are kept, 6 and 7 (from lanes 12..15 of the sums) cleared.
-constexpr lnx::vectors::Splat<uint64_t> kept_limbs() {
-  lnx::vectors::Splat<uint64_t> s{};
-  for (int g = 0; g < 6; ++g) s.v[g] = ~uint64_t{0};
-  return s;
-}
-// The rounding, 49 at the position after the last digit kept (20 when position 0 is taken,
-// else 21), and the range of each limb after the carries: below 10^8, and limb 0 (positions
-// -1 .. 2) with position 0 taken or empty as the rounding was placed for.
-constexpr lnx::vectors::Splat<uint64_t> rounding(bool carried) {
-  lnx::vectors::Splat<uint64_t> s{};
-  s.v[5] = carried ? 490000 : 4900;
-  return s;
-}
-constexpr lnx::vectors::Splat<uint64_t> floors(bool carried) {
-  lnx::vectors::Splat<uint64_t> s{};
-  s.v[0] = carried ? 10000 : 0;
-  return s;
-}
-constexpr lnx::vectors::Splat<uint64_t> limits(bool carried) {
-  lnx::vectors::Splat<uint64_t> s = splat<uint64_t>(kLimb);
-  s.v[0] = carried ? 1000000 : 10000;
-  return s;
-}
-
-struct Constants {
-  ByteTable window, result[2];
-  lnx::vectors::Splat<uint16_t> pair_weights;
-  lnx::vectors::Splat<uint32_t> four_weights;
-  lnx::vectors::Splat<uint64_t> top;
-  lnx::vectors::Splat<uint64_t> kept, rounding[2], floors[2], limits[2];
-  lnx::vectors::Splat<uint64_t> limb, ten_thousand, by_390625, by_10000;
-  lnx::vectors::Splat<uint16_t> by_100, split;
-  lnx::vectors::Splat<uint32_t> lane[10];
-};
-constexpr Constants kConstants = {
-    window_bytes(),
-    {result_bytes(0), result_bytes(1)},
-    splat<uint16_t>(1 << 8 | 100),     // B2 from byte pairs
-    splat<uint32_t>(1 << 16 | 10000),  // four digits from two pairs
-    splat<uint64_t>(kTop),
-    kept_limbs(),
-    {rounding(false), rounding(true)},
-    {floors(false), floors(true)},
-    {limits(false), limits(true)},
-    splat<uint64_t>(kLimb),
-    splat<uint64_t>(10000),
-    splat<uint64_t>(11529215047),        // 2^52 / 390625 rounded up; 10^8 = 2^8 x 390625
-    splat<uint64_t>(109951163),  // 2^40 / 10^4 rounded up
-    splat<uint16_t>(5243),       // 2^19 / 100 rounded up
-    splat<uint16_t>(25599),
-    {splat<uint32_t>(0), splat<uint32_t>(1), splat<uint32_t>(2), splat<uint32_t>(3),
-     splat<uint32_t>(4), splat<uint32_t>(5), splat<uint32_t>(6), splat<uint32_t>(7),
-     splat<uint32_t>(8), splat<uint32_t>(9)},
-};
-
 LNX_VECTOR_INLINE __m512i load(const ByteTable& t) {
   return _mm512_load_si512(static_cast<const void*>(t.b));
 }
 
-// The product of two operands, rounded and written; false, having written nothing, where the
-// portable path must decide (see the top of the file).
-LNX_VECTOR_INLINE bool multiply(const Operands& o,
-                                const lnx::vectors::DigitConstants& digit_constants,
-                                unsigned char* res, uint32_t* reslen) {
-  using lnx::vectors::load256;
+// An operand is read with its exponent byte in place: digit i is byte i + 1, and byte 0 reads
+// as 0, as does every byte after the last digit. Byte 63 is one of them.
+constexpr unsigned char kZeroByte = 63;
+
+// Window t = 0..4 of b against a's digits 4t + k, k = 0..3: byte k of lane l reads
+// b[2l - 2 - 4t - k], in lanes 1..11; against a's digits 4t + 1 + k it forms O instead of E.
+// Window 5 meets a's digits 0..3 with b[2l - 1] for k = 0 only: O's products of a[0].
+constexpr ByteTable window_bytes(int t) {
+  ByteTable w{};
+  for (int l = 0; l < 16; ++l)
+    for (int k = 0; k < 4; ++k) {
+      const int n = t < 5 ? 2 * l - 2 - 4 * t - k : (k == 0 ? 2 * l - 1 : -1);
+      w.b[4 * l + k] = l >= 1 && l <= 11 && n >= 0 && n < 20 ? static_cast<unsigned char>(n + 1)
+                                                           : kZeroByte;
+    }
+  return w;
+}
+
+// The byte where the stored digit of position p (-1..22) stands: limb g holds positions
+// 4g - 1 .. 4g + 2 in the four low bytes of its 64-bit lane, the first of them first.
+constexpr unsigned char limb_byte(int p) {
+  return static_cast<unsigned char>(8 * ((p + 1) / 4) + (p + 1) % 4);
+}
+// The exponent byte stands in the low byte of lane 6, which holds no limb; the byte after it
+// is always 0.
+constexpr unsigned char kExponentByte = 48;
+
+constexpr uint64_t kLimb = 100000000;  // 10^8
+
+// What depends on whether position 0 is taken. The result: the exponent byte, then positions
+// 0..19, or 1..20 when position 0 is empty. Limb g must lie in floors[g] .. floors[g] +
+// spans[g] - 1: limb 0 (positions -1 .. 2) with position -1 empty and position 0 as judged;
+// where position 0 is taken, limb 5's first digit (position 19, the last) not 0. Where it is
+// empty, the last digit (position 20) is limb 5's second byte, which must not hold a 0.
+struct ByPlace {
+  ByteTable result;
+  Splat<uint64_t> floors, spans;
+  unsigned long long last_byte;
+};
+constexpr ByPlace by_place(bool taken) {
+  ByPlace p{};
+  for (int i = 0; i < 64; ++i) p.result.b[i] = kExponentByte + 1;
+  p.result.b[0] = kExponentByte;
+  for (int i = 0; i < 20; ++i) p.result.b[1 + i] = limb_byte((taken ? 0 : 1) + i);
+  for (int g = 0; g < 8; ++g) p.spans.v[g] = g < 6 ? kLimb : ~uint64_t{0};
+  p.floors.v[0] = taken ? 10000 : 0;
+  p.spans.v[0] = taken ? 1000000 - 10000 : 10000;
+  if (taken) {
+    p.floors.v[5] = 1000000;
+    p.spans.v[5] = kLimb - 1000000;
+  }
+  p.last_byte = taken ? 0 : uint64_t{1} << (8 * 5 + 1);
+  return p;
+}
+
+// By an operand's sign bit (set for a positive number): the rows that turn its stored bytes
+// into digits, (byte ^ flip) - base saturated: d + 1 gives d, and the complement of 101 - d,
+// less 154, gives d; a negative number's terminator 102 gives 0.
+struct DigitRows {
+  Splat<unsigned char> flip, base;
+};
+
+// A limb x below 10^8 with quotients q_k = x / 100^k has the digits d0 = q3 (first),
+// d1 = q2 - 100 q3, d2 = q1 - 100 q2, d3 = x - 100 q1; the word d0 + 2^8 d1 + 2^16 d2 +
+// 2^24 d3 is 2^24 x + q1 (2^16 - 100 2^24) + q2 (2^8 - 100 2^16) + q3 (1 - 100 2^8), modulo
+// 2^32. The stored form adds 1 to each digit, or takes each from 101 for a negative number:
+// 0x65656565 less the word, which is 0x65656566 plus 2^24 x flipped, less the other terms.
+constexpr uint32_t kDigitFactor[3] = {65536u - 1677721600u, 256u - 6553600u, 1u - 25600u};
+// By whether the product is negative: the factors, the flip of 2^24 x, the stored form's
+// base and a stored digit 0 in every byte.
+struct ByResultSign {
+  uint64_t factor[3], flip, stored, zero_digit;
+  uint64_t unused[2];  // a power of two in size, for the index
+};
+constexpr ByResultSign by_result_sign(bool negative) {
+  ByResultSign s{};
+  for (int k = 0; k < 3; ++k) s.factor[k] = negative ? 0u - kDigitFactor[k] : kDigitFactor[k];
+  s.flip = negative ? 0xFFFFFFFF : 0;
+  s.stored = negative ? 0x65656566 : 0x01010101;
+  s.zero_digit = negative ? 0x6565656565656565 : 0x0101010101010101;
+  return s;
+}
+
+// 2^52 / d rounded up: below 10^8 (and well beyond), the quotient by d is the high half of the
+// 52-bit product with it.
+constexpr uint64_t reciprocal(uint64_t d) { return ((uint64_t{1} << 52) + d - 1) / d; }
+
+// The magnitude's exponent byte (0xC1 + exponent) of each exponent byte.
+struct Magnitudes {
+  unsigned char of[256];
+};
+constexpr Magnitudes magnitudes() {
+  Magnitudes m{};
+  for (int h = 0; h < 256; ++h) m.of[h] = static_cast<unsigned char>(h >= 0x80 ? h : 0xFF - h);
+  return m;
+}
+
+struct Constants {
+  ByteTable window[6];
+  ByPlace place[2];                // by whether position 0 is taken
+  DigitRows digit_rows[2];         // by an operand's sign bit
+  ByResultSign result_sign[2];     // by whether the product is negative
+  Splat<uint32_t> rounding;        // 49 at position 21: in E(11)
+  Splat<unsigned char> nines;
+  alignas(16) uint16_t pair_weights[8];
+  uint32_t triple_weights[4];
+  uint64_t threshold[2];  // lane 1 never reached
+  uint64_t rounding_moved;  // 49 from position 21 to 20
+  uint64_t e_weight, o_weight, e_next_weight, limb, by_390625, quotient[3];
+  unsigned char first_low[16], first_span[16];
+  __mmask32 digit_bytes;  // bytes 1..20 of a result
+  Magnitudes magnitude;
+};
+constexpr Constants make_constants() {
+  Constants c{};
+  for (int t = 0; t < 6; ++t) c.window[t] = window_bytes(t);
+  c.place[0] = by_place(false);
+  c.place[1] = by_place(true);
+  c.digit_rows[0] = {splat<unsigned char>(0xFF), splat<unsigned char>(154)};
+  c.digit_rows[1] = {splat<unsigned char>(0), splat<unsigned char>(1)};
+  c.result_sign[0] = by_result_sign(false);
+  c.result_sign[1] = by_result_sign(true);
+  c.rounding.v[11] = 49;
+  c.nines = splat<unsigned char>(99);
+  // Bytes (0, a0, a1, a2) of each operand to the words a0 and 100 a1 + a2, then to the
+  // three digits 10^4 a0 + 100 a1 + a2.
+  for (int i = 0; i < 8; ++i) c.pair_weights[i] = i % 2 == 0 ? 1 << 8 : 1 << 8 | 100;
+  for (uint32_t& w : c.triple_weights) w = 1 << 16 | 10000;
+  // Three digits of each, a product at 10^10 or above: position 0 taken.
+  c.threshold[0] = 10000000000;
+  c.threshold[1] = ~uint64_t{0};
+  c.rounding_moved = 490000 - 4900;
+  c.e_weight = 1000000;
+  c.o_weight = 10000;
+  c.e_next_weight = 100;
+  c.limb = kLimb;
+  c.by_390625 = 11529215047;  // 2^52 / 390625 rounded up; 10^8 = 2^8 x 390625
+  c.quotient[0] = reciprocal(100);
+  c.quotient[1] = reciprocal(10000);
+  c.quotient[2] = reciprocal(1000000);
+  // Bytes 2 and 3 of the operands' first bytes interleaved: their first digit bytes, in 2..100.
+  for (unsigned char& b : c.first_span) b = 0xFF;  // other bytes never out of range
+  c.first_low[2] = c.first_low[3] = 2;
+  c.first_span[2] = c.first_span[3] = 98;
+  c.digit_bytes = 0x1FFFFE;
+  c.magnitude = magnitudes();
+  return c;
+}
+alignas(64) constexpr Constants kConstants = make_constants();
+
+// The sum plus the products of a window of b's digits with a's four digits from byte `at` of
+// a's digits in memory, broadcast by the instruction itself: no permute, no index vector.
+template <int at>
+LNX_VECTOR_INLINE __m512i add_products(__m512i sum, __m512i window, const unsigned char* a) {
+  asm("vpdpbusd %2%{1to16%}, %1, %0"
+      : "+v"(sum)
+      : "v"(window), "m"(*reinterpret_cast<const uint32_t*>(a + at)));
+  return sum;
+}
+
+// Multiplications by a constant in memory, broadcast by the instruction itself.
+LNX_VECTOR_INLINE __m512i mul_by(__m512i x, const uint64_t& c) {
+  __m512i r;
+  asm("vpmuludq %2%{1to8%}, %1, %0" : "=v"(r) : "v"(x), "m"(c));
+  return r;
+}
+LNX_VECTOR_INLINE __m512i quotient_by(__m512i x, const uint64_t& reciprocal) {
+  __m512i r = _mm512_setzero_si512();
+  asm("vpmadd52huq %2%{1to8%}, %1, %0" : "+v"(r) : "v"(x), "m"(reciprocal));
+  return r;
+}
+// sum + the low 52 bits of x times c.
+LNX_VECTOR_INLINE __m512i add_product_by(__m512i sum, __m512i x, const uint64_t& c) {
+  asm("vpmadd52luq %2%{1to8%}, %1, %0" : "+v"(sum) : "v"(x), "m"(c));
+  return sum;
+}
+
+// The product of two operands in the explicit-length form (exponent byte first, 1..255
+// bytes), rounded and written; false, having written nothing, where the portable path must
+// decide (see the top of the file).
+LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
+                                const unsigned char* b_num, uint32_t blen, unsigned char* res,
+                                uint32_t* reslen) {
   const Constants& k = lnx::vectors::in_memory(kConstants);
-  // Whether position 0 is taken, as the first four digits of each (below 10^8) tell; where
-  // they tell wrong, the limbs after the carries show it.
+  const uint32_t a_head = a_num[0], b_head = b_num[0];
+  const uint32_t a_positive = a_head >> 7, b_positive = b_head >> 7;
+  const uint32_t negative = (a_head ^ b_head) >> 7;
+  const uint32_t exponent_base = k.magnitude.of[a_head] + k.magnitude.of[b_head] - 0xC1;
+  const __mmask32 a_mask = _cvtu32_mask32(_bzhi_u32(0x1FFFFE, alen));
+  const __mmask32 b_mask = _cvtu32_mask32(_bzhi_u32(0x1FFFFE, blen));
+  const __m256i a_bytes = _mm256_maskz_loadu_epi8(a_mask, a_num);
+  const __m256i b_bytes = _mm256_maskz_loadu_epi8(b_mask, b_num);
+  const __mmask16 bad_first = _mm_cmpgt_epu8_mask(
+      _mm_sub_epi8(_mm_unpacklo_epi8(_mm256_castsi256_si128(a_bytes), _mm256_castsi256_si128(b_bytes)),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_span)));
+  const DigitRows& ar = k.digit_rows[a_positive];
+  const DigitRows& br = k.digit_rows[b_positive];
+  const __m256i a_digits = _mm256_maskz_min_epu8(
+      a_mask, _mm256_subs_epu8(_mm256_xor_si256(a_bytes, load256(ar.flip)), load256(ar.base)),
+      load256(k.nines));
+  const __m256i b_digits256 = _mm256_maskz_min_epu8(
+      b_mask, _mm256_subs_epu8(_mm256_xor_si256(b_bytes, load256(br.flip)), load256(br.base)),
+      load256(k.nines));
+  const __m512i b_digits = _mm512_zextsi256_si512(b_digits256);
+
+  // Whether position 0 is taken, from three digits of each.
   const __m128i heads =
-      _mm_unpacklo_epi32(_mm256_castsi256_si128(o.a), _mm256_castsi256_si128(o.b));
-  const __m128i fours =
-      _mm_madd_epi16(_mm_maddubs_epi16(heads, _mm512_castsi512_si128(load(k.pair_weights))),
-                     _mm512_castsi512_si128(load(k.four_weights)));
-  const uint32_t carried =
-      static_cast<uint32_t>(_mm_cmpge_epu64_mask(_mm_mul_epu32(fours, _mm_srli_epi64(fours, 32)),
-                                                 _mm512_castsi512_si128(load(k.top)))) &
-      1;
+      _mm_unpacklo_epi32(_mm256_castsi256_si128(a_digits), _mm256_castsi256_si128(b_digits256));
+  const __m128i threes = _mm_madd_epi16(
+      _mm_maddubs_epi16(heads, _mm_load_si128(reinterpret_cast<const __m128i*>(k.pair_weights))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.triple_weights)));
+  const __mmask8 taken = _mm_cmpge_epu64_mask(
+      _mm_mul_epu32(threes, _mm_srli_epi64(threes, 32)),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.threshold)));
 
-  // The sums P(m) in 32-bit lanes 1..11.
-  const __m512i w = _mm512_maddubs_epi16(
-      _mm512_permutexvar_epi8(load(k.window), _mm512_zextsi256_si512(o.b)), load(k.pair_weights));
-  const __m512i ad = _mm512_cvtepu8_epi16(o.a);
-  // Five sums of two products each, added in a tree: a short chain.
-  const __m512i s0 =
-      add_products(products(w, ad, load(k.lane[0])), window<5>(w), ad, load(k.lane[5]));
-  const __m512i s1 =
-      add_products(products(window<1>(w), ad, load(k.lane[1])), window<6>(w), ad, load(k.lane[6]));
-  const __m512i s2 =
-      add_products(products(window<2>(w), ad, load(k.lane[2])), window<7>(w), ad, load(k.lane[7]));
-  const __m512i s3 =
-      add_products(products(window<3>(w), ad, load(k.lane[3])), window<8>(w), ad, load(k.lane[8]));
-  const __m512i s4 =
-      add_products(products(window<4>(w), ad, load(k.lane[4])), window<9>(w), ad, load(k.lane[9]));
-  const __m512i sums =
-      _mm512_add_epi32(_mm512_add_epi32(_mm512_add_epi32(s0, s1), s4), _mm512_add_epi32(s2, s3));
-
-  // Limb g = 10^4 P(2g - 1) + P(2g) for g = 0..5, positions 4g - 1 .. 4g + 2, the rounding
-  // added.
-  const __m512i limbs = _mm512_and_si512(
-      _mm512_add_epi64(_mm512_mul_epu32(sums, load(k.ten_thousand)),
-                       _mm512_add_epi64(_mm512_srli_epi64(sums, 32), load(k.rounding[carried]))),
-      load(k.kept));
+  // The sums E and O.
+  unsigned char a_memory[32];
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_memory), a_digits);
   const __m512i zero = _mm512_setzero_si512();
+  const __m512i w0 = _mm512_permutexvar_epi8(load(k.window[0]), b_digits);
+  const __m512i w1 = _mm512_permutexvar_epi8(load(k.window[1]), b_digits);
+  const __m512i w2 = _mm512_permutexvar_epi8(load(k.window[2]), b_digits);
+  const __m512i w3 = _mm512_permutexvar_epi8(load(k.window[3]), b_digits);
+  const __m512i w4 = _mm512_permutexvar_epi8(load(k.window[4]), b_digits);
+  const __m512i w5 = _mm512_permutexvar_epi8(load(k.window[5]), b_digits);
+  // In chains of two and added, a short chain; E starts from the rounding.
+  const __m512i e = _mm512_add_epi32(
+      _mm512_add_epi32(add_products<5>(add_products<1>(load(k.rounding), w0, a_memory), w1, a_memory),
+                       add_products<13>(add_products<9>(zero, w2, a_memory), w3, a_memory)),
+      add_products<17>(zero, w4, a_memory));
+  const __m512i o = _mm512_add_epi32(
+      _mm512_add_epi32(add_products<6>(add_products<2>(zero, w0, a_memory), w1, a_memory),
+                       add_products<14>(add_products<10>(zero, w2, a_memory), w3, a_memory)),
+      add_products<1>(add_products<18>(zero, w4, a_memory), w5, a_memory));
+
+  // Limb g = 10^6 E(2g) + 10^4 O(2g) + 100 E(2g + 1) + O(2g + 1) (lanes), positions 4g - 1 ..
+  // 4g + 2; where position 0 is taken, the rounding moves from position 21 to 20.
+  const __m512i unrounded = _mm512_add_epi64(
+      _mm512_add_epi64(mul_by(e, k.e_weight), mul_by(o, k.o_weight)),
+      _mm512_add_epi64(mul_by(_mm512_srli_epi64(e, 32), k.e_next_weight), _mm512_srli_epi64(o, 32)));
+  const __m512i limbs = _mm512_mask_add_epi64(unrounded, _kshiftli_mask8(taken, 5), unrounded,
+                                              _mm512_set1_epi64(k.rounding_moved));
   // Limbs below 2^38: their carries by a multiplication. A carried limb that reaches 10^8 is
   // left to the portable path, which spares a second round on every product.
-  const __m512i q = _mm512_madd52hi_epu64(zero, _mm512_srli_epi64(limbs, 8), load(k.by_390625));
-  const __m512i carried_limbs = _mm512_add_epi64(
-      _mm512_sub_epi64(limbs, _mm512_mul_epu32(q, load(k.limb))), _mm512_alignr_epi64(zero, q, 1));
-  // Limbs to halves below 10^4, halves h = 100 x q + r to q + 256 x r = 256 x h - 25599 x q.
-  const __m512i hi = _mm512_srli_epi64(_mm512_mul_epu32(carried_limbs, load(k.by_10000)), 40);
-  const __m512i halves = _mm512_or_si512(
-      hi, _mm512_slli_epi64(
-              _mm512_sub_epi64(carried_limbs, _mm512_mul_epu32(hi, load(k.ten_thousand))), 32));
-  const __m512i tens = _mm512_srli_epi16(_mm512_mulhi_epu16(halves, load(k.by_100)), 3);
-  const __m512i digits =
-      _mm512_sub_epi16(_mm512_slli_epi16(halves, 8), _mm512_mullo_epi16(tens, load(k.split)));
-  const __m256i r =
-      _mm512_castsi512_si256(_mm512_permutexvar_epi8(load(k.result[carried ^ 1]), digits));
+  const __m512i q = quotient_by(_mm512_srli_epi64(limbs, 8), k.by_390625);
+  const __m512i x = _mm512_add_epi64(_mm512_sub_epi64(limbs, mul_by(q, k.limb)),
+                                     _mm512_alignr_epi64(zero, q, 1));
 
-  // Not written here: a limb that reached 10^8, position 0 taken or empty against the
-  // judgement (or filled by a rounding through 99s), a last digit 0 (bit 20 clear), an
-  // exponent out of range.
-  const uint32_t out_of_range = _mm512_cmpge_epu64_mask(carried_limbs, load(k.limits[carried])) |
-                                _mm512_cmplt_epu64_mask(carried_limbs, load(k.floors[carried]));
-  const uint32_t last = static_cast<uint32_t>(_mm256_test_epi8_mask(r, r));
-  const uint32_t exp_byte = lnx::vectors::magnitude_head(o.a_head) +
-                            lnx::vectors::magnitude_head(o.b_head) - 0xC1 + carried;  // 0x80..0xFF
-  const bool fails = (out_of_range | (~last & (1u << 20)) | (exp_byte - 0x80 > 0x7F)) != 0;
-  if (fails) [[unlikely]]
+  // The words of stored digits.
+  const ByResultSign& rs = k.result_sign[negative];
+  const __m512i top = _mm512_add_epi64(
+      _mm512_xor_si512(_mm512_slli_epi64(x, 24), _mm512_set1_epi64(rs.flip)),
+      _mm512_set1_epi64(rs.stored));
+  const __m512i words = _mm512_add_epi64(
+      add_product_by(top, quotient_by(x, k.quotient[0]), rs.factor[0]),
+      _mm512_add_epi64(mul_by(quotient_by(x, k.quotient[1]), rs.factor[1]),
+                       mul_by(quotient_by(x, k.quotient[2]), rs.factor[2])));
+  const uint32_t position0 = _cvtmask8_u32(taken);
+  const ByPlace& place = k.place[position0];
+  const __m256i r = _mm512_castsi512_si256(_mm512_permutexvar_epi8(load(place.result), words));
+  const uint32_t exponent = exponent_base + position0;
+
+  // Not written here: limbs out of their ranges, a last digit 0, a first digit byte not read
+  // directly, an exponent beyond 0x80..0xFF.
+  const __mmask8 out_of_range =
+      _mm512_cmpge_epu64_mask(_mm512_sub_epi64(x, load(place.floors)), load(place.spans));
+  const __mmask64 last_zero = _mm512_mask_cmpeq_epi8_mask(
+      _load_mask64(const_cast<__mmask64*>(&place.last_byte)), words,
+      _mm512_set1_epi64(static_cast<long long>(rs.zero_digit)));
+  const uint64_t fails = (_cvtmask8_u32(out_of_range) | _cvtmask16_u32(bad_first)) | _cvtmask64_u64(last_zero) |
+                         ((exponent - 0x80) & ~uint32_t{0x7F});
+  if (fails != 0) [[unlikely]]
     return false;
-  const uint32_t flip = lnx::vectors::sign_flip(o.a_head) ^ lnx::vectors::sign_flip(o.b_head);
-  lnx::vectors::store(_mm256_mask_set1_epi8(lnx::vectors::stored_digits(r, flip, digit_constants),
-                                            1, static_cast<char>(exp_byte ^ flip)),
-                      lnx::kMaxLen, res, reslen);
+  // The digits after the exponent byte, which is written on its own.
+  unsigned char* dst = res;
+  if (reslen == nullptr) {
+    *dst++ = lnx::kMaxLen;
+  } else {
+    *reslen = lnx::kMaxLen;
+  }
+  dst[0] = static_cast<unsigned char>(exponent ^ (0u - negative));
+  _mm256_mask_storeu_epi8(dst, _load_mask32(const_cast<__mmask32*>(&k.digit_bytes)), r);
   return true;
 }
 
@@ -234,9 +330,16 @@ LNX_VECTOR_FUNCTION void lnx::multiply_byte_vectors(const unsigned char* a, uint
                                                     const unsigned char* b, uint32_t blen,
                                                     unsigned char* res, uint32_t* reslen) {
   if (a != nullptr && b != nullptr) [[likely]] {
-    const lnx::vectors::DigitConstants& k = lnx::vectors::in_memory(lnx::vectors::kDigitConstants);
-    Operands o;
-    if (lnx::vectors::read_pair(a, alen, b, blen, k, o) && multiply(o, k, res, reslen)) [[likely]]
+    // The length-byte form read as the explicit one: the number's bytes after their count.
+    const unsigned char* a_num = a;
+    const unsigned char* b_num = b;
+    uint32_t a_len = alen, b_len = blen;
+    if (a_len == 0) [[unlikely]]
+      a_len = *a_num++;
+    if (b_len == 0) [[unlikely]]
+      b_len = *b_num++;
+    if (a_len - 1 < 0xFF && b_len - 1 < 0xFF && multiply(a_num, a_len, b_num, b_len, res, reslen))
+        [[likely]]
       return;
   }
   multiply_portable(a, alen, b, blen, res, reslen);
