@@ -29,7 +29,6 @@ namespace {
 using lnx::vectors::load;
 using lnx::vectors::load256;
 using lnx::vectors::Splat;
-using lnx::vectors::splat;
 
 struct alignas(64) ByteTable {
   unsigned char b[64];
@@ -91,14 +90,6 @@ constexpr ByPlace by_place(bool taken) {
   return p;
 }
 
-// By an operand's sign bit: the rows that turn its stored bytes into digits, (byte ^ flip) -
-// base saturated: d + 1 gives d, and the complement of 101 - d, less 154, gives d; a negative
-// number's terminator 102 gives 0.
-struct DigitRows {
-  Splat<unsigned char> flip, base;
-};
-static_assert(sizeof(DigitRows) == 0x80, "indexed by the sign bit in place");
-
 // A limb x below 10^8 with quotients q_k = x / 100^k has the digits d0 = q3 (first),
 // d1 = q2 - 100 q3, d2 = q1 - 100 q2, d3 = x - 100 q1; the word d0 + 2^8 d1 + 2^16 d2 +
 // 2^24 d3 is 2^24 x + q1 (2^16 - 100 2^24) + q2 (2^8 - 100 2^16) + q3 (1 - 100 2^8), modulo
@@ -140,10 +131,8 @@ constexpr Magnitudes magnitudes() {
 struct Constants {
   ByteTable window[6];
   ByPlace place[2];             // [1]: position 0 taken
-  DigitRows digit_rows[2];      // by an operand's sign bit: [1] positive
   ByResultSign result_sign[2];  // by the product's: [1] positive
   Splat<uint32_t> rounding;     // 49 at position 21: in E of lane 11
-  Splat<unsigned char> nines;
   alignas(16) uint16_t pair_weights[8];
   uint32_t triple_weights[4];
   uint64_t threshold[2];
@@ -157,12 +146,9 @@ constexpr Constants make_constants() {
   for (int t = 0; t < 6; ++t) c.window[t] = window_bytes(t);
   c.place[0] = by_place(false);
   c.place[1] = by_place(true);
-  c.digit_rows[0] = {splat<unsigned char>(0xFF), splat<unsigned char>(154)};
-  c.digit_rows[1] = {splat<unsigned char>(0), splat<unsigned char>(1)};
   c.result_sign[0] = by_result_sign(true);
   c.result_sign[1] = by_result_sign(false);
   c.rounding.v[11] = 49;
-  c.nines = splat<unsigned char>(99);
   // Bytes (0, a0, a1, a2) of each operand to the words a0 and 100 a1 + a2, then to the
   // three digits 10^4 a0 + 100 a1 + a2; position 0 is taken where the product of those of
   // both reaches 10^10. The lane beyond them never does.
@@ -247,14 +233,15 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_span)));
   // Digits; later bytes outside their sign's range read as their clamped digits, as the
   // unpacking of lnxdigits.h reads them.
-  const DigitRows& ar = at_offset(k.digit_rows, a_head & 0x80);
-  const DigitRows& br = at_offset(k.digit_rows, b_head & 0x80);
+  const lnx::vectors::DigitConstants& dk = lnx::vectors::in_memory(lnx::vectors::kDigitConstants);
+  const lnx::vectors::DigitRows& ar = at_offset(dk.rows, a_head & 0x80);
+  const lnx::vectors::DigitRows& br = at_offset(dk.rows, b_head & 0x80);
   const __m256i a_digits = _mm256_maskz_min_epu8(
       a_mask, _mm256_subs_epu8(_mm256_xor_si256(a_bytes, load256(ar.flip)), load256(ar.base)),
-      load256(k.nines));
+      load256(dk.n99));
   const __m256i b_digits = _mm256_maskz_min_epu8(
       b_mask, _mm256_subs_epu8(_mm256_xor_si256(b_bytes, load256(br.flip)), load256(br.base)),
-      load256(k.nines));
+      load256(dk.n99));
 
   // Whether position 0 is taken, from three digits of each.
   const __m128i heads =

@@ -31,8 +31,8 @@ using Row = lnx::vectors::Splat<unsigned char>;
 constexpr Row fill(unsigned char v) { return lnx::vectors::splat(v); }
 
 struct Tables {
-  // By sign: digit to stored byte, as rows rather than through lnx::vectors::stored_digits,
-  // whose mask from the sign would stand on the way to the store.
+  // By sign: digit to stored byte, as rows rather than by a mask from the sign, which would
+  // stand on the way to the store.
   Row digit_flip[2], digit_base[2];
   Row nines, hundred, fifty, one;
   // descending[i] = 52 - i: loaded from offset k it gives lane L the index 20 - L - k, which a

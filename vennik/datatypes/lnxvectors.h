@@ -1,6 +1,6 @@
-// Private to the number routines: the two ends of their byte-vector paths, operands read
-// from their stored bytes into digit bytes and results written back, with masked loads and
-// stores that touch no byte outside a number. Everything here is inline and compiled for the
+// Private to the number routines: what their byte-vector paths share, constants kept in
+// memory and operands read from their stored bytes into digit bytes with masked loads that
+// touch no byte outside a number. Everything here is inline and compiled for the
 // instructions of lnxcpu.h; only a function compiled for them may call it.
 #ifndef VENNIK_LNXVECTORS_H
 #define VENNIK_LNXVECTORS_H
@@ -48,22 +48,26 @@ LNX_VECTOR_INLINE __m256i load256(const Splat<T>& s) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(s.v));
 }
 
-// The constants of reading and writing digit bytes (see read_pair and stored_digits).
+// By the sign bit of the exponent byte, [1] for a positive number: the rows that turn stored
+// bytes into digits, (byte ^ flip) - base saturated: d + 1 gives d, and the complement of
+// 101 - d, less 154, gives d; a negative number's terminator 102 gives 0. 128 bytes each, so
+// that the sign bit in place is the offset of a number's rows.
+struct DigitRows {
+  Splat<unsigned char> flip, base;
+};
+static_assert(sizeof(DigitRows) == 0x80, "indexed by the sign bit in place");
+
+// The constants of reading digit bytes (see read_pair).
 struct DigitConstants {
-  // By the sign bit of the exponent byte (set for a positive number): the rows that turn
-  // stored bytes into digits, (byte ^ flip) - base saturated: d + 1 gives d, and the
-  // complement of 101 - d, less 154, gives d.
-  Splat<unsigned char> flip[2], base[2];
-  Splat<unsigned char> one, two, n98, n99, n101;
+  DigitRows rows[2];
+  Splat<unsigned char> two, n98, n99;
 };
 inline constexpr DigitConstants kDigitConstants = {
-    {splat<unsigned char>(0xFF), splat<unsigned char>(0)},
-    {splat<unsigned char>(154), splat<unsigned char>(1)},
-    splat<unsigned char>(1),
+    {{splat<unsigned char>(0xFF), splat<unsigned char>(154)},
+     {splat<unsigned char>(0), splat<unsigned char>(1)}},
     splat<unsigned char>(2),
     splat<unsigned char>(98),
-    splat<unsigned char>(99),
-    splat<unsigned char>(101)};
+    splat<unsigned char>(99)};
 
 // Two operands read from their stored bytes: their digits in memory order (digit i in byte i,
 // zero bytes after the last one) and their exponent bytes.
@@ -75,9 +79,7 @@ struct Operands {
 // All ones for the exponent byte of a negative number, else 0.
 LNX_VECTOR_INLINE uint32_t sign_flip(uint32_t head) { return (head >> 7) - 1; }
 // The exponent byte of a number's magnitude: 0xC1 + its exponent.
-LNX_VECTOR_INLINE uint32_t magnitude_head(uint32_t head) {
-  return (head ^ sign_flip(head)) & 0xFF;
-}
+LNX_VECTOR_INLINE uint32_t magnitude_head(uint32_t head) { return (head ^ sign_flip(head)) & 0xFF; }
 
 // Where an input's digit bytes lie after the passing convention (lnx::input): their start,
 // which of them the number has (bit i for digit byte i, twenty at most) and its exponent byte
@@ -106,8 +108,8 @@ LNX_VECTOR_INLINE bool locate(const unsigned char* num, uint32_t len, Input& in)
 // clamped digits, as the unpacking of lnxdigits.h reads them; a negative number's terminator
 // 102 reads as a trailing zero digit, which adds nothing. k: in_memory(kDigitConstants).
 LNX_VECTOR_INLINE bool read_pair(const unsigned char* a_num, uint32_t alen,
-                                 const unsigned char* b_num, uint32_t blen,
-                                 const DigitConstants& k, Operands& o) {
+                                 const unsigned char* b_num, uint32_t blen, const DigitConstants& k,
+                                 Operands& o) {
   Input a, b;
   if (!locate(a_num, alen, a) || !locate(b_num, blen, b)) [[unlikely]]
     return false;
@@ -118,32 +120,15 @@ LNX_VECTOR_INLINE bool read_pair(const unsigned char* a_num, uint32_t alen,
       [[unlikely]]
     return false;
   const uint32_t a_positive = a.head >> 7, b_positive = b.head >> 7;
-  const __m256i a_digits = _mm256_subs_epu8(
-      _mm256_xor_si256(a_bytes, load256(k.flip[a_positive])), load256(k.base[a_positive]));
-  const __m256i b_digits = _mm256_subs_epu8(
-      _mm256_xor_si256(b_bytes, load256(k.flip[b_positive])), load256(k.base[b_positive]));
+  const __m256i a_digits =
+      _mm256_subs_epu8(_mm256_xor_si256(a_bytes, load256(k.rows[a_positive].flip)),
+                       load256(k.rows[a_positive].base));
+  const __m256i b_digits =
+      _mm256_subs_epu8(_mm256_xor_si256(b_bytes, load256(k.rows[b_positive].flip)),
+                       load256(k.rows[b_positive].base));
   o = {_mm256_maskz_min_epu8(_cvtu32_mask32(a.present), a_digits, load256(k.n99)),
-       _mm256_maskz_min_epu8(_cvtu32_mask32(b.present), b_digits, load256(k.n99)), a.head,
-       b.head};
+       _mm256_maskz_min_epu8(_cvtu32_mask32(b.present), b_digits, load256(k.n99)), a.head, b.head};
   return true;
-}
-
-// The stored form of digit bytes: d + 1, or 101 - d for a negative number.
-// flip: all ones for a negative number.
-LNX_VECTOR_INLINE __m256i stored_digits(__m256i d, uint32_t flip, const DigitConstants& k) {
-  return _mm256_mask_sub_epi8(_mm256_add_epi8(d, load256(k.one)), _cvtu32_mask32(flip),
-                              load256(k.n101), d);
-}
-
-// Writes the first n bytes (1..21) of v as a result in the passing convention.
-LNX_VECTOR_INLINE void store(__m256i v, uint32_t n, unsigned char* res, uint32_t* reslen) {
-  unsigned char* dst = res;
-  if (reslen == nullptr) {
-    *dst++ = static_cast<unsigned char>(n);
-  } else {
-    *reslen = n;
-  }
-  _mm256_mask_storeu_epi8(dst, _bzhi_u32(~0u, n), v);
 }
 
 }  // namespace lnx::vectors
