@@ -1,6 +1,6 @@
 // Private to the number routines: whether this processor runs their byte-vector paths (byte
 // permutes, masked byte loads and stores, mask registers; multiplication also takes dot
-// products of byte lanes and 52-bit multiplications). The portable paths stay for every
+// products of 16-bit lanes and 52-bit multiplications). The portable paths stay for every
 // other x86-64 processor and give the same bytes.
 #ifndef VENNIK_LNXCPU_H
 #define VENNIK_LNXCPU_H
