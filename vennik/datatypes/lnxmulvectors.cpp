@@ -5,7 +5,7 @@
 // the sum of A[I] x B[J] over I + J = K, holds the digit products of positions 2K + 1 .. 2K + 3
 // of the product before its carries; columns 0..10 are those within its 23 positions but for
 // the products a[2I + 1] x b[2J + 1] of column 10, which land one position further and are
-// taken off again (summed on the general registers, which the vector work leaves idle). The
+// taken off again (formed by one more vector product, summed on the general registers). The
 // 32-bit lane K + 1 of one vector sums column K, two word products an instruction: a window
 // of b's words against two of a's, which the instruction reads broadcast from memory. Pairs
 // of columns become base-10^8 limbs in 64-bit lanes, limb g holding positions 4g .. 4g + 3,
@@ -67,10 +67,10 @@ constexpr uint64_t kLimb = 100000000;  // 10^8
 
 // What depends on whether position 0 is taken. The result's digits, positions 0..19 or, when
 // position 0 is empty, 1..20, in bytes 1..20 after the exponent byte, and the rounding: the
-// 21st digit rounds up from 51. Limb g must lie in
-// floors[g] .. floors[g] + spans[g] - 1: limb 0 with position 0 as judged; where position 0
-// is empty, limb 5's first digit (position 20, the last) not 0. Where it is taken, the last
-// digit (position 19) is limb 4's last byte, which must not hold a 0.
+// 21st digit rounds up from 51. Limb g must lie in floors[g] .. floors[g] + spans[g] - 1:
+// limb 0 with position 0 as judged; where position 0 is empty, limb 5's first digit
+// (position 20, the last) not 0. Where it is taken, the last digit (position 19) is limb 4's
+// last byte, which must not hold a 0.
 struct ByPlace {
   ByteTable result;
   Splat<uint64_t> floors, spans, rounding;
@@ -160,7 +160,7 @@ constexpr Constants make_constants() {
   // Digits (a0, a1) to the word 100 a0 + a1; words (A0, A1) of each operand to 10^4 A0 + A1,
   // its first four digits: position 0 is taken where the product of those of both reaches
   // 10^14. The lane beyond them never does.
-  for (int i = 0; i < 32; ++i) c.pair_weights.v[i] = i % 2 == 0 ? 100 : 1;
+  for (int i = 0; i < 64; ++i) c.pair_weights.v[i] = i % 2 == 0 ? 100 : 1;
   for (uint32_t& w : c.four_weights) w = 1 << 16 | 10000;
   c.threshold[0] = 100000000000000;
   c.threshold[1] = ~uint64_t{0};
@@ -321,8 +321,7 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_memory), a_words);
   _mm256_storeu_si256(
       reinterpret_cast<__m256i*>(excess_memory),
-      _mm256_maddubs_epi16(
-          a_digits, _mm256_permutexvar_epi8(load256(k.excess_pairs), b_digits)));
+      _mm256_maddubs_epi16(a_digits, _mm256_permutexvar_epi8(load256(k.excess_pairs), b_digits)));
   asm("" : "+m"(excess_memory));  // read back as scalars, not moved across from the vector
   const uint64_t excess = sum_of_fields(excess_memory);
 
@@ -334,9 +333,9 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
   const __m512i w3 = _mm512_permutexvar_epi8(load(k.window[3]), b);
   const __m512i w4 = _mm512_permutexvar_epi8(load(k.window[4]), b);
   const uint16_t* am = a_memory;
-  const __m512i columns = _mm512_add_epi32(
-      add_products<4>(add_products<2>(products<0>(w0, am), w1, am), w2, am),
-      add_products<8>(products<6>(w3, am), w4, am));
+  const __m512i columns =
+      _mm512_add_epi32(add_products<4>(add_products<2>(products<0>(w0, am), w1, am), w2, am),
+                       add_products<8>(products<6>(w3, am), w4, am));
 
   // Limb g = 10^4 column(2g - 1) + column(2g), positions 4g .. 4g + 3, with the rounding;
   // limb 5 takes off the excess of column 10.
@@ -369,9 +368,8 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
   // directly, an exponent beyond 0x80..0xFF.
   const __mmask8 out_of_range =
       _mm512_cmpge_epu64_mask(_mm512_sub_epi64(x, load(place.floors)), load(place.spans));
-  const __mmask64 last_zero =
-      _mm512_mask_cmpeq_epi8_mask(mask_at(place.last_byte), words,
-                                  _mm512_set1_epi64(static_cast<long long>(rs.zero_digit)));
+  const __mmask64 last_zero = _mm512_mask_cmpeq_epi8_mask(
+      mask_at(place.last_byte), words, _mm512_set1_epi64(static_cast<long long>(rs.zero_digit)));
   const __mmask64 fails = _kor_mask64(_kor_mask64(last_zero, out_of_range), bad_first);
   if (!_kortestz_mask64_u8(fails, fails) || exponent - 0x80 > 0x7F) [[unlikely]]
     return false;
