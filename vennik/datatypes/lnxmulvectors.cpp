@@ -4,8 +4,9 @@
 // Each operand's digits pair into ten base-10^4 words, A[I] = 100 a[2I] + a[2I + 1]. Column K,
 // the sum of A[I] x B[J] over I + J = K, holds the digit products of positions 2K + 1 .. 2K + 3
 // of the product before its carries; columns 0..10 are those within its 23 positions but for
-// the products a[2I + 1] x b[2J + 1] of column 10, which land one position further and are
-// taken off again (formed by one more vector product, summed on the general registers). The
+// the products a[2I + 1] x b[2J + 1] of column 10, which land one position further: they are
+// taken off again only where they could change the result's digits (a few products in a
+// hundred), and otherwise left in the last places of limb 5, which the result drops. The
 // 32-bit lane K + 1 of one vector sums column K, two word products an instruction: a window
 // of b's words against two of a's, which the instruction reads broadcast from memory. Pairs
 // of columns become base-10^8 limbs in 64-bit lanes, limb g holding positions 4g .. 4g + 3,
@@ -16,9 +17,10 @@
 // Whether position 0 of the product is taken (which decides where it rounds) is judged from
 // the first four digits of each operand before the sums are formed, and checked on the
 // carried limbs. A wrong judgement (next to a power of a hundred), a carry that takes a limb
-// to 10^8 (its digits 99s but for the last few), a rounding through twenty 99s, a last digit 0
-// and an exponent out of range go to the portable path, as do zeros, infinities, leading zero
-// digits, integer operands and lengths beyond 255; nothing is written before.
+// to 10^8 (its digits 99s but for the last few), a rounding through twenty 99s, a last digit 0,
+// column 10's excess where position 0 is taken and could change the digits, and an exponent out
+// of range go to the portable path, as do zeros, infinities, leading zero digits, integer
+// operands and lengths beyond 255; nothing is written before.
 #include <cstdint>
 
 #include "lnxmulpaths.h"
@@ -63,19 +65,23 @@ constexpr ByteTable window_bytes(int t) {
 // 4g .. 4g + 3 in the four low bytes of its 64-bit lane, the first of them first.
 constexpr unsigned char limb_byte(int p) { return static_cast<unsigned char>(8 * (p / 4) + p % 4); }
 
-constexpr uint64_t kLimb = 100000000;  // 10^8
+constexpr uint64_t kLimb = 100000000;         // 10^8
+constexpr uint64_t kMaxExcess = 9 * 99 * 99;  // column 10's excess: nine products at most
 
 // What depends on whether position 0 is taken. The result's digits, positions 0..19 or, when
 // position 0 is empty, 1..20, in bytes 1..20 after the exponent byte, and the rounding: the
 // 21st digit rounds up from 51. Limb g must lie in floors[g] .. floors[g] + spans[g] - 1:
 // limb 0 with position 0 as judged; where position 0 is empty, limb 5's first digit
 // (position 20, the last) not 0. Where it is taken, the last digit (position 19) is limb 4's
-// last byte, which must not hold a 0.
+// last byte, which must not hold a 0. Column 10's excess, left in limb 5's last places, decides
+// nothing where the places below the result's last digit hold at least kMaxExcess: all of
+// limb 5 where position 0 is taken (a floor: the rare exception goes to the portable path),
+// its last three digits where it is empty (excess_floors: those are carried again without it).
 struct ByPlace {
   ByteTable result;
-  Splat<uint64_t> floors, spans, rounding;
+  Splat<uint64_t> floors, spans, rounding, excess_floors;
   __mmask64 last_byte;
-  unsigned char unused[512 - 4 * 64 - 8];  // a power of two in size, for the index
+  unsigned char unused[512 - 5 * 64 - 8];  // a power of two in size, for the index
 };
 constexpr ByPlace by_place(bool taken) {
   ByPlace p{};
@@ -83,10 +89,9 @@ constexpr ByPlace by_place(bool taken) {
   for (int g = 0; g < 8; ++g) p.spans.v[g] = g < 6 ? kLimb : ~uint64_t{0};
   p.floors.v[0] = taken ? 1000000 : 10000;
   p.spans.v[0] = taken ? kLimb - 1000000 : 1000000 - 10000;
-  if (!taken) {
-    p.floors.v[5] = 1000000;
-    p.spans.v[5] = kLimb - 1000000;
-  }
+  p.floors.v[5] = taken ? kMaxExcess : 1000000;
+  p.spans.v[5] = kLimb - p.floors.v[5];
+  p.excess_floors.v[5] = taken ? 0 : kMaxExcess;
   p.rounding.v[5] = taken ? 49000000 : 490000;  // 49 at position 20 or 21
   p.last_byte = taken ? uint64_t{1} << limb_byte(19) : 0;
   return p;
@@ -144,7 +149,7 @@ struct Constants {
   uint32_t four_weights[4];
   uint64_t threshold[2];
   ByteTable excess_pairs;
-  uint64_t column_weight, limb, by_limb, quotient[3];
+  uint64_t column_weight, limb, by_limb, quotient[3], million;
   unsigned char first_low[16], first_span[16];
   __mmask32 digit_bytes;  // bytes 1..20 of a result
   __mmask8 rounded_limb;  // limb 5
@@ -174,6 +179,7 @@ constexpr Constants make_constants() {
   c.quotient[0] = reciprocal(100);
   c.quotient[1] = reciprocal(10000);
   c.quotient[2] = reciprocal(1000000);
+  c.million = 1000000;
   // The operands' first digit bytes interleaved, bytes 0 and 1, must lie in 2..100; no other
   // byte is out of its range.
   for (unsigned char& b : c.first_span) b = 0xFF;
@@ -271,6 +277,40 @@ LNX_VECTOR_INLINE uint64_t sum_of_fields(const uint16_t* words) {
   return ((w[0] + w[2]) * field_sum >> 48) + (w[1] * field_sum >> 48);
 }
 
+// Carried limbs: the result's digits in their stored form, the limbs out of their ranges or a
+// last digit 0, and whether the excess of column 10 might change the digits.
+struct Carried {
+  __m256i result;
+  __mmask64 fails;
+  __mmask8 excess_matters;
+};
+LNX_VECTOR_INLINE Carried carry(const Constants& k, const ByPlace& place, const ByResultSign& rs,
+                                __m512i limbs) {
+  // The carries by a multiplication. A carried limb that reaches 10^8 is left to the portable
+  // path, which spares a second round on every product.
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i q = _mm512_srli_epi64(high_product_by(limbs, k.by_limb), kCarryShift);
+  const __m512i x =
+      _mm512_add_epi64(_mm512_sub_epi64(limbs, mul_by(q, k.limb)), _mm512_alignr_epi64(zero, q, 1));
+  // The words of stored digits, and the result's digits from them.
+  const __m512i top =
+      _mm512_add_epi64(xor_by(_mm512_slli_epi64(x, 24), rs.flip), _mm512_set1_epi64(rs.stored));
+  const __m512i millions = high_product_by(x, k.quotient[2]);
+  const __m512i words =
+      _mm512_add_epi64(add_product_by(top, high_product_by(x, k.quotient[0]), rs.factor[0]),
+                       _mm512_add_epi64(mul_by(high_product_by(x, k.quotient[1]), rs.factor[1]),
+                                        mul_by(millions, rs.factor[2])));
+  const __mmask8 out_of_range =
+      _mm512_cmpge_epu64_mask(_mm512_sub_epi64(x, load(place.floors)), load(place.spans));
+  const __mmask64 last_zero = _mm512_mask_cmpeq_epi8_mask(
+      mask_at(place.last_byte), words, _mm512_set1_epi64(static_cast<long long>(rs.zero_digit)));
+  // Limb 5 below its digits' floor plus the largest excess: x < 10^6 (x / 10^6) + excess_floor.
+  const __mmask8 excess_matters =
+      _mm512_cmplt_epu64_mask(x, add_product_by(load(place.excess_floors), millions, k.million));
+  return {_mm512_castsi512_si256(_mm512_permutexvar_epi8(load(place.result), words)),
+          _kor_mask64(last_zero, out_of_range), excess_matters};
+}
+
 // The product of two operands in the explicit-length form (exponent byte first, 1..255
 // bytes), rounded and written; false, having written nothing, where the portable path must
 // decide (see the top of the file).
@@ -316,16 +356,9 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
       _mm_cmpge_epu64_mask(_mm_mul_epu32(fours, _mm_srli_epi64(fours, 32)),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.threshold)));
 
-  // The products of column 10 that it must not hold, summed on the general registers.
-  uint16_t a_memory[16], excess_memory[16];
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_memory), a_words);
-  _mm256_storeu_si256(
-      reinterpret_cast<__m256i*>(excess_memory),
-      _mm256_maddubs_epi16(a_digits, _mm256_permutexvar_epi8(load256(k.excess_pairs), b_digits)));
-  asm("" : "+m"(excess_memory));  // read back as scalars, not moved across from the vector
-  const uint64_t excess = sum_of_fields(excess_memory);
-
   // Columns 0..10 in chains of three and two, added.
+  uint16_t a_memory[16];
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_memory), a_words);
   const __m512i b = _mm512_castsi256_si512(b_words);
   const __m512i w0 = _mm512_permutexvar_epi8(load(k.window[0]), b);
   const __m512i w1 = _mm512_permutexvar_epi8(load(k.window[1]), b);
@@ -337,42 +370,35 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
       _mm512_add_epi32(add_products<4>(add_products<2>(products<0>(w0, am), w1, am), w2, am),
                        add_products<8>(products<6>(w3, am), w4, am));
 
-  // Limb g = 10^4 column(2g - 1) + column(2g), positions 4g .. 4g + 3, with the rounding;
-  // limb 5 takes off the excess of column 10.
+  // Limb g = 10^4 column(2g - 1) + column(2g), positions 4g .. 4g + 3, with the rounding.
+  // Limb 5 holds the excess of column 10 until it is known to make no difference.
   const uint32_t position0 = _cvtmask8_u32(taken);
   const ByPlace& place = k.place[position0];
-  const __m512i limbs = subtract_in(
-      _mm512_add_epi64(
-          _mm512_add_epi64(mul_by(columns, k.column_weight), _mm512_srli_epi64(columns, 32)),
-          load(place.rounding)),
-      mask_at(k.rounded_limb), excess);
-  // Their carries by a multiplication. A carried limb that reaches 10^8 is left to the
-  // portable path, which spares a second round on every product.
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i q = _mm512_srli_epi64(high_product_by(limbs, k.by_limb), kCarryShift);
-  const __m512i x =
-      _mm512_add_epi64(_mm512_sub_epi64(limbs, mul_by(q, k.limb)), _mm512_alignr_epi64(zero, q, 1));
-
-  // The words of stored digits, and the result's digits from them.
+  const __m512i limbs = _mm512_add_epi64(
+      _mm512_add_epi64(mul_by(columns, k.column_weight), _mm512_srli_epi64(columns, 32)),
+      load(place.rounding));
   const ByResultSign& rs = at_offset(k.result_sign, result_sign);
-  const __m512i top =
-      _mm512_add_epi64(xor_by(_mm512_slli_epi64(x, 24), rs.flip), _mm512_set1_epi64(rs.stored));
-  const __m512i words =
-      _mm512_add_epi64(add_product_by(top, high_product_by(x, k.quotient[0]), rs.factor[0]),
-                       _mm512_add_epi64(mul_by(high_product_by(x, k.quotient[1]), rs.factor[1]),
-                                        mul_by(high_product_by(x, k.quotient[2]), rs.factor[2])));
-  const __m256i r = _mm512_castsi512_si256(_mm512_permutexvar_epi8(load(place.result), words));
+  Carried c = carry(k, place, rs, limbs);
   const uint32_t exponent = exponent_base + position0;
 
   // Not written here: limbs out of their ranges, a last digit 0, a first digit byte not read
-  // directly, an exponent beyond 0x80..0xFF.
-  const __mmask8 out_of_range =
-      _mm512_cmpge_epu64_mask(_mm512_sub_epi64(x, load(place.floors)), load(place.spans));
-  const __mmask64 last_zero = _mm512_mask_cmpeq_epi8_mask(
-      mask_at(place.last_byte), words, _mm512_set1_epi64(static_cast<long long>(rs.zero_digit)));
-  const __mmask64 fails = _kor_mask64(_kor_mask64(last_zero, out_of_range), bad_first);
-  if (!_kortestz_mask64_u8(fails, fails) || exponent - 0x80 > 0x7F) [[unlikely]]
-    return false;
+  // directly, an exponent beyond 0x80..0xFF. Where the excess might change the digits, they
+  // are carried again without it.
+  const __mmask64 fails = _kor_mask64(c.fails, bad_first);
+  const __mmask64 doubtful = _kor_mask64(fails, c.excess_matters);
+  if (!_kortestz_mask64_u8(doubtful, doubtful) || exponent - 0x80 > 0x7F) [[unlikely]] {
+    if (!_kortestz_mask64_u8(fails, fails) || exponent - 0x80 > 0x7F) return false;
+    // The excess products, formed against a's digits by one more vector product and summed on
+    // the general registers.
+    uint16_t excess_memory[16];
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(excess_memory),
+        _mm256_maddubs_epi16(a_digits, _mm256_permutexvar_epi8(load256(k.excess_pairs), b_digits)));
+    asm("" : "+m"(excess_memory));  // read back as scalars, not moved across from the vector
+    c = carry(k, place, rs,
+              subtract_in(limbs, mask_at(k.rounded_limb), sum_of_fields(excess_memory)));
+    if (!_kortestz_mask64_u8(c.fails, c.fails)) return false;
+  }
   unsigned char* dst = res;
   if (reslen == nullptr) {
     *dst++ = lnx::kMaxLen;
@@ -380,7 +406,7 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
     *reslen = lnx::kMaxLen;
   }
   dst[0] = static_cast<unsigned char>(exponent ^ rs.exponent_flip);
-  _mm256_mask_storeu_epi8(dst, mask_at(k.digit_bytes), r);
+  _mm256_mask_storeu_epi8(dst, mask_at(k.digit_bytes), c.result);
   return true;
 }
 
