@@ -30,6 +30,7 @@ namespace {
 
 using lnx::vectors::load;
 using lnx::vectors::load256;
+using lnx::vectors::mask_at;
 using lnx::vectors::Splat;
 
 struct alignas(64) ByteTable {
@@ -240,22 +241,6 @@ LNX_VECTOR_INLINE __m512i xor_by(__m512i x, const uint64_t& c) {
   __m512i r;
   asm("vpxorq %2%{1to8%}, %1, %0" : "=v"(r) : "v"(x), "m"(c));
   return r;
-}
-// A mask in memory, read by the mask register itself.
-LNX_VECTOR_INLINE __mmask8 mask_at(const __mmask8& m) {
-  __mmask8 k;
-  asm("kmovb %1, %0" : "=Yk"(k) : "m"(m));
-  return k;
-}
-LNX_VECTOR_INLINE __mmask32 mask_at(const __mmask32& m) {
-  __mmask32 k;
-  asm("kmovd %1, %0" : "=Yk"(k) : "m"(m));
-  return k;
-}
-LNX_VECTOR_INLINE __mmask64 mask_at(const __mmask64& m) {
-  __mmask64 k;
-  asm("kmovq %1, %0" : "=Yk"(k) : "m"(m));
-  return k;
 }
 // x less c in the lanes of a mask.
 LNX_VECTOR_INLINE __m512i subtract_in(__m512i x, __mmask8 lanes, const uint64_t& c) {

@@ -27,6 +27,7 @@ constexpr uint32_t kFrame = (1u << kFrameLanes) - 1;
 constexpr int kFirstLane = 20;                   // the first digit of the larger exponent
 
 using lnx::vectors::load256;
+using lnx::vectors::mask_at;
 using Row = lnx::vectors::Splat<unsigned char>;
 constexpr Row fill(unsigned char v) { return lnx::vectors::splat(v); }
 
@@ -76,10 +77,6 @@ constexpr Tables make_tables() {
 
 alignas(64) constexpr Tables kTables = make_tables();
 
-LNX_VECTOR_INLINE __mmask32 mask(const uint32_t& m) {
-  return _load_mask32(const_cast<__mmask32*>(reinterpret_cast<const __mmask32*>(&m)));
-}
-
 // Digits of 0..199 (a sum with its carries) taken modulo 100: below 100, v - 100 wraps
 // above v.
 LNX_VECTOR_INLINE __m256i modulo_100(const Tables& t, __m256i v) {
@@ -100,7 +97,7 @@ LNX_VECTOR_INLINE __mmask32 carries(__mmask32 g, __mmask32 p) {
 // Digits in memory order moved into the work frame, shift positions later (0..21).
 LNX_VECTOR_INLINE __m256i place(const Tables& t, __m256i digits, uint32_t shift) {
   const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.descending + shift));
-  return _mm256_maskz_permutexvar_epi8(mask(t.place_mask[shift]), index, digits);
+  return _mm256_maskz_permutexvar_epi8(mask_at(t.place_mask[shift]), index, digits);
 }
 
 using namespace lnx;
@@ -170,7 +167,7 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
     exp = top - kFirstLane + static_cast<int>(first);
     const __mmask32 round_up =
         carries(_kand_mask32(_mm256_cmpge_epu8_mask(sum, load256(t.fifty)),
-                             mask(t.round_lane[first])),
+                             mask_at(t.round_lane[first])),
                 _mm256_cmpeq_epi8_mask(sum, nines));
     if (_cvtmask32_u32(round_up) & (2u << first)) {
       // Twenty 99s: the single digit 1 one exponent higher.
@@ -201,7 +198,7 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
   } else {
     *reslen = n;
   }
-  _mm256_mask_storeu_epi8(out, mask(t.store_mask[neg][empty]), stored);
+  _mm256_mask_storeu_epi8(out, mask_at(t.store_mask[neg][empty]), stored);
   out[0] = static_cast<unsigned char>((0xC1 + exp) ^ (0xFF & -neg));
   if (terminated) out[count + 1] = 102;
 }

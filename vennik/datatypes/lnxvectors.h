@@ -48,6 +48,24 @@ LNX_VECTOR_INLINE __m256i load256(const Splat<T>& s) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(s.v));
 }
 
+// A mask in memory, read by the mask register itself (the compiler would load it into a
+// general register first).
+LNX_VECTOR_INLINE __mmask8 mask_at(const __mmask8& m) {
+  __mmask8 k;
+  asm("kmovb %1, %0" : "=Yk"(k) : "m"(m));
+  return k;
+}
+LNX_VECTOR_INLINE __mmask32 mask_at(const __mmask32& m) {
+  __mmask32 k;
+  asm("kmovd %1, %0" : "=Yk"(k) : "m"(m));
+  return k;
+}
+LNX_VECTOR_INLINE __mmask64 mask_at(const __mmask64& m) {
+  __mmask64 k;
+  asm("kmovq %1, %0" : "=Yk"(k) : "m"(m));
+  return k;
+}
+
 // By the sign bit of the exponent byte, [1] for a positive number: the rows that turn stored
 // bytes into digits, (byte ^ flip) - base saturated: d + 1 gives d, and the complement of
 // 101 - d, less 154, gives d; a negative number's terminator 102 gives 0. 128 bytes each, so
