@@ -1,10 +1,9 @@
-// The processor check of lnxcpu.h, made once at load time.
+// The processor check of lnxcpu.h.
 #include "lnxcpu.h"
 
 namespace lnx {
-namespace {
 
-bool processor_has_byte_vectors() {
+LNX_AT_LOAD bool byte_vectors() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
@@ -12,9 +11,5 @@ bool processor_has_byte_vectors() {
          __builtin_cpu_supports("avx512ifma") && __builtin_cpu_supports("bmi") &&
          __builtin_cpu_supports("bmi2");
 }
-
-}  // namespace
-
-extern const bool kByteVectors = processor_has_byte_vectors();
 
 }  // namespace lnx

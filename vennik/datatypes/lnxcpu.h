@@ -11,10 +11,11 @@
 
 namespace lnx {
 
-// Found once when the library loads; false until then, so that numbers computed by earlier
-// static initialisers take the portable paths.
-extern const bool kByteVectors;
-inline bool byte_vectors() { return kByteVectors; }
+// Asks the processor each time, with no state of its own, so that the loader may call it while
+// it binds the routines to their paths, before any initialiser has run; for the same reason it
+// and those binders are built without the sanitizers' checks, which are not set up by then.
+#define LNX_AT_LOAD __attribute__((no_sanitize("address", "undefined")))
+LNX_AT_LOAD bool byte_vectors();
 
 }  // namespace lnx
 

@@ -48,12 +48,13 @@ LNX_VECTOR_INLINE __m256i load256(const ByteTable& t) {
 constexpr unsigned char kZeroByte = 31;
 
 // Window t = 0..4 of b's words against a's words 2t and 2t + 1, broadcast: lane K + 1 holds
-// B[K - 2t] and B[K - 2t - 1], for columns K = 0..10.
-constexpr ByteTable window_bytes(int t) {
+// B[K - 2t] and B[K - 2t - 1], for columns K = 0..10. Window t is window 0 moved 2t lanes up,
+// cut after lane 11 (column 10).
+constexpr ByteTable first_window() {
   ByteTable w{};
   for (int lane = 0; lane < 16; ++lane)
     for (int half = 0; half < 2; ++half) {
-      const int column = lane - 1, j = column - 2 * t - half;
+      const int column = lane - 1, j = column - half;
       const bool used = column >= 0 && column <= 10 && j >= 0 && j <= 9;
       for (int byte = 0; byte < 2; ++byte)
         w.b[4 * lane + 2 * half + byte] =
@@ -71,18 +72,19 @@ constexpr uint64_t kMaxExcess = 9 * 99 * 99;  // column 10's excess: nine produc
 
 // What depends on whether position 0 is taken. The result's digits, positions 0..19 or, when
 // position 0 is empty, 1..20, in bytes 1..20 after the exponent byte, and the rounding: the
-// 21st digit rounds up from 51. Limb g must lie in floors[g] .. floors[g] + spans[g] - 1:
-// limb 0 with position 0 as judged; where position 0 is empty, limb 5's first digit
-// (position 20, the last) not 0. Where it is taken, the last digit (position 19) is limb 4's
-// last byte, which must not hold a 0. Column 10's excess, left in limb 5's last places, decides
-// nothing where the places below the result's last digit hold at least kMaxExcess: all of
-// limb 5 where position 0 is taken (a floor: the rare exception goes to the portable path),
-// its last three digits where it is empty (excess_floors: those are carried again without it).
+// 21st digit rounds up from 51. The last digit (position 19 or 20: limb 4's last byte or limb
+// 5's first) must not be 0. Limb g must lie in floors[g] .. floors[g] + spans[g] - 1, limb 0 as
+// judged. Column 10's excess, left in limb 5's last places, decides nothing where the places
+// below the result's last digit hold at least kMaxExcess: limb 5's floor is kMaxExcess plus
+// reach times its first digit, so that one compare finds every limb that needs a second look.
+// Of those, hard_lanes go to the portable path; a limb 5 below its floor where position 0 is
+// empty is carried again without the excess.
 struct ByPlace {
   ByteTable result;
-  Splat<uint64_t> floors, spans, rounding, excess_floors;
+  Splat<uint64_t> floors, spans, rounding, reach;
   __mmask64 last_byte;
-  unsigned char unused[512 - 5 * 64 - 8];  // a power of two in size, for the index
+  __mmask8 hard_lanes;
+  unsigned char unused[512 - 5 * 64 - 9];  // a power of two in size, for the index
 };
 constexpr ByPlace by_place(bool taken) {
   ByPlace p{};
@@ -90,11 +92,13 @@ constexpr ByPlace by_place(bool taken) {
   for (int g = 0; g < 8; ++g) p.spans.v[g] = g < 6 ? kLimb : ~uint64_t{0};
   p.floors.v[0] = taken ? 1000000 : 10000;
   p.spans.v[0] = taken ? kLimb - 1000000 : 1000000 - 10000;
-  p.floors.v[5] = taken ? kMaxExcess : 1000000;
-  p.spans.v[5] = kLimb - p.floors.v[5];
-  p.excess_floors.v[5] = taken ? 0 : kMaxExcess;
+  // Limb 5 never reaches 10^8: no carry comes into it.
+  p.floors.v[5] = kMaxExcess;
+  p.spans.v[5] = uint64_t{1} << 63;
+  p.reach.v[5] = taken ? 0 : 1000000;
+  p.hard_lanes = taken ? 0x3F : 0x1F;
   p.rounding.v[5] = taken ? 49000000 : 490000;  // 49 at position 20 or 21
-  p.last_byte = taken ? uint64_t{1} << limb_byte(19) : 0;
+  p.last_byte = uint64_t{1} << limb_byte(taken ? 19 : 20);
   return p;
 }
 
@@ -102,23 +106,25 @@ constexpr ByPlace by_place(bool taken) {
 // d1 = q2 - 100 q3, d2 = q1 - 100 q2, d3 = x - 100 q1; the word d0 + 2^8 d1 + 2^16 d2 +
 // 2^24 d3 is 2^24 x + q1 (2^16 - 100 2^24) + q2 (2^8 - 100 2^16) + q3 (1 - 100 2^8), modulo
 // 2^32. The stored form adds 1 to each digit, or takes each from 101 for a negative number:
-// 0x65656565 less the word, which is 0x65656566 plus 2^24 x flipped, less the other terms.
+// 0x65656565 less the word.
 constexpr uint32_t kDigitFactor[3] = {65536u - 1677721600u, 256u - 6553600u, 1u - 25600u};
-// By the product's sign bit: those factors, the flip of 2^24 x, the stored form's base, a
-// stored digit 0 in every byte and the flip of the exponent byte.
-struct ByResultSign {
-  uint64_t factor[3], flip, stored, zero_digit;
+// By the product's sign bit: those factors, the factor of x (2^24, or its negative modulo
+// 2^52, the width of the multiplication that takes it), the stored form's base, the flip of
+// the exponent byte and a stored digit 0 in every byte.
+struct alignas(64) ByResultSign {
+  uint64_t factor[3], shifted, stored;
   uint32_t exponent_flip;
-  unsigned char unused[0x80 - 52];
+  unsigned char unused[64 - 44];
+  Splat<unsigned char> zero_digit;
 };
 static_assert(sizeof(ByResultSign) == 0x80, "indexed by the sign bit in place");
 constexpr ByResultSign by_result_sign(bool negative) {
   ByResultSign s{};
   for (int k = 0; k < 3; ++k) s.factor[k] = negative ? 0u - kDigitFactor[k] : kDigitFactor[k];
-  s.flip = negative ? 0xFFFFFFFF : 0;
-  s.stored = negative ? 0x65656566 : 0x01010101;
-  s.zero_digit = negative ? 0x6565656565656565 : 0x0101010101010101;
+  s.shifted = negative ? (uint64_t{1} << 52) - (1 << 24) : 1 << 24;
+  s.stored = negative ? 0x65656565 : 0x01010101;
   s.exponent_flip = negative ? 0xFF : 0;
+  s.zero_digit = lnx::vectors::splat<unsigned char>(negative ? 0x65 : 0x01);
   return s;
 }
 
@@ -132,42 +138,49 @@ constexpr uint64_t reciprocal(uint64_t d, int shift = 0) {
 // out exact below 9.8 x 10^14.
 constexpr int kCarryShift = 21;
 
-// The magnitude's exponent byte (0xC1 + exponent) of each exponent byte.
-struct Magnitudes {
-  unsigned char of[256];
+// Of each exponent byte: its sign bit (0x80 for a positive number) alone in the low byte, the
+// magnitude's exponent byte (0xC1 + exponent) from bit 16 on, so that the sum of two entries
+// holds whether the signs differ in its low byte and the sum of the magnitudes above.
+struct Heads {
+  uint32_t of[256];
 };
-constexpr Magnitudes magnitudes() {
-  Magnitudes m{};
-  for (int h = 0; h < 256; ++h) m.of[h] = static_cast<unsigned char>(h >= 0x80 ? h : 0xFF - h);
+constexpr Heads heads_table() {
+  Heads m{};
+  for (uint32_t h = 0; h < 256; ++h) m.of[h] = (h & 0x80) | (h >= 0x80 ? h : 0xFF - h) << 16;
   return m;
 }
 
 struct Constants {
-  ByteTable window[5];
+  lnx::vectors::DigitConstants digits;
+  ByteTable window;
+  __mmask16 window_lanes;  // lanes 0..11
   ByPlace place[2];             // [1]: position 0 taken
-  ByResultSign result_sign[2];  // by the product's: [1] positive
+  ByResultSign result_sign[2];  // by the product's sign bit: [1] negative
   Splat<unsigned char> pair_weights;
   uint32_t four_weights[4];
   uint64_t threshold[2];
   ByteTable excess_pairs;
-  uint64_t column_weight, limb, by_limb, quotient[3], million;
+  uint64_t column_weight, limb, by_limb, quotient[3];
   unsigned char first_low[16], first_span[16];
-  __mmask32 digit_bytes;  // bytes 1..20 of a result
+  __mmask32 digit_bytes;      // bytes 1..20 of a result
+  uint32_t digit_bytes_read;  // bytes 0..19 of a load
   __mmask8 rounded_limb;  // limb 5
-  Magnitudes magnitude;
+  Heads head;
 };
 constexpr Constants make_constants() {
   Constants c{};
-  for (int t = 0; t < 5; ++t) c.window[t] = window_bytes(t);
+  c.digits = lnx::vectors::kDigitConstants;
+  c.window = first_window();
+  c.window_lanes = 0x0FFF;
   c.place[0] = by_place(false);
   c.place[1] = by_place(true);
-  c.result_sign[0] = by_result_sign(true);
-  c.result_sign[1] = by_result_sign(false);
+  c.result_sign[0] = by_result_sign(false);
+  c.result_sign[1] = by_result_sign(true);
   // Digits (a0, a1) to the word 100 a0 + a1; words (A0, A1) of each operand to 10^4 A0 + A1,
   // its first four digits: position 0 is taken where the product of those of both reaches
   // 10^14. The lane beyond them never does.
   for (int i = 0; i < 64; ++i) c.pair_weights.v[i] = i % 2 == 0 ? 100 : 1;
-  for (uint32_t& w : c.four_weights) w = 1 << 16 | 10000;
+  c.four_weights[0] = 1 << 16 | 10000;
   c.threshold[0] = 100000000000000;
   c.threshold[1] = ~uint64_t{0};
   // Against a's digits, b[21 - 2m] in byte 2m + 1 for m = 1..9: 16-bit products m are
@@ -180,15 +193,15 @@ constexpr Constants make_constants() {
   c.quotient[0] = reciprocal(100);
   c.quotient[1] = reciprocal(10000);
   c.quotient[2] = reciprocal(1000000);
-  c.million = 1000000;
   // The operands' first digit bytes interleaved, bytes 0 and 1, must lie in 2..100; no other
   // byte is out of its range.
   for (unsigned char& b : c.first_span) b = 0xFF;
   c.first_low[0] = c.first_low[1] = 2;
   c.first_span[0] = c.first_span[1] = 98;
   c.digit_bytes = 0x1FFFFE;
+  c.digit_bytes_read = 0xFFFFF;
   c.rounded_limb = 1 << 5;
-  c.magnitude = magnitudes();
+  c.head = heads_table();
   return c;
 }
 alignas(64) constexpr Constants kConstants = make_constants();
@@ -236,16 +249,22 @@ LNX_VECTOR_INLINE __m512i add_product_by(__m512i sum, __m512i x, const uint64_t&
   asm("vpmadd52luq %2%{1to8%}, %1, %0" : "+v"(sum) : "v"(x), "m"(c));
   return sum;
 }
-// x ^ c.
-LNX_VECTOR_INLINE __m512i xor_by(__m512i x, const uint64_t& c) {
-  __m512i r;
-  asm("vpxorq %2%{1to8%}, %1, %0" : "=v"(r) : "v"(x), "m"(c));
-  return r;
+// sum + the low 52 bits of x times c, lane by lane.
+LNX_VECTOR_INLINE __m512i add_products_by(__m512i sum, __m512i x, const Splat<uint64_t>& c) {
+  return _mm512_madd52lo_epu64(sum, x, load(c));
 }
 // x less c in the lanes of a mask.
 LNX_VECTOR_INLINE __m512i subtract_in(__m512i x, __mmask8 lanes, const uint64_t& c) {
   asm("vpsubq %2%{1to8%}, %0, %0%{%1%}" : "+v"(x) : "Yk"(lanes), "m"(c));
   return x;
+}
+
+// The low `count` bits of a word in memory (all of them from 32 on), the word read by the
+// instruction itself.
+LNX_VECTOR_INLINE uint32_t low_bits_of(const uint32_t& bits, uint32_t count) {
+  uint32_t r;
+  asm("bzhi %2, %1, %0" : "=r"(r) : "m"(bits), "r"(count));
+  return r;
 }
 
 // The sum of the 16-bit fields of words 1..9 in memory (each below 10^4): word 0 and words 10
@@ -262,12 +281,12 @@ LNX_VECTOR_INLINE uint64_t sum_of_fields(const uint16_t* words) {
   return ((w[0] + w[2]) * field_sum >> 48) + (w[1] * field_sum >> 48);
 }
 
-// Carried limbs: the result's digits in their stored form, the limbs out of their ranges or a
-// last digit 0, and whether the excess of column 10 might change the digits.
+// Carried limbs: the result's digits in their stored form, the limbs outside their ranges and
+// a last digit 0.
 struct Carried {
   __m256i result;
-  __mmask64 fails;
-  __mmask8 excess_matters;
+  __mmask8 unusual;
+  __mmask64 last_zero;
 };
 LNX_VECTOR_INLINE Carried carry(const Constants& k, const ByPlace& place, const ByResultSign& rs,
                                 __m512i limbs) {
@@ -278,51 +297,71 @@ LNX_VECTOR_INLINE Carried carry(const Constants& k, const ByPlace& place, const 
   const __m512i x =
       _mm512_add_epi64(_mm512_sub_epi64(limbs, mul_by(q, k.limb)), _mm512_alignr_epi64(zero, q, 1));
   // The words of stored digits, and the result's digits from them.
-  const __m512i top =
-      _mm512_add_epi64(xor_by(_mm512_slli_epi64(x, 24), rs.flip), _mm512_set1_epi64(rs.stored));
+  const __m512i top = add_product_by(_mm512_set1_epi64(static_cast<long long>(rs.stored)), x,
+                                     rs.shifted);
   const __m512i millions = high_product_by(x, k.quotient[2]);
   const __m512i words =
       _mm512_add_epi64(add_product_by(top, high_product_by(x, k.quotient[0]), rs.factor[0]),
                        _mm512_add_epi64(mul_by(high_product_by(x, k.quotient[1]), rs.factor[1]),
                                         mul_by(millions, rs.factor[2])));
-  const __mmask8 out_of_range =
-      _mm512_cmpge_epu64_mask(_mm512_sub_epi64(x, load(place.floors)), load(place.spans));
-  const __mmask64 last_zero = _mm512_mask_cmpeq_epi8_mask(
-      mask_at(place.last_byte), words, _mm512_set1_epi64(static_cast<long long>(rs.zero_digit)));
-  // Limb 5 below its digits' floor plus the largest excess: x < 10^6 (x / 10^6) + excess_floor.
-  const __mmask8 excess_matters =
-      _mm512_cmplt_epu64_mask(x, add_product_by(load(place.excess_floors), millions, k.million));
-  return {_mm512_castsi512_si256(_mm512_permutexvar_epi8(load(place.result), words)),
-          _kor_mask64(last_zero, out_of_range), excess_matters};
+  const __m512i floors = add_products_by(load(place.floors), millions, place.reach);
+  const __mmask8 unusual =
+      _mm512_cmpge_epu64_mask(_mm512_sub_epi64(x, floors), load(place.spans));
+  const __mmask64 last_zero =
+      _mm512_mask_cmpeq_epi8_mask(_load_mask64(const_cast<__mmask64*>(&place.last_byte)), words, load(rs.zero_digit));
+  return {_mm512_castsi512_si256(_mm512_permutexvar_epi8(load(place.result), words)), unusual,
+          last_zero};
 }
 
-// The product of two operands in the explicit-length form (exponent byte first, 1..255
-// bytes), rounded and written; false, having written nothing, where the portable path must
-// decide (see the top of the file).
-LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
-                                const unsigned char* b_num, uint32_t blen, unsigned char* res,
-                                uint32_t* reslen) {
-  const Constants& k = lnx::vectors::in_memory(kConstants);
-  const uint32_t a_head = a_num[0], b_head = b_num[0];
-  const uint32_t result_sign = (a_head ^ b_head ^ 0x80) & 0x80;
-  const uint32_t exponent_base = k.magnitude.of[a_head] + k.magnitude.of[b_head] - 0xC1;
-  // Digit bytes 1..20 at most, to bytes 0..19, with one masked load each, which reads no byte
-  // beyond a number.
-  const __mmask32 a_mask = _cvtu32_mask32(_bzhi_u32(0xFFFFF, alen - 1));
-  const __mmask32 b_mask = _cvtu32_mask32(_bzhi_u32(0xFFFFF, blen - 1));
-  const __m256i a_bytes = _mm256_maskz_loadu_epi8(a_mask, a_num + 1);
-  const __m256i b_bytes = _mm256_maskz_loadu_epi8(b_mask, b_num + 1);
-  // A first digit byte outside 2..100: no digit, a zero digit, an infinity, a bad byte.
-  const __mmask16 bad_first = _mm_cmpgt_epu8_mask(
+// The first digit bytes of two operands (bytes 0 of their vectors) outside 2..100: no digit, a
+// zero digit, an infinity, a bad byte.
+LNX_VECTOR_INLINE __mmask16 first_bytes_outside(const Constants& k, __m256i a_bytes,
+                                                __m256i b_bytes) {
+  return _mm_cmpgt_epu8_mask(
       _mm_sub_epi8(
           _mm_unpacklo_epi8(_mm256_castsi256_si128(a_bytes), _mm256_castsi256_si128(b_bytes)),
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_low))),
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_span)));
+}
+
+// A product of 21 bytes written: its length, its exponent byte and its digits, bytes 1..20 of
+// the vector.
+LNX_VECTOR_INLINE void write_product(const Constants& k, const ByResultSign& rs, uint32_t exponent,
+                                     __m256i digits, unsigned char* res, uint32_t* reslen) {
+  unsigned char* dst = res;
+  if (reslen == nullptr) {
+    *dst++ = lnx::kMaxLen;
+  } else {
+    *reslen = lnx::kMaxLen;
+  }
+  dst[0] = static_cast<unsigned char>(exponent ^ rs.exponent_flip);
+  _mm256_mask_storeu_epi8(dst, mask_at(k.digit_bytes), digits);
+}
+
+// The product of two operands in the explicit-length form (exponent byte first, 1..255
+// bytes), rounded and written; false, having written nothing, where the portable path must
+// decide (see the top of the file). Without the second look, false as well where column 10's
+// excess has to be taken off first.
+template <bool second_look>
+LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
+                                const unsigned char* b_num, uint32_t blen, unsigned char* res,
+                                uint32_t* reslen) {
+  const Constants& k = lnx::vectors::in_memory(kConstants);
+  const uint32_t a_head = k.head.of[a_num[0]], b_head = k.head.of[b_num[0]];
+  const uint32_t head_sum = a_head + b_head;
+  const uint32_t result_sign = head_sum & 0xFF;  // 0x80: the signs differ
+  const uint32_t exponent_base = (head_sum >> 16) - 0xC1;
+  // Digit bytes 1..20 at most, to bytes 0..19, with one masked load each, which reads no byte
+  // beyond a number.
+  const __mmask32 a_mask = _cvtu32_mask32(low_bits_of(k.digit_bytes_read, alen - 1));
+  const __mmask32 b_mask = _cvtu32_mask32(low_bits_of(k.digit_bytes_read, blen - 1));
+  const __m256i a_bytes = _mm256_maskz_loadu_epi8(a_mask, a_num + 1);
+  const __m256i b_bytes = _mm256_maskz_loadu_epi8(b_mask, b_num + 1);
   // Digits; later bytes outside their sign's range read as their clamped digits, as the
   // unpacking of lnxdigits.h reads them.
-  const lnx::vectors::DigitConstants& dk = lnx::vectors::in_memory(lnx::vectors::kDigitConstants);
-  const lnx::vectors::DigitRows& ar = at_offset(dk.rows, a_head & 0x80);
-  const lnx::vectors::DigitRows& br = at_offset(dk.rows, b_head & 0x80);
+  const lnx::vectors::DigitConstants& dk = k.digits;
+  const lnx::vectors::DigitRows& ar = at_offset(dk.rows, a_head & 0xFF);
+  const lnx::vectors::DigitRows& br = at_offset(dk.rows, b_head & 0xFF);
   const __m256i a_digits = _mm256_maskz_min_epu8(
       a_mask, _mm256_subs_epu8(_mm256_xor_si256(a_bytes, load256(ar.flip)), load256(ar.base)),
       load256(dk.n99));
@@ -333,23 +372,23 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
   const __m256i b_words = _mm256_maddubs_epi16(b_digits, load256(k.pair_weights));
 
   // Whether position 0 is taken, from four digits of each.
-  const __m128i heads =
-      _mm_unpacklo_epi32(_mm256_castsi256_si128(a_words), _mm256_castsi256_si128(b_words));
-  const __m128i fours =
-      _mm_madd_epi16(heads, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.four_weights)));
-  const __mmask8 taken =
-      _mm_cmpge_epu64_mask(_mm_mul_epu32(fours, _mm_srli_epi64(fours, 32)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.threshold)));
+  const __m128i four_weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.four_weights));
+  const __mmask8 taken = _mm_cmpge_epu64_mask(
+      _mm_mul_epu32(_mm_madd_epi16(_mm256_castsi256_si128(a_words), four_weights),
+                    _mm_madd_epi16(_mm256_castsi256_si128(b_words), four_weights)),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.threshold)));
 
   // Columns 0..10 in chains of three and two, added.
   uint16_t a_memory[16];
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_memory), a_words);
   const __m512i b = _mm512_castsi256_si512(b_words);
-  const __m512i w0 = _mm512_permutexvar_epi8(load(k.window[0]), b);
-  const __m512i w1 = _mm512_permutexvar_epi8(load(k.window[1]), b);
-  const __m512i w2 = _mm512_permutexvar_epi8(load(k.window[2]), b);
-  const __m512i w3 = _mm512_permutexvar_epi8(load(k.window[3]), b);
-  const __m512i w4 = _mm512_permutexvar_epi8(load(k.window[4]), b);
+  const __m512i w0 = _mm512_permutexvar_epi8(load(k.window), b);
+  const __mmask16 window_lanes = mask_at(k.window_lanes);
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i w1 = _mm512_maskz_alignr_epi32(window_lanes, w0, zero, 14);
+  const __m512i w2 = _mm512_maskz_alignr_epi32(window_lanes, w0, zero, 12);
+  const __m512i w3 = _mm512_maskz_alignr_epi32(window_lanes, w0, zero, 10);
+  const __m512i w4 = _mm512_maskz_alignr_epi32(window_lanes, w0, zero, 8);
   const uint16_t* am = a_memory;
   const __m512i columns =
       _mm512_add_epi32(add_products<4>(add_products<2>(products<0>(w0, am), w1, am), w2, am),
@@ -363,36 +402,61 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
       _mm512_add_epi64(mul_by(columns, k.column_weight), _mm512_srli_epi64(columns, 32)),
       load(place.rounding));
   const ByResultSign& rs = at_offset(k.result_sign, result_sign);
-  Carried c = carry(k, place, rs, limbs);
+  const Carried c = carry(k, place, rs, limbs);
   const uint32_t exponent = exponent_base + position0;
 
   // Not written here: limbs out of their ranges, a last digit 0, a first digit byte not read
   // directly, an exponent beyond 0x80..0xFF. Where the excess might change the digits, they
-  // are carried again without it.
-  const __mmask64 fails = _kor_mask64(c.fails, bad_first);
-  const __mmask64 doubtful = _kor_mask64(fails, c.excess_matters);
-  if (!_kortestz_mask64_u8(doubtful, doubtful) || exponent - 0x80 > 0x7F) [[unlikely]] {
-    if (!_kortestz_mask64_u8(fails, fails) || exponent - 0x80 > 0x7F) return false;
-    // The excess products, formed against a's digits by one more vector product and summed on
-    // the general registers.
-    uint16_t excess_memory[16];
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(excess_memory),
-        _mm256_maddubs_epi16(a_digits, _mm256_permutexvar_epi8(load256(k.excess_pairs), b_digits)));
-    asm("" : "+m"(excess_memory));  // read back as scalars, not moved across from the vector
-    c = carry(k, place, rs,
-              subtract_in(limbs, mask_at(k.rounded_limb), sum_of_fields(excess_memory)));
-    if (!_kortestz_mask64_u8(c.fails, c.fails)) return false;
+  // are carried again without it. The common case takes one test, on a general register.
+  const __mmask64 doubtful =
+      _kor_mask64(_kor_mask64(c.last_zero, first_bytes_outside(k, a_bytes, b_bytes)), c.unusual);
+  const uint32_t exponent_out = (exponent - 0x80) >> 7;  // not 0 outside 0x80..0xFF
+  if ((_cvtmask64_u64(doubtful) | exponent_out) == 0) [[likely]] {
+    write_product(k, rs, exponent, c.result, res, reslen);
+    return true;
   }
-  unsigned char* dst = res;
-  if (reslen == nullptr) {
-    *dst++ = lnx::kMaxLen;
-  } else {
-    *reslen = lnx::kMaxLen;
-  }
-  dst[0] = static_cast<unsigned char>(exponent ^ rs.exponent_flip);
-  _mm256_mask_storeu_epi8(dst, mask_at(k.digit_bytes), c.result);
+  if (!second_look || exponent_out != 0) return false;
+  // Only column 10's excess may stand in the way: the limbs carried again without it. The
+  // excess products are formed against a's digits by one more vector product and summed on
+  // the general registers.
+  if (!_kortestz_mask64_u8(_kor_mask64(c.last_zero, first_bytes_outside(k, a_bytes, b_bytes)),
+                           _kand_mask8(c.unusual, mask_at(place.hard_lanes))))
+    return false;
+  uint16_t excess_memory[16];
+  _mm256_storeu_si256(
+      reinterpret_cast<__m256i*>(excess_memory),
+      _mm256_maddubs_epi16(a_digits, _mm256_permutexvar_epi8(load256(k.excess_pairs), b_digits)));
+  asm("" : "+m"(excess_memory));  // read back as scalars, not moved across from the vector
+  const Carried without = carry(
+      k, place, rs, subtract_in(limbs, mask_at(k.rounded_limb), sum_of_fields(excess_memory)));
+  if (!_kortestz_mask64_u8(without.last_zero,
+                           _kand_mask8(without.unusual, mask_at(place.hard_lanes))))
+    return false;
+  write_product(k, rs, exponent, without.result, res, reslen);
   return true;
+}
+
+// The length-byte form read as the explicit one (the number's bytes after their count); false
+// for a missing operand or a length beyond 255, which the portable path takes.
+LNX_VECTOR_INLINE bool explicit_form(const unsigned char*& num, uint32_t& len) {
+  if (num == nullptr) return false;
+  if (len == 0) [[unlikely]]
+    len = *num++;
+  return len - 1 < 0xFF;
+}
+
+// The products the common path leaves open, with the second look it spares itself, and the
+// portable path for the rest. Apart, so that the common path keeps nothing for them.
+[[gnu::noinline, gnu::cold]] LNX_VECTOR_FUNCTION void multiply_looking_twice(
+    const unsigned char* a, uint32_t alen, const unsigned char* b, uint32_t blen,
+    unsigned char* res, uint32_t* reslen) {
+  const unsigned char* a_num = a;
+  const unsigned char* b_num = b;
+  uint32_t a_len = alen, b_len = blen;
+  if (explicit_form(a_num, a_len) && explicit_form(b_num, b_len) &&
+      multiply<true>(a_num, a_len, b_num, b_len, res, reslen))
+    return;
+  lnx::multiply_portable(a, alen, b, blen, res, reslen);
 }
 
 }  // namespace
@@ -400,26 +464,17 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
 LNX_VECTOR_FUNCTION void lnx::multiply_byte_vectors(const unsigned char* a, uint32_t alen,
                                                     const unsigned char* b, uint32_t blen,
                                                     unsigned char* res, uint32_t* reslen) {
-  // The operands as given, kept in memory for the portable path, which seldom needs them:
+  // The operands as given, kept in memory for the other paths, which seldom need them:
   // registers are better spent on the product.
   struct Given {
     const unsigned char *a, *b;
     uint32_t alen, blen;
   } given = {a, b, alen, blen};
   asm volatile("" : "+m"(given));
-  if (a != nullptr && b != nullptr) [[likely]] {
-    // The length-byte form read as the explicit one: the number's bytes after their count.
-    const unsigned char* a_num = a;
-    const unsigned char* b_num = b;
-    uint32_t a_len = alen, b_len = blen;
-    if (a_len == 0) [[unlikely]]
-      a_len = *a_num++;
-    if (b_len == 0) [[unlikely]]
-      b_len = *b_num++;
-    if (a_len - 1 < 0xFF && b_len - 1 < 0xFF && multiply(a_num, a_len, b_num, b_len, res, reslen))
-        [[likely]]
-      return;
-  }
+  // Explicit lengths up to 128 take one test; the rest is sorted out on the other path.
+  if (a != nullptr && b != nullptr && ((alen - 1) | (blen - 1)) <= 0x7F &&
+      multiply<false>(a, alen, b, blen, res, reslen)) [[likely]]
+    return;
   asm volatile("" : "+m"(given));
-  multiply_portable(given.a, given.alen, given.b, given.blen, res, reslen);
+  multiply_looking_twice(given.a, given.alen, given.b, given.blen, res, reslen);
 }

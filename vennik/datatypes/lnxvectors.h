@@ -55,6 +55,11 @@ LNX_VECTOR_INLINE __mmask8 mask_at(const __mmask8& m) {
   asm("kmovb %1, %0" : "=Yk"(k) : "m"(m));
   return k;
 }
+LNX_VECTOR_INLINE __mmask16 mask_at(const __mmask16& m) {
+  __mmask16 k;
+  asm("kmovw %1, %0" : "=Yk"(k) : "m"(m));
+  return k;
+}
 LNX_VECTOR_INLINE __mmask32 mask_at(const __mmask32& m) {
   __mmask32 k;
   asm("kmovd %1, %0" : "=Yk"(k) : "m"(m));
