@@ -28,6 +28,7 @@
 
 namespace {
 
+using lnx::vectors::at_offset;
 using lnx::vectors::load;
 using lnx::vectors::load256;
 using lnx::vectors::mask_at;
@@ -138,18 +139,6 @@ constexpr uint64_t reciprocal(uint64_t d, int shift = 0) {
 // out exact below 9.8 x 10^14.
 constexpr int kCarryShift = 21;
 
-// Of each exponent byte: its sign bit (0x80 for a positive number) alone in the low byte, the
-// magnitude's exponent byte (0xC1 + exponent) from bit 16 on, so that the sum of two entries
-// holds whether the signs differ in its low byte and the sum of the magnitudes above.
-struct Heads {
-  uint32_t of[256];
-};
-constexpr Heads heads_table() {
-  Heads m{};
-  for (uint32_t h = 0; h < 256; ++h) m.of[h] = (h & 0x80) | (h >= 0x80 ? h : 0xFF - h) << 16;
-  return m;
-}
-
 struct Constants {
   lnx::vectors::DigitConstants digits;
   ByteTable window;
@@ -161,15 +150,12 @@ struct Constants {
   uint64_t threshold[2];
   ByteTable excess_pairs;
   uint64_t column_weight, limb, by_limb, quotient[3];
-  unsigned char first_low[16], first_span[16];
-  __mmask32 digit_bytes;      // bytes 1..20 of a result
-  uint32_t digit_bytes_read;  // bytes 0..19 of a load
+  __mmask32 digit_bytes;  // bytes 1..20 of a result
   __mmask8 rounded_limb;  // limb 5
-  Heads head;
 };
 constexpr Constants make_constants() {
   Constants c{};
-  c.digits = lnx::vectors::kDigitConstants;
+  c.digits = lnx::vectors::digit_constants();
   c.window = first_window();
   c.window_lanes = 0x0FFF;
   c.place[0] = by_place(false);
@@ -193,44 +179,31 @@ constexpr Constants make_constants() {
   c.quotient[0] = reciprocal(100);
   c.quotient[1] = reciprocal(10000);
   c.quotient[2] = reciprocal(1000000);
-  // The operands' first digit bytes interleaved, bytes 0 and 1, must lie in 2..100; no other
-  // byte is out of its range.
-  for (unsigned char& b : c.first_span) b = 0xFF;
-  c.first_low[0] = c.first_low[1] = 2;
-  c.first_span[0] = c.first_span[1] = 98;
   c.digit_bytes = 0x1FFFFE;
-  c.digit_bytes_read = 0xFFFFF;
   c.rounded_limb = 1 << 5;
-  c.head = heads_table();
   return c;
 }
 alignas(64) constexpr Constants kConstants = make_constants();
 
-// The entry of a two-entry table at a byte offset (0 or a sign bit in place), with no
-// arithmetic on the index.
-template <typename T>
-LNX_VECTOR_INLINE const T& at_offset(const T (&table)[2], uint32_t offset) {
-  return *reinterpret_cast<const T*>(reinterpret_cast<const unsigned char*>(table) + offset);
-}
-
-// The products of a window of b's words with a's two words from word `at` of a's words in
-// memory, which the instruction broadcasts itself, added to a sum or to zero. The instructions
-// below take their constants the same way, where the compiler would load each into a register
-// first.
-template <int at>
-LNX_VECTOR_INLINE __m512i add_products(__m512i sum, __m512i window, const uint16_t* a) {
-  asm("vpdpwssd %2%{1to16%}, %1, %0"
-      : "+v"(sum)
-      : "v"(window), "m"(*reinterpret_cast<const uint32_t*>(a + at)));
-  return sum;
-}
-template <int at>
-LNX_VECTOR_INLINE __m512i products(__m512i window, const uint16_t* a) {
-  __m512i sum;
-  asm("vpxord %0, %0, %0\n\tvpdpwssd %2%{1to16%}, %1, %0"
-      : "=&v"(sum)
-      : "v"(window), "m"(*reinterpret_cast<const uint32_t*>(a + at)));
-  return sum;
+// Columns 0..10: the products of each window of b's words with two of a's words, which the
+// instructions read broadcast from memory, in chains of three and two, added. a's words go to
+// the 128 bytes below the stack pointer that the calling convention leaves to the function
+// (the file is built for the compiler to keep out of them), so that it needs no frame.
+LNX_VECTOR_INLINE __m512i column_sums(__m256i a_words, __m512i w0, __m512i w1, __m512i w2,
+                                      __m512i w3, __m512i w4) {
+  __m512i columns, second;
+  asm("vmovdqu %[a], -32(%%rsp)\n\t"
+      "vpxord %[c], %[c], %[c]\n\t"
+      "vpxord %[s], %[s], %[s]\n\t"
+      "vpdpwssd -32(%%rsp)%{1to16%}, %[w0], %[c]\n\t"
+      "vpdpwssd -20(%%rsp)%{1to16%}, %[w3], %[s]\n\t"
+      "vpdpwssd -28(%%rsp)%{1to16%}, %[w1], %[c]\n\t"
+      "vpdpwssd -16(%%rsp)%{1to16%}, %[w4], %[s]\n\t"
+      "vpdpwssd -24(%%rsp)%{1to16%}, %[w2], %[c]\n\t"
+      "vpaddd %[s], %[c], %[c]"
+      : [c] "=&v"(columns), [s] "=&v"(second)
+      : [a] "v"(a_words), [w0] "v"(w0), [w1] "v"(w1), [w2] "v"(w2), [w3] "v"(w3), [w4] "v"(w4));
+  return columns;
 }
 // The low halves of x's 64-bit lanes times c.
 LNX_VECTOR_INLINE __m512i mul_by(__m512i x, const uint64_t& c) {
@@ -257,14 +230,6 @@ LNX_VECTOR_INLINE __m512i add_products_by(__m512i sum, __m512i x, const Splat<ui
 LNX_VECTOR_INLINE __m512i subtract_in(__m512i x, __mmask8 lanes, const uint64_t& c) {
   asm("vpsubq %2%{1to8%}, %0, %0%{%1%}" : "+v"(x) : "Yk"(lanes), "m"(c));
   return x;
-}
-
-// The low `count` bits of a word in memory (all of them from 32 on), the word read by the
-// instruction itself.
-LNX_VECTOR_INLINE uint32_t low_bits_of(const uint32_t& bits, uint32_t count) {
-  uint32_t r;
-  asm("bzhi %2, %1, %0" : "=r"(r) : "m"(bits), "r"(count));
-  return r;
 }
 
 // The sum of the 16-bit fields of words 1..9 in memory (each below 10^4): word 0 and words 10
@@ -313,17 +278,6 @@ LNX_VECTOR_INLINE Carried carry(const Constants& k, const ByPlace& place, const 
           last_zero};
 }
 
-// The first digit bytes of two operands (bytes 0 of their vectors) outside 2..100: no digit, a
-// zero digit, an infinity, a bad byte.
-LNX_VECTOR_INLINE __mmask16 first_bytes_outside(const Constants& k, __m256i a_bytes,
-                                                __m256i b_bytes) {
-  return _mm_cmpgt_epu8_mask(
-      _mm_sub_epi8(
-          _mm_unpacklo_epi8(_mm256_castsi256_si128(a_bytes), _mm256_castsi256_si128(b_bytes)),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_low))),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_span)));
-}
-
 // A product of 21 bytes written: its length, its exponent byte and its digits, bytes 1..20 of
 // the vector.
 LNX_VECTOR_INLINE void write_product(const Constants& k, const ByResultSign& rs, uint32_t exponent,
@@ -347,29 +301,13 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
                                 const unsigned char* b_num, uint32_t blen, unsigned char* res,
                                 uint32_t* reslen) {
   const Constants& k = lnx::vectors::in_memory(kConstants);
-  const uint32_t a_head = k.head.of[a_num[0]], b_head = k.head.of[b_num[0]];
-  const uint32_t head_sum = a_head + b_head;
+  const lnx::vectors::DigitBytes a = lnx::vectors::read_digits(k.digits, a_num, alen);
+  const lnx::vectors::DigitBytes b = lnx::vectors::read_digits(k.digits, b_num, blen);
+  const uint32_t head_sum = a.head + b.head;
   const uint32_t result_sign = head_sum & 0xFF;  // 0x80: the signs differ
   const uint32_t exponent_base = (head_sum >> 16) - 0xC1;
-  // Digit bytes 1..20 at most, to bytes 0..19, with one masked load each, which reads no byte
-  // beyond a number.
-  const __mmask32 a_mask = _cvtu32_mask32(low_bits_of(k.digit_bytes_read, alen - 1));
-  const __mmask32 b_mask = _cvtu32_mask32(low_bits_of(k.digit_bytes_read, blen - 1));
-  const __m256i a_bytes = _mm256_maskz_loadu_epi8(a_mask, a_num + 1);
-  const __m256i b_bytes = _mm256_maskz_loadu_epi8(b_mask, b_num + 1);
-  // Digits; later bytes outside their sign's range read as their clamped digits, as the
-  // unpacking of lnxdigits.h reads them.
-  const lnx::vectors::DigitConstants& dk = k.digits;
-  const lnx::vectors::DigitRows& ar = at_offset(dk.rows, a_head & 0xFF);
-  const lnx::vectors::DigitRows& br = at_offset(dk.rows, b_head & 0xFF);
-  const __m256i a_digits = _mm256_maskz_min_epu8(
-      a_mask, _mm256_subs_epu8(_mm256_xor_si256(a_bytes, load256(ar.flip)), load256(ar.base)),
-      load256(dk.n99));
-  const __m256i b_digits = _mm256_maskz_min_epu8(
-      b_mask, _mm256_subs_epu8(_mm256_xor_si256(b_bytes, load256(br.flip)), load256(br.base)),
-      load256(dk.n99));
-  const __m256i a_words = _mm256_maddubs_epi16(a_digits, load256(k.pair_weights));
-  const __m256i b_words = _mm256_maddubs_epi16(b_digits, load256(k.pair_weights));
+  const __m256i a_words = _mm256_maddubs_epi16(a.digits, load256(k.pair_weights));
+  const __m256i b_words = _mm256_maddubs_epi16(b.digits, load256(k.pair_weights));
 
   // Whether position 0 is taken, from four digits of each.
   const __m128i four_weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.four_weights));
@@ -379,21 +317,14 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.threshold)));
 
   // Columns 0..10 in chains of three and two, added.
-  uint16_t a_memory[16];
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(a_memory), a_words);
-  const __m512i b = _mm512_castsi256_si512(b_words);
-  const __m512i w0 = _mm512_permutexvar_epi8(load(k.window), b);
+  const __m512i w0 = _mm512_permutexvar_epi8(load(k.window), _mm512_castsi256_si512(b_words));
   const __mmask16 window_lanes = mask_at(k.window_lanes);
   const __m512i zero = _mm512_setzero_si512();
   const __m512i w1 = _mm512_maskz_alignr_epi32(window_lanes, w0, zero, 14);
   const __m512i w2 = _mm512_maskz_alignr_epi32(window_lanes, w0, zero, 12);
   const __m512i w3 = _mm512_maskz_alignr_epi32(window_lanes, w0, zero, 10);
   const __m512i w4 = _mm512_maskz_alignr_epi32(window_lanes, w0, zero, 8);
-  const uint16_t* am = a_memory;
-  const __m512i columns =
-      _mm512_add_epi32(add_products<4>(add_products<2>(products<0>(w0, am), w1, am), w2, am),
-                       add_products<8>(products<6>(w3, am), w4, am));
-
+  const __m512i columns = column_sums(a_words, w0, w1, w2, w3, w4);
   // Limb g = 10^4 column(2g - 1) + column(2g), positions 4g .. 4g + 3, with the rounding.
   // Limb 5 holds the excess of column 10 until it is known to make no difference.
   const uint32_t position0 = _cvtmask8_u32(taken);
@@ -409,7 +340,7 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
   // directly, an exponent beyond 0x80..0xFF. Where the excess might change the digits, they
   // are carried again without it. The common case takes one test, on a general register.
   const __mmask64 doubtful =
-      _kor_mask64(_kor_mask64(c.last_zero, first_bytes_outside(k, a_bytes, b_bytes)), c.unusual);
+      _kor_mask64(_kor_mask64(c.last_zero, lnx::vectors::first_bytes_outside(k.digits, a.bytes, b.bytes)), c.unusual);
   const uint32_t exponent_out = (exponent - 0x80) >> 7;  // not 0 outside 0x80..0xFF
   if ((_cvtmask64_u64(doubtful) | exponent_out) == 0) [[likely]] {
     write_product(k, rs, exponent, c.result, res, reslen);
@@ -419,13 +350,13 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
   // Only column 10's excess may stand in the way: the limbs carried again without it. The
   // excess products are formed against a's digits by one more vector product and summed on
   // the general registers.
-  if (!_kortestz_mask64_u8(_kor_mask64(c.last_zero, first_bytes_outside(k, a_bytes, b_bytes)),
+  if (!_kortestz_mask64_u8(_kor_mask64(c.last_zero, lnx::vectors::first_bytes_outside(k.digits, a.bytes, b.bytes)),
                            _kand_mask8(c.unusual, mask_at(place.hard_lanes))))
     return false;
   uint16_t excess_memory[16];
   _mm256_storeu_si256(
       reinterpret_cast<__m256i*>(excess_memory),
-      _mm256_maddubs_epi16(a_digits, _mm256_permutexvar_epi8(load256(k.excess_pairs), b_digits)));
+      _mm256_maddubs_epi16(a.digits, _mm256_permutexvar_epi8(load256(k.excess_pairs), b.digits)));
   asm("" : "+m"(excess_memory));  // read back as scalars, not moved across from the vector
   const Carried without = carry(
       k, place, rs, subtract_in(limbs, mask_at(k.rounded_limb), sum_of_fields(excess_memory)));
@@ -464,17 +395,19 @@ LNX_VECTOR_INLINE bool explicit_form(const unsigned char*& num, uint32_t& len) {
 LNX_VECTOR_FUNCTION void lnx::multiply_byte_vectors(const unsigned char* a, uint32_t alen,
                                                     const unsigned char* b, uint32_t blen,
                                                     unsigned char* res, uint32_t* reslen) {
-  // The operands as given, kept in memory for the other paths, which seldom need them:
-  // registers are better spent on the product.
-  struct Given {
-    const unsigned char *a, *b;
-    uint32_t alen, blen;
-  } given = {a, b, alen, blen};
-  asm volatile("" : "+m"(given));
+  // The operands as given, kept below the stack pointer (see column_sums) for the other paths,
+  // which seldom need them: registers are better spent on the product. Nothing is called
+  // before they are read back.
+  asm volatile("mov %0, -48(%%rsp)\n\tmov %1, -40(%%rsp)\n\tmov %k2, -56(%%rsp)\n\tmov %k3, -52(%%rsp)"
+               :
+               : "r"(a), "r"(b), "r"(alen), "r"(blen));
   // Explicit lengths up to 128 take one test; the rest is sorted out on the other path.
   if (a != nullptr && b != nullptr && ((alen - 1) | (blen - 1)) <= 0x7F &&
       multiply<false>(a, alen, b, blen, res, reslen)) [[likely]]
     return;
-  asm volatile("" : "+m"(given));
-  multiply_looking_twice(given.a, given.alen, given.b, given.blen, res, reslen);
+  const unsigned char *given_a, *given_b;
+  uint32_t given_alen, given_blen;
+  asm volatile("mov -48(%%rsp), %0\n\tmov -40(%%rsp), %1\n\tmov -56(%%rsp), %k2\n\tmov -52(%%rsp), %k3"
+               : "=r"(given_a), "=r"(given_b), "=r"(given_alen), "=r"(given_blen));
+  multiply_looking_twice(given_a, given_alen, given_b, given_blen, res, reslen);
 }

@@ -31,10 +31,15 @@ using lnx::vectors::mask_at;
 using Row = lnx::vectors::Splat<unsigned char>;
 constexpr Row fill(unsigned char v) { return lnx::vectors::splat(v); }
 
+// By the result's sign bit in place ([1] positive): digits to stored bytes, (digit ^ flip) +
+// base, as rows rather than by a mask from the sign, which would stand on the way to the store.
+struct StoredRows {
+  Row flip, base;
+};
+
 struct Tables {
-  // By sign: digit to stored byte, as rows rather than by a mask from the sign, which would
-  // stand on the way to the store.
-  Row digit_flip[2], digit_base[2];
+  lnx::vectors::DigitConstants digits;
+  StoredRows stored[2];
   Row nines, hundred, fifty, one;
   // descending[i] = 52 - i: loaded from offset k it gives lane L the index 20 - L - k, which a
   // permute reads modulo 32. reversed: from offset 21 - f, lane j reads lane f + 1 - j.
@@ -43,16 +48,17 @@ struct Tables {
   uint32_t round_lane[kFrameLanes], digit_lanes[kFrameLanes];
   Row half_in_lane0;  // 50 in lane 0
   uint32_t place_mask[kFrameLanes];      // lanes 0 .. 20 - k, for digits k places later
-  // By the sign and the number of the 21 digit places a result leaves empty (21 - its digits):
-  // the bytes it takes with its exponent byte and a negative number's terminator.
+  // By the sign bit in place ([1] positive) and the number of the 21 digit places a result
+  // leaves empty (21 - its digits): the bytes it takes with its exponent byte and a negative
+  // number's terminator.
   uint32_t store_mask[2][32];
 };
 
 constexpr Tables make_tables() {
   Tables t{};
-  t.digit_flip[1] = fill(0xFF);
-  t.digit_base[0] = fill(1);
-  t.digit_base[1] = fill(102);
+  t.digits = lnx::vectors::digit_constants();
+  t.stored[0] = {fill(0xFF), fill(102)};
+  t.stored[1] = {fill(0), fill(1)};
   t.nines = fill(99);
   t.hundred = fill(100);
   t.fifty = fill(50);
@@ -67,10 +73,10 @@ constexpr Tables make_tables() {
     t.digit_lanes[f] = ((2u << f) - 1) & ~(f >= 20 ? (1u << (f - 19)) - 1 : 0);
   }
   for (int k = 0; k < kFrameLanes; ++k) t.place_mask[k] = (1u << (21 - k)) - 1;
-  for (int neg = 0; neg < 2; ++neg)
+  for (int positive = 0; positive < 2; ++positive)
     for (int empty = 1; empty <= 20; ++empty) {
       const int count = 21 - empty;
-      t.store_mask[neg][empty] = (1u << (1 + count + (neg && count < 20))) - 1;
+      t.store_mask[positive][empty] = (1u << (1 + count + (!positive && count < 20))) - 1;
     }
   return t;
 }
@@ -102,26 +108,31 @@ LNX_VECTOR_INLINE __m256i place(const Tables& t, __m256i digits, uint32_t shift)
 
 using namespace lnx;
 
+// a + b or a - b of two numbers in the explicit-length form (exponent byte first, 1..255
+// bytes), written; false, having written nothing, where the portable way must decide: numbers
+// that are not read directly (zero, infinities, a leading zero digit, no digit bytes).
 template <bool subtract>
-LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
+LNX_VECTOR_INLINE bool sum(const unsigned char* a_num, uint32_t alen, const unsigned char* b_num,
                            uint32_t blen, unsigned char* res, uint32_t* reslen) {
   const Tables& t = lnx::vectors::in_memory(kTables);
-  const vectors::DigitConstants& k = vectors::in_memory(vectors::kDigitConstants);
-  vectors::Operands o;
-  if (!vectors::read_pair(a_num, alen, b_num, blen, k, o)) [[unlikely]]
-    return (subtract ? subtract_portable : add_portable)(a_num, alen, b_num, blen, res, reslen);
-  const int a_exp = static_cast<int>(vectors::magnitude_head(o.a_head)) - 0xC1;
-  const int b_exp = static_cast<int>(vectors::magnitude_head(o.b_head)) - 0xC1;
-  const uint32_t a_neg = vectors::sign_flip(o.a_head) & 1;
-  const uint32_t b_neg = (vectors::sign_flip(o.b_head) & 1) ^ subtract;
-  const uint32_t difference = a_neg ^ b_neg;
+  const vectors::DigitBytes a = vectors::read_digits(t.digits, a_num, alen);
+  const vectors::DigitBytes b = vectors::read_digits(t.digits, b_num, blen);
+  // Signs as their bits in place (0x80 for a positive number), b's as it counts.
+  const __mmask16 unread = vectors::first_bytes_outside(t.digits, a.bytes, b.bytes);
+  if (!_kortestz_mask16_u8(unread, unread)) [[unlikely]]
+    return false;
+  const uint32_t a_sign = a.head & 0xFF;
+  const uint32_t b_sign = (b.head & 0xFF) ^ (subtract ? 0x80 : 0);
+  const int a_exp = static_cast<int>(a.head >> 16) - 0xC1;
+  const int b_exp = static_cast<int>(b.head >> 16) - 0xC1;
+  const uint32_t difference = (a_sign ^ b_sign) >> 7;
   const bool b_top = b_exp > a_exp;
   const int top = b_top ? b_exp : a_exp;
   const uint32_t distance = static_cast<uint32_t>(b_top ? b_exp - a_exp : a_exp - b_exp);
   const uint32_t shift = distance < kFrameLanes - 1 ? distance : kFrameLanes - 1;
   // Which operand has the larger exponent follows the data: selects, not branches.
-  __m256i x = place(t, o.a, b_top ? shift : 0);
-  __m256i y = place(t, o.b, b_top ? 0 : shift);
+  __m256i x = place(t, a.digits, b_top ? shift : 0);
+  __m256i y = place(t, b.digits, b_top ? 0 : shift);
   // The nines' complement of the operand with the smaller exponent (b on a tie).
   const __m256i nines = load256(t.nines);
   const uint32_t b_top_bit = b_top;
@@ -141,14 +152,17 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
   // The digit places after the last digit, found here for the common case so that the store
   // need not wait for more (the other cases find them anew).
   uint32_t empty = _tzcnt_u32(nonzero & t.digit_lanes[kFirstLane]);
-  uint32_t neg = b_top ? b_neg : a_neg;
+  uint32_t sign = b_top ? b_sign : a_sign;
   uint32_t first = kFirstLane;
   int exp = top;
   const uint32_t c = _cvtmask32_u32(carry), rc = _cvtmask32_u32(rounded_carry);
   // Otherwise: a sum that carries into lane 21, a difference with b the larger, one whose
-  // first digits cancelled, a rounding that carries into lane 20.
-  if ((((c >> (kFirstLane + 1)) & ~difference) | (difference & ~(c >> kFrameLanes)) |
-       ((c ^ rc) >> kFirstLane) | ~(nonzero >> kFirstLane)) & 1) [[unlikely]] {
+  // first digits cancelled, a rounding that carries into lane 20. Until then the exponent is
+  // the larger one's, which lies in range.
+  const uint32_t second_pass = (((c >> (kFirstLane + 1)) & ~difference) |
+                                (difference & ~(c >> kFrameLanes)) | ((c ^ rc) >> kFirstLane) |
+                                ~(nonzero >> kFirstLane)) & 1;
+  if (second_pass != 0) [[unlikely]] {
     sum = modulo_100(t, _mm256_mask_add_epi8(sum, carry, sum, load256(t.one)));
     // A difference without a carry out of the frame: b was larger at the same exponent, and
     // the lanes hold the complement of the magnitude, which one more complement turns back.
@@ -157,12 +171,15 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
       const __mmask32 back = carries(0, _mm256_cmpeq_epi8_mask(sum, nines), 1);
       sum = modulo_100(t, _mm256_mask_add_epi8(
                               sum, _kand_mask32(back, _cvtu32_mask32(kFrame)), sum, load256(t.one)));
-      neg = b_neg;
+      sign = b_sign;
     }
     // With the first digit in lane f the 21st, which rounds the 20th up from 50, is in lane
     // f - 20 (none below f = 20).
     nonzero = _cvtmask32_u32(_mm256_test_epi8_mask(sum, sum)) & kFrame;
-    if (nonzero == 0) return lanes::put_special(false, false, res, reslen);
+    if (nonzero == 0) {
+      lanes::put_special(false, false, res, reslen);
+      return true;
+    }
     first = 31 - static_cast<uint32_t>(__builtin_clz(nonzero));
     exp = top - kFirstLane + static_cast<int>(first);
     const __mmask32 round_up =
@@ -179,9 +196,12 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
     }
     nonzero = _cvtmask32_u32(_mm256_test_epi8_mask(result, result));
     empty = _tzcnt_u32(nonzero & t.digit_lanes[first]) + kFirstLane - first;
+    if (exp < kMinExp || exp > kMaxExp) [[unlikely]] {
+      lanes::put_special(exp > kMaxExp, sign == 0, res, reslen);
+      return true;
+    }
   }
-  if (exp < kMinExp || exp > kMaxExp) [[unlikely]]
-    return lanes::put_special(exp > kMaxExp, neg, res, reslen);
+  const uint32_t neg = (sign >> 7) ^ 1;
   const uint32_t count = kFrameLanes - 1 - empty;
   const uint32_t terminated = neg & (count < kMaxDigits);
   const uint32_t n = 1 + count + terminated;
@@ -189,8 +209,9 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
   const __m256i index = _mm256_loadu_si256(
       reinterpret_cast<const __m256i*>(t.reversed + kFrameLanes - 1 - first));
   const __m256i digits = _mm256_permutexvar_epi8(index, result);
-  const __m256i stored = _mm256_add_epi8(_mm256_xor_si256(digits, load256(t.digit_flip[neg])),
-                                         load256(t.digit_base[neg]));
+  const StoredRows& rows = vectors::at_offset(t.stored, sign);
+  const __m256i stored =
+      _mm256_add_epi8(_mm256_xor_si256(digits, load256(rows.flip)), load256(rows.base));
   unsigned char* out = res;
   if (reslen == nullptr) {
     res[0] = static_cast<unsigned char>(n);
@@ -198,21 +219,44 @@ LNX_VECTOR_INLINE void sum(const unsigned char* a_num, uint32_t alen, const unsi
   } else {
     *reslen = n;
   }
-  _mm256_mask_storeu_epi8(out, mask_at(t.store_mask[neg][empty]), stored);
+  _mm256_mask_storeu_epi8(out, mask_at(vectors::at_offset(t.store_mask, sign)[empty]), stored);
   out[0] = static_cast<unsigned char>((0xC1 + exp) ^ (0xFF & -neg));
   if (terminated) out[count + 1] = 102;
+  return true;
 }
+
+// The length-byte form read as the explicit one (the number's bytes after their count); false
+// for a length beyond 255 or none.
+LNX_VECTOR_INLINE bool explicit_form(const unsigned char*& num, uint32_t& len) {
+  if (len == 0) len = *num++;
+  return len - 1 < 0xFF;
+}
+
+template <bool subtract>
+LNX_VECTOR_INLINE void sum_or_portable(const unsigned char* a, uint32_t alen,
+                                       const unsigned char* b, uint32_t blen, unsigned char* res,
+                                       uint32_t* reslen) {
+  const unsigned char* a_num = a;
+  const unsigned char* b_num = b;
+  uint32_t a_len = alen, b_len = blen;
+  // Explicit lengths up to 128 take one test.
+  const bool direct = ((alen - 1) | (blen - 1)) <= 0x7F ||
+                      (explicit_form(a_num, a_len) && explicit_form(b_num, b_len));
+  if (!direct || !sum<subtract>(a_num, a_len, b_num, b_len, res, reslen)) [[unlikely]]
+    (subtract ? subtract_portable : add_portable)(a, alen, b, blen, res, reslen);
+}
+
 
 }  // namespace
 
 LNX_VECTOR_FUNCTION void lnx::add_byte_vectors(const unsigned char* a, uint32_t alen,
                                                const unsigned char* b, uint32_t blen,
                                                unsigned char* res, uint32_t* reslen) {
-  sum<false>(a, alen, b, blen, res, reslen);
+  sum_or_portable<false>(a, alen, b, blen, res, reslen);
 }
 
 LNX_VECTOR_FUNCTION void lnx::subtract_byte_vectors(const unsigned char* a, uint32_t alen,
                                                     const unsigned char* b, uint32_t blen,
                                                     unsigned char* res, uint32_t* reslen) {
-  sum<true>(a, alen, b, blen, res, reslen);
+  sum_or_portable<true>(a, alen, b, blen, res, reslen);
 }

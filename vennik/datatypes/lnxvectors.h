@@ -80,78 +80,88 @@ struct DigitRows {
 };
 static_assert(sizeof(DigitRows) == 0x80, "indexed by the sign bit in place");
 
-// The constants of reading digit bytes (see read_pair).
-struct DigitConstants {
-  DigitRows rows[2];
-  Splat<unsigned char> two, n98, n99;
+// Of each exponent byte: its sign bit (0x80 for a positive number) alone in the low byte, the
+// offset of its DigitRows, and the magnitude's exponent byte (0xC1 + exponent) from bit 16 on.
+// The sum of two entries holds in its low byte whether their signs differ (0x80), above it the
+// sum of the magnitudes.
+struct Heads {
+  uint32_t of[256];
 };
-inline constexpr DigitConstants kDigitConstants = {
-    {{splat<unsigned char>(0xFF), splat<unsigned char>(154)},
-     {splat<unsigned char>(0), splat<unsigned char>(1)}},
-    splat<unsigned char>(2),
-    splat<unsigned char>(98),
-    splat<unsigned char>(99)};
-
-// Two operands read from their stored bytes: their digits in memory order (digit i in byte i,
-// zero bytes after the last one) and their exponent bytes.
-struct Operands {
-  __m256i a, b;
-  uint32_t a_head, b_head;
-};
-
-// All ones for the exponent byte of a negative number, else 0.
-LNX_VECTOR_INLINE uint32_t sign_flip(uint32_t head) { return (head >> 7) - 1; }
-// The exponent byte of a number's magnitude: 0xC1 + its exponent.
-LNX_VECTOR_INLINE uint32_t magnitude_head(uint32_t head) { return (head ^ sign_flip(head)) & 0xFF; }
-
-// Where an input's digit bytes lie after the passing convention (lnx::input): their start,
-// which of them the number has (bit i for digit byte i, twenty at most) and its exponent byte
-// (0 for a number of no bytes). False for an explicit length beyond 255, which the masks do
-// not hold.
-struct Input {
-  const unsigned char* digits;
-  uint32_t present;
-  uint32_t head;
-};
-LNX_VECTOR_INLINE bool locate(const unsigned char* num, uint32_t len, Input& in) {
-  constexpr uint32_t kBytes = (1u << lnx::kMaxLen) - 1;  // bzhi keeps 21 of them at most
-  if (len == 0) {
-    const uint32_t n = num[0];
-    in = {num + 2, _bzhi_u32(kBytes, n) >> 1, num[n != 0]};
-    return true;
-  }
-  in = {num + 1, _bzhi_u32(kBytes, len) >> 1, num[0]};
-  return len <= 0xFF;
+constexpr Heads heads() {
+  Heads m{};
+  for (uint32_t h = 0; h < 256; ++h) m.of[h] = (h & 0x80) | (h >= 0x80 ? h : 0xFF - h) << 16;
+  return m;
 }
 
-// Reads two inputs in the passing convention with one masked load each, which reads no byte
-// beyond a number, or returns false where either needs the general reading: fewer than two
-// bytes, and a first digit byte outside 2..100 (a zero first digit of either sign, the
-// positive infinity, a malformed byte). Later bytes outside their sign's range read as their
-// clamped digits, as the unpacking of lnxdigits.h reads them; a negative number's terminator
-// 102 reads as a trailing zero digit, which adds nothing. k: in_memory(kDigitConstants).
-LNX_VECTOR_INLINE bool read_pair(const unsigned char* a_num, uint32_t alen,
-                                 const unsigned char* b_num, uint32_t blen, const DigitConstants& k,
-                                 Operands& o) {
-  Input a, b;
-  if (!locate(a_num, alen, a) || !locate(b_num, blen, b)) [[unlikely]]
-    return false;
-  const __m256i a_bytes = _mm256_maskz_loadu_epi8(_cvtu32_mask32(a.present), a.digits);
-  const __m256i b_bytes = _mm256_maskz_loadu_epi8(_cvtu32_mask32(b.present), b.digits);
-  const __m256i firsts = _mm256_unpacklo_epi8(a_bytes, b_bytes);
-  if (_mm256_mask_cmpgt_epu8_mask(3, _mm256_sub_epi8(firsts, load256(k.two)), load256(k.n98)))
-      [[unlikely]]
-    return false;
-  const uint32_t a_positive = a.head >> 7, b_positive = b.head >> 7;
-  const __m256i a_digits =
-      _mm256_subs_epu8(_mm256_xor_si256(a_bytes, load256(k.rows[a_positive].flip)),
-                       load256(k.rows[a_positive].base));
-  const __m256i b_digits =
-      _mm256_subs_epu8(_mm256_xor_si256(b_bytes, load256(k.rows[b_positive].flip)),
-                       load256(k.rows[b_positive].base));
-  o = {_mm256_maskz_min_epu8(_cvtu32_mask32(a.present), a_digits, load256(k.n99)),
-       _mm256_maskz_min_epu8(_cvtu32_mask32(b.present), b_digits, load256(k.n99)), a.head, b.head};
-  return true;
+// The constants of reading digit bytes (read_digits). A routine keeps a copy among its own,
+// so that one register holds the address of all its constants.
+struct DigitConstants {
+  DigitRows rows[2];
+  Splat<unsigned char> n99;
+  // The first digit bytes of two operands interleaved, bytes 0 and 1, must lie in 2..100; no
+  // other byte is out of its range.
+  unsigned char first_low[16], first_span[16];
+  uint32_t digit_bytes;  // bytes 0..19 of a load
+  Heads head;
+};
+constexpr DigitConstants digit_constants() {
+  DigitConstants k{};
+  k.rows[0] = {splat<unsigned char>(0xFF), splat<unsigned char>(154)};
+  k.rows[1] = {splat<unsigned char>(0), splat<unsigned char>(1)};
+  k.n99 = splat<unsigned char>(99);
+  for (unsigned char& b : k.first_span) b = 0xFF;
+  k.first_low[0] = k.first_low[1] = 2;
+  k.first_span[0] = k.first_span[1] = 98;
+  k.digit_bytes = 0xFFFFF;
+  k.head = heads();
+  return k;
+}
+
+// The entry of a two-entry table at a byte offset (0 or a sign bit in place), with no
+// arithmetic on the index.
+template <typename T>
+LNX_VECTOR_INLINE const T& at_offset(const T (&table)[2], uint32_t offset) {
+  return *reinterpret_cast<const T*>(reinterpret_cast<const unsigned char*>(table) + offset);
+}
+
+// The low `count` bits of a word in memory (all of them from 32 on), the word read by the
+// instruction itself.
+LNX_VECTOR_INLINE uint32_t low_bits_of(const uint32_t& bits, uint32_t count) {
+  uint32_t r;
+  asm("bzhi %2, %1, %0" : "=r"(r) : "m"(bits), "r"(count));
+  return r;
+}
+
+// A number in the explicit-length form (exponent byte first, `len` bytes, 1 at least) read
+// with one masked load, which reads no byte beyond it: its digit bytes 1..20 at most, in
+// bytes 0..19, their digits and its Heads entry. Later bytes outside their sign's range read
+// as their clamped digits, as the unpacking of lnxdigits.h reads them; a negative number's
+// terminator 102 reads as a trailing zero digit, which adds nothing.
+struct DigitBytes {
+  __m256i bytes, digits;
+  uint32_t head;
+};
+LNX_VECTOR_INLINE DigitBytes read_digits(const DigitConstants& k, const unsigned char* num,
+                                         uint32_t len) {
+  const uint32_t head = k.head.of[num[0]];
+  const __mmask32 present = _cvtu32_mask32(low_bits_of(k.digit_bytes, len - 1));
+  const __m256i bytes = _mm256_maskz_loadu_epi8(present, num + 1);
+  const DigitRows& rows = at_offset(k.rows, head & 0xFF);
+  const __m256i digits = _mm256_maskz_min_epu8(
+      present, _mm256_subs_epu8(_mm256_xor_si256(bytes, load256(rows.flip)), load256(rows.base)),
+      load256(k.n99));
+  return {bytes, digits, head};
+}
+
+// The first digit bytes of two operands (bytes 0 of their vectors) outside 2..100: no digit,
+// a zero digit, an infinity, a bad byte. These need the general reading.
+LNX_VECTOR_INLINE __mmask16 first_bytes_outside(const DigitConstants& k, __m256i a_bytes,
+                                                __m256i b_bytes) {
+  return _mm_cmpgt_epu8_mask(
+      _mm_sub_epi8(
+          _mm_unpacklo_epi8(_mm256_castsi256_si128(a_bytes), _mm256_castsi256_si128(b_bytes)),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.first_span)));
 }
 
 }  // namespace lnx::vectors
