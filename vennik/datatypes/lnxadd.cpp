@@ -9,10 +9,10 @@ extern "C" {
 using LnxSum = void(const unsigned char*, uint32_t, const unsigned char*, uint32_t, unsigned char*,
                     uint32_t*);
 
-LNX_AT_LOAD static LnxSum* lnxadd_way() {
+LNX_AT_LOAD LnxSum* lnxadd_way() {
   return lnx::byte_vectors() ? lnx::add_byte_vectors : lnx::add_portable;
 }
-LNX_AT_LOAD static LnxSum* lnxsub_way() {
+LNX_AT_LOAD LnxSum* lnxsub_way() {
   return lnx::byte_vectors() ? lnx::subtract_byte_vectors : lnx::subtract_portable;
 }
 

@@ -9,12 +9,18 @@
 #define LNX_BYTE_VECTOR_TARGET \
   "avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vnni,avx512ifma,bmi,bmi2"
 
+// Marks what runs while the loader binds the routines: built without the sanitizers' checks,
+// which are not set up by then.
+#if defined(__clang__)
+#define LNX_AT_LOAD __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+#define LNX_AT_LOAD __attribute__((no_sanitize("address", "undefined")))
+#endif
+
 namespace lnx {
 
 // Asks the processor each time, with no state of its own, so that the loader may call it while
-// it binds the routines to their paths, before any initialiser has run; for the same reason it
-// and those binders are built without the sanitizers' checks, which are not set up by then.
-#define LNX_AT_LOAD __attribute__((no_sanitize("address", "undefined")))
+// it binds the routines to their paths, before any initialiser has run.
 LNX_AT_LOAD bool byte_vectors();
 
 }  // namespace lnx

@@ -9,7 +9,7 @@ extern "C" {
 using LnxMultiply = void(const unsigned char*, uint32_t, const unsigned char*, uint32_t,
                          unsigned char*, uint32_t*);
 
-LNX_AT_LOAD static LnxMultiply* lnxmul_path() {
+LNX_AT_LOAD LnxMultiply* lnxmul_path() {
   return lnx::byte_vectors() ? lnx::multiply_byte_vectors : lnx::multiply_portable;
 }
 

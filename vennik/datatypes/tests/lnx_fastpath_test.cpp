@@ -36,6 +36,19 @@ TEST(LnxFastPaths, ByteVectorSumsMatchTheKeptImplementation) {
   compare(lnx::subtract_byte_vectors, lnxref::sub, false, 24);
 }
 
+// The processor check asks the processor itself, as the loader needs; it must agree with the
+// compiler's own view of the same instruction sets and of the system's support for them.
+TEST(LnxFastPaths, ProcessorCheckAgreesWithTheCompilersView) {
+  __builtin_cpu_init();
+  const bool compiler_view =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vnni") &&
+      __builtin_cpu_supports("avx512ifma") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("bmi2");
+  EXPECT_EQ(lnx::byte_vectors(), compiler_view);
+}
+
 TEST(LnxFastPaths, DivideMatchesTheKeptImplementation) { compare(lnxdiv, lnxref::div, true, 14); }
 
 // An explicit length beyond 21 reads as 21, however large (the fast paths keep their masks to
