@@ -23,6 +23,7 @@
 // operands and lengths beyond 255; nothing is written before.
 #include <cstdint>
 
+#include "lnxdigits.h"
 #include "lnxmulpaths.h"
 #include "lnxvectors.h"
 
@@ -367,15 +368,6 @@ LNX_VECTOR_INLINE bool multiply(const unsigned char* a_num, uint32_t alen,
   return true;
 }
 
-// The length-byte form read as the explicit one (the number's bytes after their count); false
-// for a missing operand or a length beyond 255, which the portable path takes.
-LNX_VECTOR_INLINE bool explicit_form(const unsigned char*& num, uint32_t& len) {
-  if (num == nullptr) return false;
-  if (len == 0) [[unlikely]]
-    len = *num++;
-  return len - 1 < 0xFF;
-}
-
 // The products the common path leaves open, with the second look it spares itself, and the
 // portable path for the rest. Apart, so that the common path keeps nothing for them.
 [[gnu::noinline, gnu::cold]] LNX_VECTOR_FUNCTION void multiply_looking_twice(
@@ -384,7 +376,9 @@ LNX_VECTOR_INLINE bool explicit_form(const unsigned char*& num, uint32_t& len) {
   const unsigned char* a_num = a;
   const unsigned char* b_num = b;
   uint32_t a_len = alen, b_len = blen;
-  if (explicit_form(a_num, a_len) && explicit_form(b_num, b_len) &&
+  // A missing operand and a length beyond 255 are the portable path's.
+  if (a != nullptr && b != nullptr && lnx::vectors::explicit_form(a_num, a_len) &&
+      lnx::vectors::explicit_form(b_num, b_len) &&
       multiply<true>(a_num, a_len, b_num, b_len, res, reslen))
     return;
   lnx::multiply_portable(a, alen, b, blen, res, reslen);

@@ -117,10 +117,10 @@ LNX_VECTOR_INLINE bool sum(const unsigned char* a_num, uint32_t alen, const unsi
   const Tables& t = lnx::vectors::in_memory(kTables);
   const vectors::DigitBytes a = vectors::read_digits(t.digits, a_num, alen);
   const vectors::DigitBytes b = vectors::read_digits(t.digits, b_num, blen);
-  // Signs as their bits in place (0x80 for a positive number), b's as it counts.
   const __mmask16 unread = vectors::first_bytes_outside(t.digits, a.bytes, b.bytes);
   if (!_kortestz_mask16_u8(unread, unread)) [[unlikely]]
     return false;
+  // Signs as their bits in place (0x80 for a positive number), b's as it counts.
   const uint32_t a_sign = a.head & 0xFF;
   const uint32_t b_sign = (b.head & 0xFF) ^ (subtract ? 0x80 : 0);
   const int a_exp = static_cast<int>(a.head >> 16) - 0xC1;
@@ -225,13 +225,6 @@ LNX_VECTOR_INLINE bool sum(const unsigned char* a_num, uint32_t alen, const unsi
   return true;
 }
 
-// The length-byte form read as the explicit one (the number's bytes after their count); false
-// for a length beyond 255 or none.
-LNX_VECTOR_INLINE bool explicit_form(const unsigned char*& num, uint32_t& len) {
-  if (len == 0) len = *num++;
-  return len - 1 < 0xFF;
-}
-
 template <bool subtract>
 LNX_VECTOR_INLINE void sum_or_portable(const unsigned char* a, uint32_t alen,
                                        const unsigned char* b, uint32_t blen, unsigned char* res,
@@ -241,11 +234,10 @@ LNX_VECTOR_INLINE void sum_or_portable(const unsigned char* a, uint32_t alen,
   uint32_t a_len = alen, b_len = blen;
   // Explicit lengths up to 128 take one test.
   const bool direct = ((alen - 1) | (blen - 1)) <= 0x7F ||
-                      (explicit_form(a_num, a_len) && explicit_form(b_num, b_len));
+                      (vectors::explicit_form(a_num, a_len) && vectors::explicit_form(b_num, b_len));
   if (!direct || !sum<subtract>(a_num, a_len, b_num, b_len, res, reslen)) [[unlikely]]
     (subtract ? subtract_portable : add_portable)(a, alen, b, blen, res, reslen);
 }
-
 
 }  // namespace
 

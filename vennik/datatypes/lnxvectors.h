@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "lnxcpu.h"
-#include "lnxdigits.h"
 
 // Marks a function of a byte-vector path (inline helpers take LNX_VECTOR_INLINE).
 #define LNX_VECTOR_FUNCTION __attribute__((target(LNX_BYTE_VECTOR_TARGET)))
@@ -130,6 +129,13 @@ LNX_VECTOR_INLINE uint32_t low_bits_of(const uint32_t& bits, uint32_t count) {
   uint32_t r;
   asm("bzhi %2, %1, %0" : "=r"(r) : "m"(bits), "r"(count));
   return r;
+}
+
+// The length-byte form read as the explicit one (the number's bytes after their count); false
+// for a length beyond 255 or none.
+LNX_VECTOR_INLINE bool explicit_form(const unsigned char*& num, uint32_t& len) {
+  if (len == 0) len = *num++;
+  return len - 1 < 0xFF;
 }
 
 // A number in the explicit-length form (exponent byte first, `len` bytes, 1 at least) read
