@@ -151,7 +151,7 @@ struct Constants {
   uint64_t threshold[2];
   ByteTable excess_pairs;
   uint64_t column_weight, limb, by_limb, quotient[3];
-  __mmask32 digit_bytes;  // bytes 1..20 of a result
+  __mmask32 result_digit_bytes;  // bytes 1..20 of a result
   __mmask8 rounded_limb;  // limb 5
 };
 constexpr Constants make_constants() {
@@ -180,7 +180,7 @@ constexpr Constants make_constants() {
   c.quotient[0] = reciprocal(100);
   c.quotient[1] = reciprocal(10000);
   c.quotient[2] = reciprocal(1000000);
-  c.digit_bytes = 0x1FFFFE;
+  c.result_digit_bytes = 0x1FFFFE;
   c.rounded_limb = 1 << 5;
   return c;
 }
@@ -290,7 +290,7 @@ LNX_VECTOR_INLINE void write_product(const Constants& k, const ByResultSign& rs,
     *reslen = lnx::kMaxLen;
   }
   dst[0] = static_cast<unsigned char>(exponent ^ rs.exponent_flip);
-  _mm256_mask_storeu_epi8(dst, mask_at(k.digit_bytes), digits);
+  _mm256_mask_storeu_epi8(dst, mask_at(k.result_digit_bytes), digits);
 }
 
 // The product of two operands in the explicit-length form (exponent byte first, 1..255
